@@ -1,0 +1,20 @@
+#include "rules.h"
+
+namespace game {
+
+void ClockTick(MainWindow& window) {
+    if (ClockOn && ClockRunning) TimeLeft = WrapSub(TimeLeft, 1);
+    window.SetText(Box::edit4, ClockOn ? FormatInteger(TimeLeft) : std::string());
+    if (TimeLeft < 0 && ClockOn) {
+        PutLossFrames();
+        PlayCueIfSoundOn(window, Cue::Loss);
+        ClockOn = false;
+        ClockWasOn = true;
+        FrameIndex = 1;
+        FrameEnd = LossEnd;
+        window.LoadGlyph(GlyphLost);
+        window.ShowPlayAgain();
+    }
+}
+
+}  // namespace game

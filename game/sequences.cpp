@@ -1,0 +1,48 @@
+#include "rules.h"
+
+namespace game {
+
+const FrameTable& GameStartFrames() {
+    static const FrameTable frames = {
+        "bitmap\\vostrel1.bmp", "bitmap\\vostrel2.bmp",  "bitmap\\vostrel3.bmp",
+        "bitmap\\vostrel4.bmp", "bitmap\\vostrel5.bmp",  "bitmap\\vostrel6.bmp",
+        "bitmap\\vostrel7.bmp", "bitmap\\vostrel8.bmp",  "bitmap\\vostrel9.bmp",
+        "bitmap\\vostrel1.bmp", "bitmap\\vostrel1.bmp",  "bitmap\\vostrel1.bmp",
+        "bitmap\\vostrel1.bmp", "bitmap\\vostrel1.bmp",  "bitmap\\vostrel1.bmp",
+        "bitmap\\vostrel10.bmp", "bitmap\\vostrel11.bmp", "bitmap\\vostrel12.bmp",
+    };
+    return frames;
+}
+
+void PutLossFrames() {
+    static const char* const loss[6] = {
+        "bitmap\\vostrel1.bmp",   "bitmap\\vostrel100.bmp", "bitmap\\vostrel101.bmp",
+        "bitmap\\vostrel102.bmp", "bitmap\\vostrel103.bmp", "bitmap\\vostrel104.bmp",
+    };
+    for (std::int32_t slot = 1; slot <= 6; ++slot) FrameSlot(slot) = loss[slot - 1];
+}
+
+namespace {
+
+void RestartStep(MainWindow& window) {
+    ShowOperationSign(window);
+    for (std::int32_t slot = 1; slot <= 6; ++slot) FrameSlot(slot) = GameStartFrames()[slot - 1];
+    window.ShowBanner(false);
+    window.LoadGlyph(GlyphPlaying);
+    window.SetText(Box::edit3, "");
+    RestartPending = 0;
+}
+
+}  // namespace
+
+void PictureTick(MainWindow& window) {
+    if (RestartPending == 1) RestartStep(window);
+    // FrameIndex only ever runs from 1 up to a FrameEnd of at most 18, so a playing sequence
+    // always names a slot of the table.
+    if (FrameIndex < FrameEnd && FrameIndex >= 1 && FrameIndex <= FrameSlots) {
+        window.LoadPicture(FrameSlot(FrameIndex));
+        FrameIndex = WrapAdd(FrameIndex, 1);
+    }
+}
+
+}  // namespace game

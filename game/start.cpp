@@ -1,0 +1,61 @@
+#include "rules.h"
+
+namespace game {
+
+void ShowOperationSign(MainWindow& window) {
+    if (Operation == 0) window.SetSign("+");
+    if (Operation == 1) window.SetSign("-");
+    if (Operation == 2) window.SetSign("x");
+}
+
+void StartGame(MainWindow& window) {
+    ClockRunning = true;
+    window.ShowBanner(false);
+    window.LoadGlyph(GlyphPlaying);
+    FrameEnd = GameStartEnd;
+    CorrectCount = 0;
+    RestartPending = 0;
+    ErrorCount = 0;
+    ShowOperationSign(window);
+    Frames = GameStartFrames();
+    FrameIndex = 1;
+    window.LoadPicture(FirstFrame);
+    SeedRandom();
+    NewProblem(window);
+    window.SetText(Box::Edit5, FormatInteger(CorrectCount));
+    window.SetText(Box::Edit6, FormatInteger(OperationsToWin));
+    window.FocusAnswer();
+}
+
+void NewProblem(MainWindow& window) {
+    window.SetText(Box::Edit1, FormatInteger(RandomBelow(MaxNumber)));
+    if (ConstantOn == 1) window.SetText(Box::Edit1, FormatInteger(ConstantValue));
+    window.SetText(Box::edit2, FormatInteger(RandomBelow(MaxNumber)));
+    if (Operation == 1) {
+        const std::int32_t first = ParseInteger(window.Text(Box::Edit1));
+        window.SetText(Box::edit2, FormatInteger(RandomBelow(first)));
+    }
+}
+
+void ResetForNextGame() {
+    RestartPending = 1;
+    FrameIndex = 1;
+    FrameEnd = RestartEnd;
+    CorrectCount = 0;
+    ErrorCount = 0;
+}
+
+void RestoreClockForNextGame() {
+    if (ClockOn) TimeLeft = TimeLimit;
+    if (!ClockOn && ClockWasOn) {
+        ClockOn = true;
+        ClockWasOn = false;
+        TimeLeft = TimeLimit;
+    }
+}
+
+void PlayCueIfSoundOn(MainWindow& window, Cue cue) {
+    if (SoundOn) window.PlayCue(cue);
+}
+
+}  // namespace game

@@ -1,0 +1,67 @@
+#pragma once
+// A stand-in for the main window: records what the rules did to it, holds the boxes' texts,
+// and lets a test decide what happens while the play-again dialog is open, the way the nested
+// message loop of a modal dialog runs ticks and the dialog's own handlers.
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/rules.h"
+
+class FakeWindow : public game::MainWindow {
+public:
+    // Every operation, in order, as a short line: "SetText Edit1 3", "LoadPicture ...",
+    // "PlayCue Step", "ShowPlayAgain", ...
+    std::vector<std::string> log;
+
+    std::map<game::Box, std::string> text;
+    std::string sign = "+";
+    bool bannerVisible = false;
+    std::string picture;  // the last picture loaded successfully
+    std::string glyph;    // the last glyph loaded successfully
+    int focusCount = 0;
+    int rewardShown = 0;
+    int playAgainShown = 0;
+    std::vector<game::Cue> cues;
+
+    // Files that fail to load (pictures and glyphs) and cues that fail to play.
+    std::set<std::string> missingFiles;
+    std::set<game::Cue> failingCues;
+
+    // Runs inside ShowPlayAgain, as the dialog's nested loop would: ticks, "OUI", "NON"...
+    // While it runs, playAgainOpen is true; a second ShowPlayAgain then returns at once,
+    // leaving the one dialog open.
+    std::function<void(FakeWindow&)> whilePlayAgainOpen;
+    bool playAgainOpen = false;
+
+    void SetText(game::Box box, const std::string& value) override;
+    std::string Text(game::Box box) override;
+    void SetSign(const std::string& value) override;
+    void ShowBanner(bool visible) override;
+    void LoadPicture(const std::string& fileName) override;
+    void LoadGlyph(const std::string& fileName) override;
+    void FocusAnswer() override;
+    void PlayCue(game::Cue cue) override;
+    void ShowReward() override;
+    void ShowPlayAgain() override;
+
+    // Helpers for tests.
+    void Type(const std::string& answer) { text[game::Box::edit3] = answer; }
+    std::int32_t Operand(game::Box box) { return game::ParseInteger(text[box]); }
+    // The correct answer to the problem on screen, under the current operation.
+    std::string RightAnswer();
+    // Runs n picture ticks; returns the pictures they loaded.
+    std::vector<std::string> PictureTicks(int n);
+};
+
+// The error a failing fake operation throws.
+struct FakeLoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Resets the game state and gives it the defaults of the main window's creation, with a fixed
+// time of day for the generator.
+void FreshProcess(FakeWindow& window, std::uint32_t timeOfDay = 43200000);
