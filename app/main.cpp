@@ -1,0 +1,40 @@
+// Start-up and shutdown: the application object, the six windows in their order, the message
+// loop, and the end of the process with exit code 0.
+
+#include "forms/bravo.h"
+#include "forms/msg.h"
+#include "forms/vostrel.h"
+
+#include "platform/application.h"
+#include "platform/helpviewer.h"
+#include "platform/picture.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char* argv[]) {
+    // Pictures in JPEG are known before any window is created.
+    platform::RegisterJpegFormats();
+
+    QApplication qtApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    platform::Application application(QString::fromLocal8Bit(argc > 0 ? argv[0] : "vostrel"));
+    application.SetIcon(QIcon(QStringLiteral(":/embedded/icon.png")));
+
+    application.CreateForm(Form1);
+    application.CreateForm(Form2);
+    application.CreateForm(Form5);
+
+    application.Run();
+
+    // The last created window goes first; the main window's media player cuts a cue still
+    // sounding as it goes.
+    delete Form5;
+    delete Form2;
+    delete Form1;
+    Form5 = nullptr;
+    Form2 = nullptr;
+    Form1 = nullptr;
+    platform::HelpViewer::Quit();
+    return 0;
+}

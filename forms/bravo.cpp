@@ -1,0 +1,64 @@
+#include "bravo.h"
+
+#include "game/state.h"
+#include "platform/guard.h"
+#include "platform/picturebox.h"
+
+#include <QImage>
+
+#include <cmath>
+
+TForm5* Form5 = nullptr;
+std::int32_t ZoomTick = 0;
+double ZoomFactor = 0;
+
+TForm5::TForm5()
+    : platform::Form(QStringLiteral("BRAVO"), QSize(262, 229), Frame::None, Placement::Designed, QPoint(223, 241)) {
+    move(223, 241);
+    Image1 = new platform::PictureBox(this, true);
+    Image1->setGeometry(rect());
+    Image1->GetPicture().SetGraphic(
+        std::make_unique<platform::ImageGraphic>(QImage(QStringLiteral(":/embedded/reward.png"))));
+    Client()->hide();
+
+    Timer1 = new platform::Timer(this, 100, [this] { Timer1Timer(); });
+    OnActivate = [this] { FormActivate(); };
+    platform::Guard([this] { FormActivate(); });
+}
+
+void TForm5::resizeEvent(QResizeEvent* event) {
+    platform::Form::resizeEvent(event);
+    Image1->setGeometry(rect());
+}
+
+int TForm5::Grow(int size) {
+    // The product is truncated from extended precision: rounded to a double first it would
+    // give 38 instead of 37 at the third step. A size past what a window can have (only after
+    // zooms that failed to reset the window, again and again) stays at that limit.
+    const long double product = static_cast<long double>(size) * static_cast<long double>(ZoomFactor);
+    const long double truncated = std::trunc(product);
+    if (!(truncated >= 0)) return 0;
+    if (truncated > QWIDGETSIZE_MAX) return QWIDGETSIZE_MAX;
+    return static_cast<int>(truncated);
+}
+
+void TForm5::FormActivate() {
+    ZoomTick = 1;
+    Image1->LoadFromFile(QString::fromStdString(game::RewardPicture));
+    ZoomFactor = 1.9;
+    resize(6, height());
+    resize(width(), 4);
+    move(x(), platform::ScreenHeight() / 2);
+    move(platform::ScreenWidth() / 2 - 30, y());
+    Image1->hide();
+}
+
+void TForm5::Timer1Timer() {
+    ZoomTick = game::WrapAdd(ZoomTick, 1);
+    if (ZoomTick <= 25 || ZoomTick >= 33) return;
+    Image1->show();
+    move(x(), y() - 40);
+    move(x() - 40, y());
+    resize(Grow(width()), height());
+    resize(width(), Grow(height()));
+}

@@ -1,0 +1,49 @@
+#include "msg.h"
+
+#include "bravo.h"
+#include "vostrel.h"
+
+#include "game/rules.h"
+#include "platform/fonts.h"
+#include "platform/guard.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2()
+    : platform::Form(QStringLiteral("  "), QSize(258, 133), Frame::Sizeable, Placement::Designed, QPoint(11, 421)) {
+    setFont(platform::WindowFont());
+    QWidget* area = Client();
+
+    Label1 = new QLabel(QStringLiteral("Veux-tu recommencer ?"), area);
+    Label1->setFont(platform::GameFont(QStringLiteral("MS Sans Serif"), 16, platform::Weight::Bold));
+    Label1->setGeometry(24, 24, 191, 20);
+    Label1->resize(std::max(191, Label1->sizeHint().width()), 20);
+
+    Button1 = new QPushButton(QStringLiteral("OUI"), area);
+    Button1->setGeometry(24, 56, 75, 25);
+    Button2 = new QPushButton(QStringLiteral("NON"), area);
+    Button2->setGeometry(136, 56, 75, 25);
+    for (QPushButton* button : {Button1, Button2}) button->setAutoDefault(true);
+    QWidget::setTabOrder(Button1, Button2);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { platform::Guard([this] { Button1Click(); }); });
+    connect(Button2, &QPushButton::clicked, this, [this] { platform::Guard([this] { Button2Click(); }); });
+}
+
+void TForm2::Button1Click() {
+    Close();
+    game::ResetForNextGame();
+    Form5->Close();
+    game::RestoreClockForNextGame();
+    Form1->Show();
+}
+
+void TForm2::Button2Click() {
+    game::ClockRunning = true;
+    Close();
+    Form1->Close();
+    Form5->Close();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The play-again dialog, opened modally at the end of every game: "OUI" starts the next game,
+// "NON" ends the program.
+
+#include "platform/form.h"
+
+class QLabel;
+class QPushButton;
+
+class TForm2 : public platform::Form {
+    Q_OBJECT
+public:
+    TForm2();
+
+    QLabel* Label1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
+    void Button1Click();
+    void Button2Click();
+};
+
+extern TForm2* Form2;

@@ -1,0 +1,286 @@
+#include "vostrel.h"
+
+#include "bravo.h"
+#include "msg.h"
+
+#include "platform/application.h"
+#include "platform/fonts.h"
+#include "platform/guard.h"
+#include "platform/helpviewer.h"
+#include "platform/mediaplayer.h"
+#include "platform/picturebox.h"
+
+#include <QAction>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+
+TForm1* Form1 = nullptr;
+
+using game::Box;
+using platform::GameFont;
+using platform::Weight;
+
+namespace {
+
+const QString SansSerif = QStringLiteral("MS Sans Serif");
+
+QLineEdit* MakeBox(QWidget* parent, QRect geometry, const QString& accessibleName) {
+    auto* box = new QLineEdit(parent);
+    box->setGeometry(geometry);
+    box->setAccessibleName(accessibleName);
+    return box;
+}
+
+void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+QLabel* MakeLabel(QWidget* parent, QRect geometry, const QString& text, const QFont& font) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setGeometry(geometry);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A label grows with its text, from its left edge, as the game's labels always have.
+    label->resize(std::max(geometry.width(), label->sizeHint().width()), geometry.height());
+    return label;
+}
+
+}  // namespace
+
+TForm1::TForm1()
+    : platform::Form(QStringLiteral("VOSTREL"), QSize(340, 523), Frame::Sizeable, Placement::ScreenCenter) {
+    setFont(platform::WindowFont());
+    QWidget* area = Client();
+
+    Image1 = new platform::PictureBox(area);
+    Image1->setGeometry(38, 20, 255, 319);
+    Image1->setAccessibleName(QStringLiteral("Image du jeu"));
+    Image1->GetPicture().SetGraphic(
+        std::make_unique<platform::ImageGraphic>(QImage(QStringLiteral(":/embedded/picture.png"))));
+
+    Timer1 = new platform::Timer(this, 100, [this] { Timer1Timer(); });
+
+    const QFont operandFont = GameFont(SansSerif, 16, Weight::Bold);
+    Edit1 = MakeBox(area, {14, 361, 57, 28}, QStringLiteral("Premier nombre"));
+    Edit1->setReadOnly(true);
+    Edit1->setFont(operandFont);
+
+    const QFont signFont = GameFont(SansSerif, 53, Weight::Bold);
+    Label1 = MakeLabel(area, {83, 341, 30, 64}, QStringLiteral("+"), signFont);
+    Label2 = MakeLabel(area, {190, 342, 30, 64}, QStringLiteral("="), signFont);
+
+    BitBtn1 = new QPushButton(area);
+    BitBtn1->setGeometry(254, 412, 57, 49);
+    BitBtn1->setAccessibleName(QStringLiteral("Valider"));
+    BitBtn1->setToolTip(QStringLiteral("Valider"));
+    BitBtn1->setIcon(QPixmap::fromImage(QImage(QStringLiteral(":/embedded/glyph.png"))));
+    BitBtn1->setIconSize(QSize(100, 100));
+
+    edit2 = MakeBox(area, {126, 361, 57, 28}, QStringLiteral("Second nombre"));
+    edit2->setReadOnly(true);
+    edit2->setFont(operandFont);
+
+    edit3 = MakeBox(area, {238, 353, 73, 40}, QStringLiteral("Ta réponse"));
+    edit3->setFont(GameFont(SansSerif, 27, Weight::Bold));
+    Paint(edit3, QPalette::Base, QColor(255, 255, 225));
+    edit3->installEventFilter(this);
+
+    Label3 = MakeLabel(area, {54, 417, 131, 32}, QStringLiteral("GAGNE !!!"),
+                       GameFont(QStringLiteral("News Gothic MT"), 27, Weight::Bold));
+    Paint(Label3, QPalette::WindowText, QColor(255, 0, 128));
+    Label3->hide();
+
+    MainMenu1 = new QMenuBar;
+    MainMenu1->setNativeMenuBar(false);
+    Paramtresdujeu1 = MainMenu1->addAction(QStringLiteral("Paramètres du jeu"));
+    Image2 = MainMenu1->addAction(QStringLiteral("Image"));
+    Sonactiv1 = MainMenu1->addAction(QStringLiteral("Son actif"));
+    Quitter1 = MainMenu1->addAction(QStringLiteral("A propos"));
+    Aide1 = MainMenu1->addAction(QStringLiteral("Aide"));
+    Quitter2 = MainMenu1->addAction(QStringLiteral("Quitter"));
+    // The six commands share one row at the window's width.
+    MainMenu1->setStyleSheet(QStringLiteral("QMenuBar::item { padding: 3px 4px; }"));
+    MainMenu1->setFont(GameFont(SansSerif, 11));
+    SetMenuBar(MainMenu1);
+
+    Timer2 = new platform::Timer(this, 1000, [this] { Timer2Timer(); });
+
+    edit4 = MakeBox(area, {237, 0, 79, 21}, QStringLiteral("Temps restant"));
+    edit4->setReadOnly(true);
+    Paint(edit4, QPalette::Base, Qt::black);
+    Paint(edit4, QPalette::Text, Qt::white);
+
+    const QColor silver(192, 192, 192);
+    Edit5 = MakeBox(area, {3, 439, 23, 16}, QStringLiteral("Bonnes réponses"));
+    Edit6 = MakeBox(area, {30, 452, 23, 18}, QStringLiteral("Bonnes réponses pour gagner"));
+    Edit7 = MakeBox(area, {21, 445, 9, 16}, QStringLiteral("sur"));
+    Edit7->setText(QStringLiteral("/"));
+    for (QLineEdit* box : {Edit5, Edit6, Edit7}) {
+        box->setFrame(false);
+        box->setTextMargins(0, 0, 0, 0);
+        Paint(box, QPalette::Base, silver);
+    }
+
+    MediaPlayer1 = new platform::MediaPlayer;
+
+    QWidget::setTabOrder(Edit1, edit2);
+    QWidget::setTabOrder(edit2, BitBtn1);
+    QWidget::setTabOrder(BitBtn1, edit3);
+    QWidget::setTabOrder(edit3, edit4);
+    QWidget::setTabOrder(edit4, Edit5);
+    QWidget::setTabOrder(Edit5, Edit6);
+    QWidget::setTabOrder(Edit6, Edit7);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { platform::Guard([this] { BitBtn1Click(); }); });
+    connect(Paramtresdujeu1, &QAction::triggered, this, [this] { platform::Guard([this] { Paramtresdujeu1Click(); }); });
+    connect(Image2, &QAction::triggered, this, [this] { platform::Guard([this] { Image2Click(); }); });
+    connect(Sonactiv1, &QAction::triggered, this, [this] { platform::Guard([this] { Sonactiv1Click(); }); });
+    connect(Quitter1, &QAction::triggered, this, [this] { platform::Guard([this] { Quitter1Click(); }); });
+    connect(Aide1, &QAction::triggered, this, [this] { platform::Guard([this] { Aide1Click(); }); });
+    connect(Quitter2, &QAction::triggered, this, [this] { platform::Guard([this] { Quitter2Click(); }); });
+    OnActivate = [this] { FormActivate(); };
+
+    platform::Guard([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+    delete MediaPlayer1;
+}
+
+void TForm1::FormCreate() {
+    game::FormCreate(*this);
+}
+
+void TForm1::FormActivate() {
+    game::StartGame(*this);
+}
+
+void TForm1::Timer1Timer() {
+    game::PictureTick(*this);
+}
+
+void TForm1::Timer2Timer() {
+    game::ClockTick(*this);
+}
+
+void TForm1::BitBtn1Click() {
+    game::JudgeAnswer(*this);
+}
+
+void TForm1::edit3KeyPress(QChar key) {
+    if (key == QChar(13)) game::JudgeAnswer(*this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit3 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            platform::Guard([this] { edit3KeyPress(QChar(13)); });
+        // The key is not consumed: the entry handles it as usual afterwards.
+    }
+    return platform::Form::eventFilter(watched, event);
+}
+
+void TForm1::Paramtresdujeu1Click() {
+}
+
+void TForm1::Image2Click() {
+}
+
+void TForm1::Quitter1Click() {
+}
+
+void TForm1::Aide1Click() {
+    platform::HelpViewer::ShowContents(QStringLiteral("vostrel.hlp"));
+}
+
+void TForm1::Quitter2Click() {
+    Close();
+}
+
+void TForm1::Sonactiv1Click() {
+    if (game::SoundOn) {
+        game::SoundOn = false;
+        Sonactiv1->setText(QStringLiteral("Son inactif"));
+    } else {
+        game::SoundOn = true;
+        Sonactiv1->setText(QStringLiteral("Son actif"));
+    }
+}
+
+const char* TForm1::CueFile(game::Cue cue) {
+    switch (cue) {
+    case game::Cue::Step: return "bitmap\\cais.wav";
+    case game::Cue::Win: return "bitmap\\bag.wav";
+    case game::Cue::Wrong: return "bitmap\\nucl.wav";
+    case game::Cue::Loss: return "bitmap\\vais.wav";
+    }
+    return "";
+}
+
+void TForm1::PlayCue(game::Cue cue) {
+    if (!game::SoundOn) return;
+    MediaPlayer1->FileName = QString::fromUtf8(CueFile(cue));
+    MediaPlayer1->Open();
+    MediaPlayer1->Play();
+}
+
+QLineEdit* TForm1::BoxOf(Box box) const {
+    switch (box) {
+    case Box::Edit1: return Edit1;
+    case Box::edit2: return edit2;
+    case Box::edit3: return edit3;
+    case Box::edit4: return edit4;
+    case Box::Edit5: return Edit5;
+    case Box::Edit6: return Edit6;
+    }
+    return edit3;
+}
+
+void TForm1::SetText(Box box, const std::string& text) {
+    QLineEdit* target = BoxOf(box);
+    const QString value = QString::fromStdString(text);
+    // The clock writes its box every second; an unchanged text is not repainted.
+    if (target->text() != value) target->setText(value);
+}
+
+std::string TForm1::Text(Box box) {
+    return BoxOf(box)->text().toStdString();
+}
+
+void TForm1::SetSign(const std::string& sign) {
+    Label1->setText(QString::fromStdString(sign));
+}
+
+void TForm1::ShowBanner(bool visible) {
+    Label3->setVisible(visible);
+}
+
+void TForm1::LoadPicture(const std::string& fileName) {
+    Image1->LoadFromFile(QString::fromStdString(fileName));
+}
+
+void TForm1::LoadGlyph(const std::string& fileName) {
+    const QImage glyph = platform::LoadGlyphFile(QString::fromStdString(fileName));
+    BitBtn1->setIcon(QPixmap::fromImage(glyph));
+    BitBtn1->setIconSize(glyph.size());
+}
+
+void TForm1::FocusAnswer() {
+    edit3->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::ShowReward() {
+    if (Form5) Form5->Show();
+}
+
+void TForm1::ShowPlayAgain() {
+    if (Form2) Form2->ShowModal();
+}

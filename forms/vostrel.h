@@ -1,0 +1,88 @@
+#pragma once
+// The main window: the picture area, the problem row, the validate button, the progress and
+// the countdown, and the menu bar. It holds no rules of its own: its events run the rules of
+// the game, and it is the window those rules act on.
+
+#include "game/rules.h"
+#include "platform/form.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+
+namespace platform {
+class MediaPlayer;
+class PictureBox;
+class Timer;
+}  // namespace platform
+
+class TForm1 : public platform::Form, public game::MainWindow {
+    Q_OBJECT
+public:
+    TForm1();
+    ~TForm1() override;
+
+    platform::PictureBox* Image1;
+    platform::Timer* Timer1;
+    QLineEdit* Edit1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QPushButton* BitBtn1;
+    QLineEdit* edit2;
+    QLineEdit* edit3;
+    QLabel* Label3;
+    QMenuBar* MainMenu1;
+    QAction* Paramtresdujeu1;
+    platform::Timer* Timer2;
+    QLineEdit* edit4;
+    QAction* Quitter1;
+    QAction* Quitter2;
+    QAction* Image2;
+    QLineEdit* Edit5;
+    QLineEdit* Edit6;
+    QLineEdit* Edit7;
+    platform::MediaPlayer* MediaPlayer1;
+    QAction* Sonactiv1;
+    QAction* Aide1;
+
+    void FormActivate();
+    void Timer1Timer();
+    void BitBtn1Click();
+    void Paramtresdujeu1Click();
+    void FormCreate();
+    void Timer2Timer();
+    void Quitter1Click();
+    void Quitter2Click();
+    void Image2Click();
+    void Sonactiv1Click();
+    // Runs JudgeAnswer for the Enter key; the key then goes on to the entry as usual.
+    void edit3KeyPress(QChar key);
+    void Aide1Click();
+
+    // Plays one cue through the media player, when the sound is on.
+    void PlayCue(game::Cue cue) override;
+
+    // The operations the rules need.
+    void SetText(game::Box box, const std::string& text) override;
+    std::string Text(game::Box box) override;
+    void SetSign(const std::string& sign) override;
+    void ShowBanner(bool visible) override;
+    void LoadPicture(const std::string& fileName) override;
+    void LoadGlyph(const std::string& fileName) override;
+    void FocusAnswer() override;
+    void ShowReward() override;
+    void ShowPlayAgain() override;
+
+    // The file each cue plays.
+    static const char* CueFile(game::Cue cue);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* BoxOf(game::Box box) const;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,108 @@
+#include "application.h"
+
+#include "form.h"
+#include "guard.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace platform {
+
+Application* Application::instance = nullptr;
+
+Application::Application(const QString& argv0) : title(TitleFromProgramName(argv0)) {
+    instance = this;
+    QApplication::setApplicationName(title);
+    QApplication::setApplicationDisplayName(QString());
+    // Qt's own dialogs (the file dialog, the message box buttons) speak French.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(translator);
+    }
+    connect(qApp, &QApplication::focusChanged, this, &Application::OnFocusChanged);
+}
+
+Application::~Application() {
+    if (instance == this) instance = nullptr;
+}
+
+Application& Application::Instance() {
+    return *instance;
+}
+
+QString Application::Title() {
+    return instance ? instance->title : QString();
+}
+
+QString Application::TitleFromProgramName(const QString& argv0) {
+    QString name = argv0;
+    const qsizetype slash = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    name = name.mid(slash + 1);
+    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    if (dot >= 0) name.truncate(dot);
+    if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
+    return name;
+}
+
+void Application::SetIcon(const QIcon& icon) {
+    QApplication::setWindowIcon(icon);
+}
+
+void Application::AddForm(Form* form) {
+    if (pendingTyped) pendingTyped(form);
+    pendingTyped = nullptr;
+    if (!mainForm) mainForm = form;
+    forms.push_back(form);
+}
+
+void Application::Run() {
+    if (!mainForm) return;
+    platform::Guard([this] { mainForm->Show(); });
+    if (!terminated) QApplication::exec();
+    terminated = true;
+    if (BeforeShutdown) BeforeShutdown();
+}
+
+void Application::Terminate() {
+    if (terminated) return;
+    terminated = true;
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void Application::FocusEntered(Form* form) {
+    if (!form || focusedForm == form) return;
+    focusedForm = form;
+    form->Activated();
+}
+
+void Application::ExpectActivation(Form* form) {
+    expectedActive = form;
+    expectedSince.start();
+}
+
+void Application::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
+    // Leaving the application (now is null) and windows that are not forms (error boxes, file
+    // dialogs, the help viewer) change nothing in the record.
+    if (!now) return;
+    Form* form = Form::Of(now);
+    if (!form) return;
+    if (expectedActive) {
+        constexpr qint64 staleWindowMs = 500;
+        if (form == expectedActive) {
+            expectedActive = nullptr;
+            return;
+        }
+        if (expectedSince.elapsed() < staleWindowMs) return;
+        expectedActive = nullptr;
+    }
+    // A notice about a form that has been hidden or disabled since is stale as well.
+    if (!form->isVisible() || !form->isEnabled()) return;
+    FocusEntered(form);
+}
+
+}  // namespace platform

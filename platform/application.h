@@ -1,0 +1,89 @@
+#pragma once
+// The application object: creates the forms in order (the first is the main form), holds the
+// title and icon, keeps the record of the focused form and raises activation events, and runs
+// the message loop until the main form is closed.
+
+#include <QIcon>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QApplication;
+class QWidget;
+
+namespace platform {
+
+class Form;
+
+class Application : public QObject {
+    Q_OBJECT
+public:
+    // argv0: the name the program was started under; the title comes from it.
+    explicit Application(const QString& argv0);
+    ~Application() override;
+
+    static Application& Instance();
+    static QString Title();
+    // File name without folder and without everything from its first "."; every character
+    // after the first in lower case.
+    static QString TitleFromProgramName(const QString& argv0);
+
+    void SetIcon(const QIcon& icon);
+
+    // Creates a form, hidden. The reference is stored as soon as the Form base is built, so
+    // the form's own creation handler can already reach it. The first form created becomes
+    // the main form.
+    template <typename T>
+    void CreateForm(T*& reference) {
+        pendingTyped = [&reference](Form* form) { reference = static_cast<T*>(form); };
+        new T;
+        pendingTyped = nullptr;
+    }
+
+    Form* MainForm() const { return mainForm; }
+
+    // Shows the main form, then runs the message loop until Terminate.
+    void Run();
+    // Posts the quit request; the handlers now running finish first.
+    void Terminate();
+    bool Terminated() const { return terminated; }
+
+    // Called at the end of the application, after the loop, before the forms are destroyed.
+    std::function<void()> BeforeShutdown;
+
+    // The record of the focused form.
+    Form* FocusedForm() const { return focusedForm; }
+
+    // The activation rule: the focus enters form; if the record names another form (or none),
+    // the record becomes form and its activation event runs.
+    void FocusEntered(Form* form);
+    // Sets the record without raising anything (modal dialogs open and close this way).
+    void SetFocusedForm(Form* form) { focusedForm = form; }
+    // A form was just activated by the program; the window system's notice of it comes later.
+    // Until it comes (for a short while), focus notices about other forms are stale and
+    // ignored, so they cannot raise an activation the player never caused.
+    void ExpectActivation(Form* form);
+
+    // Forms register themselves here when constructed.
+    void AddForm(Form* form);
+    const std::vector<Form*>& Forms() const { return forms; }
+
+private:
+    void OnFocusChanged(QWidget* old, QWidget* now);
+
+    static Application* instance;
+    QString title;
+    Form* mainForm = nullptr;
+    Form* focusedForm = nullptr;
+    QPointer<Form> expectedActive;
+    QElapsedTimer expectedSince;
+    std::vector<Form*> forms;
+    std::function<void(Form*)> pendingTyped;
+    bool terminated = false;
+};
+
+}  // namespace platform

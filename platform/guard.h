@@ -1,0 +1,27 @@
+#pragma once
+// Every handler of the game (events, clicks, keys, timer ticks, creation) runs through the
+// guard: an error ends the handler where it was raised and is shown in the error box, and the
+// application goes on. No exception ever crosses a Qt frame.
+
+#include <QString>
+
+#include <functional>
+
+namespace platform {
+
+// Runs handler; an exception it throws is reported with ShowError.
+void Guard(const std::function<void()>& handler);
+
+// The application's error box: the message (with a full stop added when its last character
+// sorts after "."), the application's title as caption, an error icon and one "OK". Modal to
+// the application; timers keep ticking meanwhile. While one box is open, further reports are
+// dropped rather than stacked, so a tick that fails every 100 ms shows one box, not hundreds.
+void ShowError(const QString& message);
+
+// The text the error box shows for a message.
+QString ErrorBoxText(const QString& message);
+
+// True while an error box is open.
+bool ErrorBoxOpen();
+
+}  // namespace platform
