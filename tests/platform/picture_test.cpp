@@ -19,9 +19,10 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
-#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -136,7 +137,8 @@ QByteArray EncodeJpeg(const QImage& source, Scans scans = Scans::Baseline) {
     }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<uchar*>(image.constScanLine(static_cast<int>(cinfo.next_scanline)));
+        const int y = static_cast<int>(cinfo.next_scanline);
+        JSAMPROW row = const_cast<uchar*>(image.constScanLine(y));
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -154,7 +156,8 @@ QImage JpegSource() {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             seed = seed * 1103515245u + 12345u;
-            const QRgb noise = qRgb(static_cast<int>(seed >> 24), static_cast<int>((seed >> 16) & 0xff),
+            const QRgb noise = qRgb(static_cast<int>(seed >> 24),
+                                    static_cast<int>((seed >> 16) & 0xff),
                                     static_cast<int>((seed >> 8) & 0xff));
             image.setPixel(x, y, y >= 24 ? noise : (x < 32 ? Red : Blue));
         }
@@ -290,10 +293,11 @@ TEST(FileFormats, BuiltInFirstThenJpegOnceAndTheLastRegisteredWins) {
     ASSERT_GE(registered.size(), expected.size());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), registered.begin()));
 
-    platform::RegisterFileFormat("xyz", "first", [](const QByteArray&) -> std::unique_ptr<platform::Graphic> {
+    using Result = std::unique_ptr<platform::Graphic>;
+    platform::RegisterFileFormat("xyz", "first", [](const QByteArray&) -> Result {
         throw Error("first reader");
     });
-    platform::RegisterFileFormat("XYZ", "second", [](const QByteArray&) -> std::unique_ptr<platform::Graphic> {
+    platform::RegisterFileFormat("XYZ", "second", [](const QByteArray&) -> Result {
         throw Error("second reader");
     });
     ASSERT_NE(platform::FindFileFormat("Xyz"), nullptr);
@@ -367,10 +371,12 @@ TEST_F(PictureTest, GoodFilesLoadWithTheirSizeAndPixels) {
     };
     const std::vector<Case> cases{
         {"bitmap\\eight.bmp", {3, 2},
-         {{{0, 0}, Red}, {{1, 0}, Green}, {{2, 0}, Blue}, {{0, 1}, Blue}, {{1, 1}, White}, {{2, 1}, Red}},
+         {{{0, 0}, Red}, {{1, 0}, Green}, {{2, 0}, Blue},
+          {{0, 1}, Blue}, {{1, 1}, White}, {{2, 1}, Red}},
          0},
         {"bitmap\\TRUE.BMP", {3, 2},
-         {{{0, 0}, Green}, {{1, 0}, Red}, {{2, 0}, White}, {{0, 1}, White}, {{1, 1}, Blue}, {{2, 1}, Green}},
+         {{{0, 0}, Green}, {{1, 0}, Red}, {{2, 0}, White},
+          {{0, 1}, White}, {{1, 1}, Blue}, {{2, 1}, Green}},
          0},
         {"bitmap\\wolf.Jpg", {64, 48}, {{{8, 8}, Red}, {{56, 8}, Blue}, {{20, 4}, Red}}, 24},
         {"bitmap\\layers.JPEG", {64, 48}, {{{8, 8}, Red}, {{56, 8}, Blue}}, 24},
