@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <ctime>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -72,8 +73,13 @@ TEST(SeedRandom, TakesTheTimeOfDayInMilliseconds) {
     EXPECT_EQ(game::RandomSeed, 86399999u);
 }
 
-TEST(SeedRandom, SystemTimeOfDayLiesWithinOneDay) {
-    EXPECT_LT(game::SystemTimeOfDay(), 86400000u);
+TEST(SeedRandom, SystemTimeOfDayIsMillisecondsSinceMidnightUtc) {
+    const std::int64_t before = static_cast<std::int64_t>(std::time(nullptr) % 86400);
+    const std::uint32_t ms = game::SystemTimeOfDay();
+    ASSERT_LT(ms, 86400000u);
+    // Within a second of the calendar time, allowing for the day turning in between.
+    const std::int64_t apart = (static_cast<std::int64_t>(ms / 1000) - before + 86400) % 86400;
+    EXPECT_LE(apart, 1);
 }
 
 struct ProblemCase {
