@@ -130,7 +130,7 @@ void Celebration(int frame, Pose& pose, Effects& fx)
         pose.armLeft = 35;
         pose.armRight = 150;
         pose.look = {0.04, 0};
-        pose.mouth = Mouth::Grin;
+        pose.mouth = Mouth::Smile;
         fx.medal = true;
         fx.fireworks = true;
         fx.confetti = 40;

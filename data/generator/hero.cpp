@@ -567,7 +567,7 @@ void DrawHero(QPainter& p, const Pose& pose, const Effects& fx, double centreX, 
         p.setPen(Qt::NoPen);
         p.setBrush(glow);
         p.drawEllipse(cup, 0.95 * r, 0.95 * r);
-        DrawTrophy(p, hand + QPointF(0, 0.36 * r), 1.15 * r, outline);
+        DrawTrophy(p, hand + QPointF(0, 0.40 * r), 1.25 * r, outline);
     }
     DrawArm(p, false, pose.armLeft, pose.armLength, r, outline);
     DrawArm(p, true, pose.armRight, pose.armLength, r, outline);
@@ -648,7 +648,7 @@ QImage RenderFrame(const Pose& pose, const Effects& fx, int width, int height)
     }
     if (fx.confetti > 0) {
         const double top = BaseGround - pose.lift - 2.5 * BaseRadius;
-        QRectF hero(FrameWidth / 2.0 + pose.shift - 1.15 * BaseRadius, top, 2.3 * BaseRadius, 2.5 * BaseRadius);
+        QRectF hero(FrameWidth / 2.0 + pose.shift - 1.4 * BaseRadius, top, 2.8 * BaseRadius, 2.6 * BaseRadius);
         if (fx.trophy) {
             hero.adjust(-0.1 * BaseRadius, -0.6 * BaseRadius, 1.3 * BaseRadius, 0);
         }
