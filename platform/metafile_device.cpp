@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace platform::metafile {
 
@@ -98,11 +97,8 @@ Qt::BrushStyle HatchStyle(quint32 hatch) {
     }
 }
 
-QRectF Normalized(const QRectF& box) {
-    return box.normalized();
-}
-
-// Qt measures arc angles counter-clockwise on screen, on the ellipse's own parameter.
+// Where p lies on the ellipse of box, as Qt's arcs measure it: degrees counter-clockwise on
+// screen, on the ellipse's own parameter rather than the true angle of the ray.
 double ParamAngle(const QRectF& box, QPointF p) {
     const QPointF c = box.center();
     const double rx = box.width() / 2;
@@ -537,25 +533,25 @@ void Device::PolyPolyline(const std::vector<QPolygonF>& polylines) {
 
 void Device::Rectangle(const QRectF& box) {
     QPainterPath shape;
-    shape.addRect(Normalized(box));
+    shape.addRect(box.normalized());
     Emit(shape, true, true);
 }
 
 void Device::RoundRect(const QRectF& box, QSizeF corner) {
     QPainterPath shape;
-    shape.addRoundedRect(Normalized(box), std::abs(corner.width()) / 2,
+    shape.addRoundedRect(box.normalized(), std::abs(corner.width()) / 2,
                          std::abs(corner.height()) / 2);
     Emit(shape, true, true);
 }
 
 void Device::Ellipse(const QRectF& box) {
     QPainterPath shape;
-    shape.addEllipse(Normalized(box));
+    shape.addEllipse(box.normalized());
     Emit(shape, true, true);
 }
 
 void Device::Arc(const QRectF& rawBox, QPointF start, QPointF end, ArcKind kind) {
-    const QRectF box = Normalized(rawBox);
+    const QRectF box = rawBox.normalized();
     if (box.width() <= 0 || box.height() <= 0) {
         return;
     }
@@ -640,7 +636,7 @@ void Device::Text(QPointF reference, const QString& text, const std::vector<doub
     painter.setWorldTransform(base);
     if (rect && (options & TextOptionOpaque)) {
         QPainterPath box;
-        box.addRect(Normalized(*rect));
+        box.addRect(rect->normalized());
         painter.fillPath(toTarget.map(box), state.backgroundColor);
     }
     if (text.isEmpty()) {
@@ -650,7 +646,7 @@ void Device::Text(QPointF reference, const QString& text, const std::vector<doub
     if (clipped) {
         painter.save();
         QPainterPath box;
-        box.addRect(Normalized(*rect));
+        box.addRect(rect->normalized());
         painter.setClipPath(toTarget.map(box), Qt::IntersectClip);
     }
     const bool useCurrent = (state.textAlign & TextUpdateCp) != 0;
@@ -782,7 +778,7 @@ void Device::PatternBlit(const QRectF& dest, quint32 rop) {
         return;
     }
     QPainterPath box;
-    box.addRect(Normalized(dest));
+    box.addRect(dest.normalized());
     painter.setWorldTransform(base);
     painter.setCompositionMode(mode);
     painter.setBackground(state.backgroundColor);
@@ -796,7 +792,7 @@ QRegion Device::TargetRegion(const QRectF& box) const {
     if (!Usable(toTarget)) {
         return {};
     }
-    const QRectF r = toTarget.mapRect(Normalized(box));
+    const QRectF r = toTarget.mapRect(box.normalized());
     return QRegion(QRect(QPoint(ClampToInt(r.left()), ClampToInt(r.top())),
                          QPoint(ClampToInt(r.right()) - 1, ClampToInt(r.bottom()) - 1)));
 }

@@ -56,6 +56,24 @@ std::vector<QByteArray> Seeds() {
     emf.StretchDiBits(QRect(100, 0, 100, 100), QRect(0, 0, 2, 2), dib.bytes, dib.infoSize);
     emf.BeginPath().MoveTo(10, 10).LineTo(150, 10).LineTo(80, 90).EndPath().FillPath();
     emf.Delete(2).Select(0x80000005).Rectangle(0, 0, 20, 20);
+    // Records without a helper of their own: a dashed geometric pen, a curve, an angle arc,
+    // a clip region, a clip rectangle, a blit from a bitmap and a world transform change.
+    emf.U32Record(95, {4, 0, 0, 0, 0, 0x10001, 3, 0, 0xff, 0, 0}).Select(4);
+    Bytes curve;
+    curve.U32(0).U32(0).U32(0).U32(0).U32(4);
+    curve.U16(0).U16(0).U16(50).U16(90).U16(100).U16(0).U16(150).U16(90);
+    emf.Record(85, curve.Data());
+    emf.Record(41, Bytes().I32(100).I32(50).U32(40).F32(30).F32(270).Data());
+    emf.U32Record(75, {48, 1, 32, 1, 1, 16, 0, 0, 150, 80, 0, 0, 150, 80});
+    emf.U32Record(30, {5, 5, 190, 95});
+    Bytes blt;
+    blt.U32(0).U32(0).U32(0).U32(0).I32(10).I32(10).I32(40).I32(40).U32(0x00cc0020);
+    blt.I32(0).I32(0).F32(1).F32(0).F32(0).F32(1).F32(0).F32(0).U32(0).U32(0);
+    blt.U32(100).U32(quint32(dib.infoSize)).U32(100 + quint32(dib.infoSize));
+    blt.U32(quint32(dib.bytes.size() - dib.infoSize)).Raw(dib.bytes);
+    emf.Record(76, blt.Data());
+    emf.Record(36, Bytes().F32(1).F32(0.5f).F32(0).F32(1).F32(0).F32(0).U32(2).Data());
+    emf.Ellipse(10, 10, 190, 90);
 
     return {wmf.Build(), standard.Build(), emf.Build()};
 }
