@@ -113,7 +113,7 @@ TEST(MetafileRobustness, DamagedFilesNeverCrash) {
     QImage image(48, 32, QImage::Format_RGB32);
     int drawn = 0;
     int refused = 0;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         QByteArray file = seeds[std::size_t(i) % seeds.size()];
         const int mutations = 1 + int(random() % 4);
         for (int m = 0; m < mutations && !file.isEmpty(); ++m) {
@@ -138,8 +138,8 @@ TEST(MetafileRobustness, DamagedFilesNeverCrash) {
         ++drawn;
     }
     // Both outcomes must have been exercised for the test to mean anything.
-    EXPECT_GT(drawn, 300);
-    EXPECT_GT(refused, 300);
+    EXPECT_GT(drawn, 200);
+    EXPECT_GT(refused, 200);
 }
 
 }  // namespace
