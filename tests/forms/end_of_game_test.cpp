@@ -3,6 +3,8 @@
 
 #include "forms_fixture.h"
 
+#include "platform/guard.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,7 +82,7 @@ protected:
             break;
         case End::LossByClock:
             game::TimeLeft = -1;  // runs out at this tick, paused or not
-            Form1->Timer2Timer();
+            platform::Guard([] { Form1->Timer2Timer(); });
             break;
         }
         Spin(50);
@@ -208,7 +210,7 @@ TEST_F(EndOfGame, ClockRunningOutBehindAnOpenLossDialogKeepsTheOneDialog) {
     Later(100, [&] {
         dialogsSeen = Form2->isVisible() ? 1 : 0;
         game::TimeLeft = 0;
-        Form1->Timer2Timer();  // the clock runs out while the dialog is open
+        platform::Guard([] { Form1->Timer2Timer(); });  // the clock runs out while the dialog is open
         stillOpenAfterExpiry = Form2->isVisible();
         EXPECT_FALSE(game::ClockOn);
         EXPECT_TRUE(game::ClockWasOn);
