@@ -4,7 +4,9 @@
 
 #include "platform/picturebox.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -186,4 +188,16 @@ TEST_F(MainWindow, QuitterEndsTheApplication) {
     Start();
     Form1->Quitter2->trigger();
     EXPECT_TRUE(app->Terminated());
+}
+
+TEST_F(MainWindow, ShrinkingTheWindowKeepsTheControlsInPlaceBehindScrollBars) {
+    Start();
+    Form1->resize(200, 250);
+    QApplication::processEvents();
+    EXPECT_EQ(Form1->Edit1->geometry(), QRect(14, 361, 57, 28));
+    EXPECT_LT(Form1->Client()->visibleRegion().boundingRect().width(), Form1->Client()->width());
+    auto* scroller = Form1->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
 }
