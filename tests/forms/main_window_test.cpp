@@ -126,7 +126,7 @@ TEST_F(MainWindow, ValidateButtonJudgesLikeEnter) {
 TEST_F(MainWindow, ANumberThatIsNotOneShowsTheErrorBoxAndChangesNothing) {
     Start();
     QString text, caption;
-    Later(50, [&] {
+    When([] { return OpenErrorBox() != nullptr; }, [&] {
         if (QMessageBox* box = OpenErrorBox()) caption = box->windowTitle();
         text = TakeErrorBox();
     });
@@ -154,7 +154,7 @@ TEST_F(MainWindow, StepSequencePlaysTheCheerFramesAndReturnsToRest) {
 TEST_F(MainWindow, MissingFramesAndGlyphsGiveTheirMessages) {
     RemoveFile(QStringLiteral("bitmap/btn1.bmp"));
     QString text;
-    Later(50, [&] { text = TakeErrorBox(); });
+    When([] { return OpenErrorBox() != nullptr; }, [&] { text = TakeErrorBox(); });
     Start();
     WaitFor([&] { return !text.isEmpty(); });
     EXPECT_EQ(text, QStringLiteral("Impossible d'ouvrir le fichier bitmap\\btn1.bmp."));

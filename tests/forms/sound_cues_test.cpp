@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -53,14 +54,16 @@ protected:
         case Site::LossByClock: game::TimeLeft = 0; break;
         }
         dialogOpened = false;
-        auto closeWhatOpens = [this, &reports] {
+        // Closes every error box and answers every dialog that the outcome opens.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [this, &reports] {
             if (OpenErrorBox()) reports << TakeErrorBox();
             if (Form2->isVisible()) {
                 dialogOpened = true;
                 QTest::mouseClick(Form2->Button1, Qt::LeftButton);
             }
-        };
-        for (int at : {60, 160, 260}) Later(at, closeWhatOpens);
+        });
+        closer.start(10);
         problemBefore = Form1->Edit1->text() + Form1->edit2->text();
         switch (site) {
         case Site::Step:
@@ -69,7 +72,7 @@ protected:
         case Site::LossByErrors: Answer(WrongAnswer()); break;
         case Site::LossByClock: platform::Guard([] { Form1->Timer2Timer(); }); break;
         }
-        Spin(350);
+        Spin(100);
         return reports;
     }
 
