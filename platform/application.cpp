@@ -55,8 +55,6 @@ void Application::SetIcon(const QIcon& icon) {
 }
 
 void Application::AddForm(Form* form) {
-    if (pendingTyped) pendingTyped(form);
-    pendingTyped = nullptr;
     if (!mainForm) mainForm = form;
     forms.push_back(form);
 }

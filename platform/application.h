@@ -35,14 +35,12 @@ public:
 
     void SetIcon(const QIcon& icon);
 
-    // Creates a form, hidden. The reference is stored as soon as the Form base is built, so
-    // the form's own creation handler can already reach it. The first form created becomes
-    // the main form.
+    // Creates a form, hidden, and stores its reference. The form's creation handler runs
+    // inside its constructor and reaches its own window through `this`. The first form
+    // created becomes the main form.
     template <typename T>
     void CreateForm(T*& reference) {
-        pendingTyped = [&reference](Form* form) { reference = static_cast<T*>(form); };
-        new T;
-        pendingTyped = nullptr;
+        reference = new T;
     }
 
     Form* MainForm() const { return mainForm; }
@@ -83,7 +81,6 @@ private:
     QPointer<Form> expectedActive;
     QElapsedTimer expectedSince;
     std::vector<Form*> forms;
-    std::function<void(Form*)> pendingTyped;
     bool terminated = false;
 };
 

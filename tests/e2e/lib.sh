@@ -117,3 +117,35 @@ wait_exit() {
 screenshot() {
     import -window root "$artifacts/$1.png"
 }
+
+# The settings a parent makes so that every answer is 0: "multiplication" with
+# "nombre max utilisé" 1. Leaves the main window back with a new game under them.
+settings_every_answer_zero() {
+    local main=$1 settings
+    click "$main" 40 10  # "Paramètres du jeu"
+    settings=$(wait_window "Paramètres du jeu")
+    sleep 0.3
+    click "$settings" 60 104  # "multiplication"
+    click "$settings" 300 154  # "nombre max utilisé"
+    type_text "$settings" "1"
+    click "$settings" 340 271  # "OK"
+    wait_gone "Paramètres du jeu"
+    sleep 0.3
+}
+
+# answer WINDOW TEXT: types an answer into the main window and presses Enter.
+answer() {
+    type_text "$1" "$2"
+    key Return
+    sleep 0.2
+}
+
+# The play-again dialog: its caption is two spaces.
+wait_play_again() {
+    wait_window "  " "${1:-10}"
+}
+
+# No error box was shown: the game's error boxes are captioned with its title.
+no_error_box() {
+    [ -z "$(find_window vostrel)" ] || { screenshot unexpected-error-box; fail "an error box is open"; }
+}
