@@ -1,0 +1,226 @@
+// The end of a game through the real windows: the play-again dialog after a win, a loss by
+// errors and a loss by the clock, answered by "OUI", "NON" or its close box.
+
+#include "forms_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+int seeds = 0;  // how many times a game start seeded the generator
+
+enum class End { Win, LossByErrors, LossByClock };
+enum class Reply { Oui, Non, CloseBox };
+
+const char* Name(End end) {
+    switch (end) {
+    case End::Win: return "win";
+    case End::LossByErrors: return "loss by errors";
+    case End::LossByClock: return "loss by the clock";
+    }
+    return "";
+}
+
+struct Seen {
+    bool dialogOpen = false;
+    bool rewardVisible = false;
+    bool mainEnabled = true;
+    QString question;
+    QPoint dialogPlace;
+    QWidget* dialogFocus = nullptr;
+};
+
+class EndOfGame : public GameWindows {
+protected:
+    void SetUp() override {
+        GameWindows::SetUp();
+        seeds = 0;
+        game::TimeOfDay = [] {
+            ++seeds;
+            return std::uint32_t{43200000};
+        };
+        Start();
+    }
+    void TearDown() override {
+        game::TimeOfDay = &game::SystemTimeOfDay;
+        GameWindows::TearDown();
+    }
+
+    QString WrongAnswer() const {
+        return RightAnswer() == QStringLiteral("0") ? QStringLiteral("1") : QStringLiteral("0");
+    }
+
+    // Plays the game to the given end; while the dialog is open, records what is on screen
+    // and gives the reply through the real dialog.
+    Seen PlayTo(End end, Reply reply) {
+        Seen seen;
+        Later(150, [&seen, reply] {
+            seen.dialogOpen = Form2->isVisible();
+            seen.rewardVisible = Form5->isVisible();
+            seen.mainEnabled = Form1->isEnabled();
+            seen.question = Form2->Label1->text();
+            seen.dialogPlace = Form2->pos();
+            seen.dialogFocus = Form2->focusWidget();
+            switch (reply) {
+            case Reply::Oui: QTest::mouseClick(Form2->Button1, Qt::LeftButton); break;
+            case Reply::Non: QTest::mouseClick(Form2->Button2, Qt::LeftButton); break;
+            case Reply::CloseBox: Form2->close(); break;
+            }
+        });
+        switch (end) {
+        case End::Win:
+            Answer(RightAnswer());
+            Answer(RightAnswer());
+            break;
+        case End::LossByErrors:
+            for (int i = 0; i < 3; ++i) Answer(WrongAnswer());
+            break;
+        case End::LossByClock:
+            game::TimeLeft = 0;
+            Form1->Timer2Timer();
+            break;
+        }
+        Spin(50);
+        return seen;
+    }
+};
+
+}  // namespace
+
+TEST_F(EndOfGame, OuiStartsTheNextGameWithTheClockRestored) {
+    const struct {
+        End end;
+        bool startGameRunsAfter;  // the activation rule: after a win the main window is entered anew
+    } cases[] = {{End::Win, true}, {End::LossByErrors, false}, {End::LossByClock, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Name(c.end));
+        game::TimeLimit = 300;
+        game::ClockOn = true;
+        const int seedsBefore = seeds;
+        const Seen seen = PlayTo(c.end, Reply::Oui);
+        EXPECT_TRUE(seen.dialogOpen);
+        EXPECT_EQ(seen.question, QStringLiteral("Veux-tu recommencer ?"));
+        EXPECT_EQ(seen.rewardVisible, c.end == End::Win);
+        EXPECT_FALSE(seen.mainEnabled);
+        EXPECT_EQ(seen.dialogFocus, Form2->Button1);
+
+        EXPECT_FALSE(Form2->isVisible());
+        EXPECT_FALSE(Form5->isVisible());
+        EXPECT_TRUE(Form1->isVisible());
+        EXPECT_TRUE(Form1->isEnabled());
+        EXPECT_EQ(game::CorrectCount, 0);
+        EXPECT_EQ(game::ErrorCount, 0);
+        EXPECT_TRUE(game::ClockOn);
+        EXPECT_EQ(game::TimeLeft, 300);
+        EXPECT_EQ(seeds - seedsBefore, c.startGameRunsAfter ? 1 : 0);
+        if (!c.startGameRunsAfter) {
+            // The restart step and the one-frame restart sequence finish the new game.
+            EXPECT_EQ(game::RestartPending, 1);
+            game::PictureTick(*Form1);
+            EXPECT_EQ(game::RestartPending, 0);
+            EXPECT_EQ(ShownFrameColour(), FrameColour(1));
+            EXPECT_EQ(game::FrameSlot(2), "bitmap\\vostrel2.bmp");
+        }
+        EXPECT_FALSE(Form1->Label3->isVisible());
+        EXPECT_EQ(app->FocusedForm(), Form1);
+        EXPECT_EQ(Form1->focusWidget(), Form1->edit3);
+    }
+}
+
+TEST_F(EndOfGame, NonEndsTheApplicationWhateverTheEnd) {
+    for (End end : {End::Win, End::LossByErrors, End::LossByClock}) {
+        SCOPED_TRACE(Name(end));
+        game::ClockRunning = false;
+        PlayTo(end, Reply::Non);
+        EXPECT_TRUE(app->Terminated());
+        EXPECT_TRUE(game::ClockRunning);
+        EXPECT_FALSE(Form2->isVisible());
+        EXPECT_FALSE(Form5->isVisible());
+        // A fresh application for the next case.
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(EndOfGame, CloseBoxLeavesTheGameWhereTheEndLeftIt) {
+    // After a win the reward window keeps the focus record; the next entry into the main
+    // window starts a new game. After a loss the main window had it and nothing starts.
+    const struct {
+        End end;
+        int correct, errors;
+    } cases[] = {{End::Win, 2, 0}, {End::LossByErrors, 0, 3}, {End::LossByClock, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Name(c.end));
+        const int seedsBefore = seeds;
+        PlayTo(c.end, Reply::CloseBox);
+        EXPECT_FALSE(Form2->isVisible());
+        EXPECT_EQ(game::CorrectCount, c.correct);
+        EXPECT_EQ(game::ErrorCount, c.errors);
+        EXPECT_EQ(Form5->isVisible(), c.end == End::Win);
+        EXPECT_EQ(seeds, seedsBefore);
+        EXPECT_FALSE(app->Terminated());
+        if (c.end == End::Win) {
+            EXPECT_EQ(app->FocusedForm(), Form5);
+            Form1->activateWindow();  // the child clicks into the main window
+            Spin(100);
+            EXPECT_EQ(seeds, seedsBefore + 1);
+            EXPECT_EQ(game::CorrectCount, 0);
+            Form5->Close();
+        } else {
+            EXPECT_EQ(app->FocusedForm(), Form1);
+        }
+        game::ClockOn = true;
+        game::TimeLeft = 1000;
+        game::StartGame(*Form1);
+    }
+}
+
+TEST_F(EndOfGame, DialogOpensAtItsPlaceFirstAndWhereItWasLeftAfter) {
+    const Seen first = PlayTo(End::LossByErrors, Reply::Oui);
+    EXPECT_EQ(first.dialogPlace, QPoint(11, 421));
+    Form2->move(40, 60);
+    const Seen second = PlayTo(End::LossByErrors, Reply::Oui);
+    EXPECT_EQ(second.dialogPlace, QPoint(40, 60));
+}
+
+TEST_F(EndOfGame, WinShowsTheBannerAndTheRewardWhileTheWinSequencePlays) {
+    bool bannerShown = false;
+    std::int32_t frameDuringDialog = 0;
+    Later(400, [&] {
+        bannerShown = Form1->Label3->isVisible();
+        frameDuringDialog = game::FrameIndex;
+        QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+    });
+    Answer(RightAnswer());
+    Answer(RightAnswer());
+    EXPECT_TRUE(bannerShown);
+    EXPECT_GT(frameDuringDialog, 2) << "the picture ticks go on behind the dialog";
+}
+
+TEST_F(EndOfGame, ClockRunningOutBehindAnOpenLossDialogKeepsTheOneDialog) {
+    int dialogsSeen = 0;
+    bool stillOpenAfterExpiry = false;
+    Later(100, [&] {
+        dialogsSeen = Form2->isVisible() ? 1 : 0;
+        game::TimeLeft = 0;
+        Form1->Timer2Timer();  // the clock runs out while the dialog is open
+        stillOpenAfterExpiry = Form2->isVisible();
+        EXPECT_FALSE(game::ClockOn);
+        EXPECT_TRUE(game::ClockWasOn);
+        EXPECT_EQ(game::FrameIndex, 1);
+        EXPECT_EQ(game::FrameEnd, 7);
+        EXPECT_TRUE(OpenErrorBox() == nullptr) << "no report about a visible window";
+        QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+    });
+    for (int i = 0; i < 3; ++i) Answer(RightAnswer() == QStringLiteral("0") ? QStringLiteral("1") : QStringLiteral("0"));
+    Spin(50);
+    EXPECT_EQ(dialogsSeen, 1);
+    EXPECT_TRUE(stillOpenAfterExpiry);
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_TRUE(game::ClockOn) << "OUI switches the clock back on";
+    EXPECT_FALSE(game::ClockWasOn);
+    EXPECT_EQ(game::TimeLeft, game::TimeLimit);
+}

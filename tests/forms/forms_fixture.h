@@ -1,0 +1,62 @@
+#pragma once
+// The game's real windows, created in their order by a real application object, in a run
+// folder of their own that holds small pictures and sounds made here, so a test sees exactly
+// the files it wants (and can take one away).
+
+#include "forms/bravo.h"
+#include "forms/msg.h"
+#include "forms/vostrel.h"
+
+#include "game/rules.h"
+#include "platform/application.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QMessageBox>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// The colour of each frame file made for the tests, so a test can tell which frame is shown.
+QColor FrameColour(int number);
+
+// Writes the game's data files into folder/bitmap: frames, glyphs, the reward picture, cues.
+void WriteRunFolder(const QString& folder);
+
+// Runs the event loop for ms milliseconds.
+void Spin(int ms);
+// Runs f from the event loop after ms milliseconds (inside whatever modal loop is running).
+void Later(int ms, std::function<void()> f);
+// Waits (running events) until condition holds or ms pass; returns whether it held.
+bool WaitFor(const std::function<bool()>& condition, int ms = 3000);
+
+// The error box now open, if any, and closing it.
+QMessageBox* OpenErrorBox();
+QString TakeErrorBox();  // the text of the open error box, which is then closed ("" if none)
+
+class GameWindows : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the windows in their order and runs the start of the message loop: the main
+    // window is shown and the first game starts.
+    void Start();
+    // The answer to the problem on screen.
+    QString RightAnswer() const;
+    // Types text into the answer entry and presses Enter, through the real widgets.
+    void Answer(const QString& text);
+    void RemoveFile(const QString& name);  // e.g. "bitmap/btn2.bmp"
+    // The colour at the top-left of the main picture area.
+    QColor ShownFrameColour() const;
+
+    QTemporaryDir folder;
+    QString previousFolder;
+    std::unique_ptr<platform::Application> app;
+    std::vector<QString> errors;  // error box texts seen by AutoCloseErrors
+};

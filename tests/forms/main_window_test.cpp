@@ -1,0 +1,186 @@
+// The main window through its real widgets: layout, keys, a game played with them.
+
+#include "forms_fixture.h"
+
+#include "platform/picturebox.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+using MainWindow = GameWindows;
+
+TEST_F(MainWindow, ControlsSitAtTheirPlacesWithTheirFonts) {
+    Start();
+    const struct {
+        QWidget* control;
+        QRect geometry;
+        int fontPixels;
+        bool bold;
+    } controls[] = {
+        {Form1->Image1, {38, 20, 255, 319}, 11, false},
+        {Form1->Edit1, {14, 361, 57, 28}, 16, true},
+        {Form1->edit2, {126, 361, 57, 28}, 16, true},
+        {Form1->BitBtn1, {254, 412, 57, 49}, 11, false},
+        {Form1->edit3, {238, 353, 73, 40}, 27, true},
+        {Form1->edit4, {237, 0, 79, 21}, 11, false},
+        {Form1->Edit5, {3, 439, 23, 16}, 11, false},
+        {Form1->Edit6, {30, 452, 23, 18}, 11, false},
+        {Form1->Edit7, {21, 445, 9, 16}, 11, false},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.control->accessibleName().toStdString());
+        EXPECT_EQ(c.control->geometry(), c.geometry);
+        EXPECT_EQ(c.control->font().pixelSize(), c.fontPixels);
+        EXPECT_EQ(c.control->font().bold(), c.bold);
+        EXPECT_FALSE(c.control->accessibleName().isEmpty());
+    }
+    EXPECT_EQ(Form1->Label1->pos(), QPoint(83, 341));
+    EXPECT_EQ(Form1->Label1->font().pixelSize(), 53);
+    EXPECT_EQ(Form1->Label2->pos(), QPoint(190, 342));
+    EXPECT_EQ(Form1->Label2->text(), QStringLiteral("="));
+    EXPECT_EQ(Form1->Label3->pos(), QPoint(54, 417));
+    EXPECT_EQ(Form1->Label3->text(), QStringLiteral("GAGNE !!!"));
+    EXPECT_EQ(Form1->Label3->palette().color(QPalette::WindowText), QColor(255, 0, 128));
+    EXPECT_FALSE(Form1->Label3->isVisible());
+    EXPECT_TRUE(Form1->Edit1->isReadOnly());
+    EXPECT_TRUE(Form1->edit4->isReadOnly());
+    EXPECT_FALSE(Form1->Edit5->isReadOnly());
+    EXPECT_EQ(Form1->Edit7->text(), QStringLiteral("/"));
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("VOSTREL"));
+}
+
+TEST_F(MainWindow, MenuBarHoldsTheSixCommandsOnOneRow) {
+    Start();
+    const QStringList captions = {QStringLiteral("Paramètres du jeu"), QStringLiteral("Image"),
+                                  QStringLiteral("Son actif"), QStringLiteral("A propos"),
+                                  QStringLiteral("Aide"), QStringLiteral("Quitter")};
+    const QList<QAction*> actions = Form1->MainMenu1->actions();
+    ASSERT_EQ(actions.size(), captions.size());
+    Form1->Sonactiv1->setText(QStringLiteral("Son inactif"));  // the wider caption must fit too
+    QApplication::processEvents();
+    for (int i = 0; i < actions.size(); ++i) {
+        if (i != 2) EXPECT_EQ(actions[i]->text(), captions[i]);
+        const QRect place = Form1->MainMenu1->actionGeometry(actions[i]);
+        EXPECT_EQ(place.top(), Form1->MainMenu1->actionGeometry(actions[0]).top()) << i;
+        EXPECT_LE(place.right(), Form1->MainMenu1->width()) << i;
+        EXPECT_FALSE(place.isEmpty()) << i;
+    }
+}
+
+TEST_F(MainWindow, TabWalksTheBoxesAndTheButtonInOrder) {
+    Start();
+    QWidget* const chain[] = {Form1->Edit1, Form1->edit2, Form1->BitBtn1, Form1->edit3, Form1->edit4,
+                              Form1->Edit5, Form1->Edit6, Form1->Edit7, Form1->Edit1};
+    for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
+        QWidget* next = chain[i]->nextInFocusChain();
+        while (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisibleTo(Form1)) next = next->nextInFocusChain();
+        EXPECT_EQ(next, chain[i + 1]) << i;
+    }
+}
+
+TEST_F(MainWindow, FirstShowingStartsTheFirstGame) {
+    Start();
+    EXPECT_EQ(Form1->Edit5->text(), QStringLiteral("0"));
+    EXPECT_EQ(Form1->Edit6->text(), QStringLiteral("2"));
+    EXPECT_EQ(Form1->Label1->text(), QStringLiteral("+"));
+    EXPECT_FALSE(Form1->Edit1->text().isEmpty());
+    EXPECT_FALSE(Form1->edit2->text().isEmpty());
+    EXPECT_EQ(Form1->focusWidget(), Form1->edit3);
+    EXPECT_EQ(ShownFrameColour(), FrameColour(1));
+    EXPECT_EQ(game::FrameIndex, 1);
+    EXPECT_EQ(game::FrameEnd, 1);
+}
+
+TEST_F(MainWindow, EnterInTheAnswerJudgesItAndInOtherBoxesDoesNothing) {
+    Start();
+    const QString first = Form1->Edit1->text();
+    QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+    QTest::keyClicks(Form1->edit3, QStringLiteral("12"));
+    EXPECT_EQ(Form1->edit3->text(), QStringLiteral("12")) << "other keys are typed as usual";
+    EXPECT_EQ(game::Answer, 0);
+
+    Answer(RightAnswer());
+    EXPECT_EQ(Form1->edit3->text(), QString());
+    EXPECT_EQ(Form1->Edit5->text(), QStringLiteral("1"));
+    EXPECT_EQ(game::CorrectCount, 1);
+    EXPECT_EQ(game::FrameEnd, 11);
+}
+
+TEST_F(MainWindow, ValidateButtonJudgesLikeEnter) {
+    Start();
+    Form1->edit3->setText(RightAnswer() == QStringLiteral("0") ? QStringLiteral("1") : QStringLiteral("0"));
+    QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(game::ErrorCount, 1);
+    EXPECT_EQ(Form1->edit3->text(), QString());
+}
+
+TEST_F(MainWindow, ANumberThatIsNotOneShowsTheErrorBoxAndChangesNothing) {
+    Start();
+    QString text, caption;
+    Later(50, [&] {
+        if (QMessageBox* box = OpenErrorBox()) caption = box->windowTitle();
+        text = TakeErrorBox();
+    });
+    Answer(QStringLiteral("abc"));
+    EXPECT_EQ(text, QStringLiteral("'abc' n'est pas une valeur entière correcte."));
+    EXPECT_EQ(caption, QStringLiteral("vostrel"));
+    EXPECT_EQ(Form1->edit3->text(), QStringLiteral("abc"));
+    EXPECT_EQ(game::ErrorCount, 0);
+}
+
+TEST_F(MainWindow, StepSequencePlaysTheCheerFramesAndReturnsToRest) {
+    Start();
+    Answer(RightAnswer());
+    std::vector<QColor> seen;
+    for (int tick = 0; tick < 10; ++tick) {
+        game::PictureTick(*Form1);
+        seen.push_back(ShownFrameColour());
+    }
+    EXPECT_EQ(seen.front(), FrameColour(1));
+    EXPECT_EQ(seen[1], FrameColour(2));
+    EXPECT_EQ(seen[8], FrameColour(9));
+    EXPECT_EQ(seen.back(), FrameColour(1));
+}
+
+TEST_F(MainWindow, MissingFramesAndGlyphsGiveTheirMessages) {
+    RemoveFile(QStringLiteral("bitmap/btn1.bmp"));
+    QString text;
+    Later(50, [&] { text = TakeErrorBox(); });
+    Start();
+    WaitFor([&] { return !text.isEmpty(); });
+    EXPECT_EQ(text, QStringLiteral("Impossible d'ouvrir le fichier bitmap\\btn1.bmp."));
+    EXPECT_TRUE(Form1->Edit1->text().isEmpty()) << "no game could start";
+}
+
+TEST_F(MainWindow, SwitchingToAnotherWindowAndBackStartsNoNewGame) {
+    Start();
+    const QString problem = Form1->Edit1->text() + Form1->edit2->text();
+    Answer(RightAnswer());
+    QWidget stranger;  // not one of the game's windows
+    stranger.show();
+    stranger.activateWindow();
+    Spin(100);
+    Form1->activateWindow();
+    Spin(100);
+    EXPECT_EQ(game::CorrectCount, 1);
+}
+
+TEST_F(MainWindow, SoundCommandSwitchesTheCuesAndItsCaption) {
+    Start();
+    Form1->Sonactiv1->trigger();
+    EXPECT_FALSE(game::SoundOn);
+    EXPECT_EQ(Form1->Sonactiv1->text(), QStringLiteral("Son inactif"));
+    Form1->Sonactiv1->trigger();
+    EXPECT_TRUE(game::SoundOn);
+    EXPECT_EQ(Form1->Sonactiv1->text(), QStringLiteral("Son actif"));
+}
+
+TEST_F(MainWindow, QuitterEndsTheApplication) {
+    Start();
+    Form1->Quitter2->trigger();
+    EXPECT_TRUE(app->Terminated());
+}
