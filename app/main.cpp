@@ -10,6 +10,7 @@
 
 #include "platform/application.h"
 #include "platform/helpviewer.h"
+#include "platform/jpeg.h"
 #include "platform/picture.h"
 
 #include <QApplication>

@@ -1,5 +1,6 @@
 #include "picturebox.h"
 
+#include "bmp.h"
 #include "guard.h"
 
 #include <QPainter>

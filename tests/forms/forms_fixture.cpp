@@ -1,5 +1,6 @@
 #include "forms_fixture.h"
 
+#include "platform/jpeg.h"
 #include "platform/picture.h"
 #include "platform/picturebox.h"
 

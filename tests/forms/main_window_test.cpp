@@ -63,7 +63,9 @@ TEST_F(MainWindow, MenuBarHoldsTheSixCommandsOnOneRow) {
     Form1->Sonactiv1->setText(QStringLiteral("Son inactif"));  // the wider caption must fit too
     QApplication::processEvents();
     for (int i = 0; i < actions.size(); ++i) {
-        if (i != 2) EXPECT_EQ(actions[i]->text(), captions[i]);
+        if (i != 2) {
+            EXPECT_EQ(actions[i]->text(), captions[i]);
+        }
         const QRect place = Form1->MainMenu1->actionGeometry(actions[i]);
         EXPECT_EQ(place.top(), Form1->MainMenu1->actionGeometry(actions[0]).top()) << i;
         EXPECT_LE(place.right(), Form1->MainMenu1->width()) << i;

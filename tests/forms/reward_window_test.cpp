@@ -4,6 +4,7 @@
 #include "forms_fixture.h"
 
 #include "platform/form.h"
+#include "platform/picturebox.h"
 
 #include <QScreen>
 
@@ -12,7 +13,9 @@ using RewardWindow = GameWindows;
 TEST_F(RewardWindow, GrowsInSevenStepsFromTheMiddleOfTheScreen) {
     const QByteArray expected = qgetenv("VOSTREL_TEST_SCREEN");  // e.g. "1024x768"
     const int sw = platform::ScreenWidth(), sh = platform::ScreenHeight();
-    if (!expected.isEmpty()) ASSERT_EQ(QStringLiteral("%1x%2").arg(sw).arg(sh).toLatin1(), expected);
+    if (!expected.isEmpty()) {
+        ASSERT_EQ(QStringLiteral("%1x%2").arg(sw).arg(sh).toLatin1(), expected);
+    }
     Start();
     ASSERT_EQ(TakeErrorBox(), QString());
 

@@ -78,6 +78,7 @@ void FakeWindow::PlayCue(Cue cue) {
 void FakeWindow::ShowReward() {
     log.push_back("ShowReward");
     ++rewardShown;
+    rewardVisible = true;
 }
 
 void FakeWindow::ShowPlayAgain() {
@@ -102,13 +103,54 @@ std::string FakeWindow::RightAnswer() {
 std::vector<std::string> FakeWindow::PictureTicks(int n) {
     std::vector<std::string> shown;
     for (int i = 0; i < n; ++i) {
-        const std::string before = picture;
         const std::size_t logSize = log.size();
         game::PictureTick(*this);
         for (std::size_t k = logSize; k < log.size(); ++k)
             if (log[k].rfind("LoadPicture ", 0) == 0) shown.push_back(log[k].substr(12));
     }
     return shown;
+}
+
+std::vector<std::string> FakeWindow::PictureTicksOneByOne(int n) {
+    std::vector<std::string> perTick;
+    for (int i = 0; i < n; ++i) {
+        std::string loaded;
+        for (const std::string& name : PictureTicks(1)) loaded += (loaded.empty() ? "" : "+") + name;
+        perTick.push_back(loaded.empty() ? "-" : loaded);
+    }
+    return perTick;
+}
+
+std::vector<std::string> FakeWindow::ClockTicks(int n) {
+    std::vector<std::string> shown;
+    for (int i = 0; i < n; ++i) {
+        game::ClockTick(*this);
+        shown.push_back(text[Box::edit4]);
+    }
+    return shown;
+}
+
+void FakeWindow::Oui() {
+    log.push_back("OUI");
+    game::ResetForNextGame();
+    rewardVisible = false;
+    game::RestoreClockForNextGame();
+}
+
+void FakeWindow::Non() {
+    log.push_back("NON");
+    game::ClockRunning = true;
+    rewardVisible = false;
+}
+
+std::vector<std::string> FakeWindow::MaskedLog() const {
+    std::vector<std::string> masked;
+    for (const std::string& line : log) {
+        if (line.rfind("SetText Edit1 ", 0) == 0) masked.push_back("SetText Edit1 *");
+        else if (line.rfind("SetText edit2 ", 0) == 0) masked.push_back("SetText edit2 *");
+        else masked.push_back(line);
+    }
+    return masked;
 }
 
 void FreshProcess(FakeWindow& window, std::uint32_t timeOfDay) {

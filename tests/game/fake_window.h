@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
     std::string glyph;    // the last glyph loaded successfully
     int focusCount = 0;
     int rewardShown = 0;
+    bool rewardVisible = false;
     int playAgainShown = 0;
     std::vector<game::Cue> cues;
 
@@ -55,6 +57,22 @@ public:
     std::string RightAnswer();
     // Runs n picture ticks; returns the pictures they loaded.
     std::vector<std::string> PictureTicks(int n);
+    // Runs n picture ticks; one entry per tick: the picture it loaded, "-" for none, and
+    // several names joined by "+" if a tick ever loaded more than one.
+    std::vector<std::string> PictureTicksOneByOne(int n);
+    // Runs n clock ticks; returns what edit4 showed after each.
+    std::vector<std::string> ClockTicks(int n);
+
+    // The play-again dialog's buttons, for use inside whilePlayAgainOpen. "OUI" resets the game
+    // and restores the clock, hides the reward window and brings the main window back (which
+    // the rules do not see); "NON" lets the clock run and closes the main window. Closing the
+    // dialog by its close box is simply returning from whilePlayAgainOpen without either.
+    void Oui();
+    void Non();
+
+    // The log with the operand values replaced by "*", for checking the order of operations
+    // without depending on the numbers drawn.
+    std::vector<std::string> MaskedLog() const;
 };
 
 // The error a failing fake operation throws.

@@ -1,0 +1,22 @@
+#pragma once
+// The pictures built into the program, drawn by the data generator and compiled in as Qt
+// resources. Link vostrel_data to have them.
+
+namespace embedded {
+
+// The application icon: 32 x 32, 16 colours, transparent around the character's head.
+inline constexpr char Icon[] = ":/embedded/icon.png";
+// The picture area's own picture before the first frame is loaded: 250 x 315, 256 colours.
+inline constexpr char Picture[] = ":/embedded/picture.png";
+// The validate button's own glyph before the first game: 100 x 100, 24-bit colour.
+inline constexpr char Glyph[] = ":/embedded/glyph.png";
+// The reward window's own picture before the reward file is loaded: 262 x 229.
+inline constexpr char Reward[] = ":/embedded/reward.png";
+// The makers' logo in the about box: 57 x 57.
+inline constexpr char Logo[] = ":/embedded/logo.png";
+
+// Registers the resources. The build links them in by itself; calling this as well is harmless
+// and keeps them registered even when a linker would otherwise drop them.
+void Register();
+
+}  // namespace embedded

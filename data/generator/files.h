@@ -1,0 +1,29 @@
+#pragma once
+// Writers for the file formats the game reads, kept byte-exact so that every build produces the
+// same files: no time stamps, no tool names, fixed encoder settings.
+
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace datagen {
+
+// A Windows bitmap: BITMAPFILEHEADER + BITMAPINFOHEADER, 24 bits per pixel, rows bottom-up and
+// padded to four bytes, 96 dots per inch. Alpha is dropped (the image is expected opaque).
+void WriteBmp(const QImage& image, const QString& path);
+
+// A baseline JFIF file at a fixed quality.
+void WriteJpeg(const QImage& image, const QString& path, int quality);
+
+// A RIFF/WAVE file of 16-bit PCM samples, one channel.
+void WriteWav(const std::vector<std::int16_t>& samples, int sampleRate, const QString& path);
+
+// A PNG through Qt's writer, which stores no time stamp.
+void WritePng(const QImage& image, const QString& path);
+
+// Creates the folder of a file if needed; throws on failure.
+void MakeParentFolder(const QString& path);
+
+}  // namespace datagen

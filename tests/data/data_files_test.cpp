@@ -1,0 +1,366 @@
+// The data files the build draws: their formats and sizes as the game reads them, their
+// content at a glance, the built-in pictures, and the same bytes from one run to the next.
+
+#include "data/embedded.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const QString RunFolder = QStringLiteral(VOSTREL_RUN_DIR);
+const QString EmbeddedFolder = QStringLiteral(VOSTREL_EMBEDDED_DIR);
+
+QString Bitmap(const QString& name)
+{
+    return RunFolder + QStringLiteral("/bitmap/") + name;
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot open " << path.toStdString();
+        return {};
+    }
+    return file.readAll();
+}
+
+std::uint32_t U16(const QByteArray& bytes, qsizetype at)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]))
+        | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+}
+
+std::uint32_t U32(const QByteArray& bytes, qsizetype at)
+{
+    return U16(bytes, at) | U16(bytes, at + 2) << 16;
+}
+
+std::int32_t S32(const QByteArray& bytes, qsizetype at)
+{
+    return static_cast<std::int32_t>(U32(bytes, at));
+}
+
+std::vector<QString> FrameNames()
+{
+    std::vector<QString> names;
+    for (int n = 1; n <= 12; ++n) {
+        names.push_back(QStringLiteral("vostrel%1.bmp").arg(n));
+    }
+    for (int n = 100; n <= 104; ++n) {
+        names.push_back(QStringLiteral("vostrel%1.bmp").arg(n));
+    }
+    return names;
+}
+
+// Checks the headers of a 24-bit bottom-up BMP against the file and returns its size.
+QSize CheckBmpHeaders(const QString& name)
+{
+    const QByteArray bytes = ReadAll(Bitmap(name));
+    SCOPED_TRACE(name.toStdString());
+    if (bytes.size() < 54) {
+        ADD_FAILURE() << "too short";
+        return {};
+    }
+    EXPECT_EQ(bytes.left(2), QByteArray("BM"));
+    EXPECT_EQ(U32(bytes, 2), static_cast<std::uint32_t>(bytes.size()));
+    EXPECT_EQ(U32(bytes, 10), 54u);
+    EXPECT_EQ(U32(bytes, 14), 40u);  // BITMAPINFOHEADER
+    const std::int32_t width = S32(bytes, 18);
+    const std::int32_t height = S32(bytes, 22);
+    EXPECT_GT(height, 0) << "rows are stored bottom-up";
+    EXPECT_EQ(U16(bytes, 26), 1u);
+    EXPECT_EQ(U16(bytes, 28), 24u);
+    EXPECT_EQ(U32(bytes, 30), 0u);  // uncompressed
+    const std::uint32_t stride = (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
+    EXPECT_EQ(U32(bytes, 34), stride * static_cast<std::uint32_t>(height));
+    EXPECT_EQ(static_cast<std::uint32_t>(bytes.size()), 54 + stride * static_cast<std::uint32_t>(height));
+    return {width, height};
+}
+
+int DistinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            colours.insert(image.pixel(x, y));
+        }
+    }
+    return static_cast<int>(colours.size());
+}
+
+// The share of pixels that the predicate picks.
+template <typename Pick>
+double Share(const QImage& image, Pick pick)
+{
+    int picked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            picked += pick(QColor(image.pixel(x, y))) ? 1 : 0;
+        }
+    }
+    return static_cast<double>(picked) / (image.width() * image.height());
+}
+
+TEST(Frames, AreFullSizeBottomUpBitmapsOfTheMeadow)
+{
+    for (const QString& name : FrameNames()) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(CheckBmpHeaders(name), QSize(255, 319));
+        const QImage frame(Bitmap(name));
+        ASSERT_FALSE(frame.isNull());
+        EXPECT_GT(DistinctColours(frame), 500) << "a drawn picture, not a flat fill";
+        // Sky at the top, grass at the bottom: the rows are in the right order.
+        const QColor sky = frame.pixelColor(128, 2);
+        const QColor grass = frame.pixelColor(128, 316);
+        EXPECT_GT(sky.blue(), sky.red());
+        EXPECT_GT(grass.green(), grass.red());
+        EXPECT_GT(grass.green(), grass.blue());
+    }
+}
+
+TEST(Frames, AreEachDifferent)
+{
+    const std::vector<QString> names = FrameNames();
+    std::vector<QImage> frames;
+    for (const QString& name : names) {
+        frames.emplace_back(Bitmap(name));
+    }
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        for (std::size_t j = i + 1; j < frames.size(); ++j) {
+            EXPECT_NE(frames[i], frames[j]) << names[i].toStdString() << " and " << names[j].toStdString();
+        }
+    }
+}
+
+TEST(Glyphs, FitTheValidateButtonAndShowTheirSign)
+{
+    struct Case {
+        const char* name;
+        bool (*sign)(const QColor&);
+    };
+    const Case cases[] = {
+        {"btn1.bmp", [](const QColor& c) { return c.green() > c.red() + 60 && c.green() > c.blue() + 40; }},
+        {"btn2.bmp", [](const QColor& c) { return c.red() > 200 && c.red() > c.green() + 50 && c.blue() < 100; }},
+    };
+    for (const Case& glyphCase : cases) {
+        const QString name = QString::fromLatin1(glyphCase.name);
+        SCOPED_TRACE(glyphCase.name);
+        const QSize size = CheckBmpHeaders(name);
+        EXPECT_LE(size.width(), 57);
+        EXPECT_LE(size.height(), 49);
+        EXPECT_GE(size.width(), 45) << "the glyph fills most of the button";
+        EXPECT_GE(size.height(), 38);
+        const QImage glyph(Bitmap(name));
+        ASSERT_FALSE(glyph.isNull());
+        EXPECT_GT(Share(glyph, glyphCase.sign), 0.12);
+        // The corners are the button's own face colour, whichever pixel is taken as transparent.
+        EXPECT_EQ(glyph.pixelColor(0, glyph.height() - 1), QColor(0xF0, 0xF0, 0xF0));
+    }
+}
+
+TEST(Reward, IsABaselineJpegOf600By400)
+{
+    const QByteArray bytes = ReadAll(Bitmap(QStringLiteral("wolf.jpg")));
+    ASSERT_GT(bytes.size(), 4);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xD8);
+    // Walk the markers up to the frame header.
+    qsizetype at = 2;
+    int frameMarker = 0;
+    while (at + 9 < bytes.size() && static_cast<unsigned char>(bytes[at]) == 0xFF) {
+        const int marker = static_cast<unsigned char>(bytes[at + 1]);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            frameMarker = marker;
+            const auto big16 = [&](qsizetype i) {
+                return static_cast<unsigned char>(bytes[i]) << 8 | static_cast<unsigned char>(bytes[i + 1]);
+            };
+            EXPECT_EQ(big16(at + 5), 400);
+            EXPECT_EQ(big16(at + 7), 600);
+            break;
+        }
+        at += 2 + ((static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]));
+    }
+    EXPECT_EQ(frameMarker, 0xC0) << "baseline DCT";
+
+    const QImage picture = QImage::fromData(bytes, "JPG");
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.size(), QSize(600, 400));
+    EXPECT_GT(DistinctColours(picture), 2000);
+}
+
+TEST(Sounds, AreMonoPcmCuesOfTheirLengthWithoutClicks)
+{
+    struct Case {
+        const char* name;
+        double shortest;
+        double longest;
+    };
+    const Case cases[] = {
+        {"cais.wav", 0.2, 0.45},
+        {"bag.wav", 1.0, 2.0},
+        {"nucl.wav", 0.3, 0.55},
+        {"vais.wav", 0.8, 1.4},
+    };
+    for (const Case& sound : cases) {
+        SCOPED_TRACE(sound.name);
+        const QByteArray bytes = ReadAll(Bitmap(QString::fromLatin1(sound.name)));
+        ASSERT_GE(bytes.size(), 44);
+        EXPECT_EQ(bytes.mid(0, 4), QByteArray("RIFF"));
+        EXPECT_EQ(U32(bytes, 4), static_cast<std::uint32_t>(bytes.size() - 8));
+        EXPECT_EQ(bytes.mid(8, 8), QByteArray("WAVEfmt "));
+        EXPECT_EQ(U32(bytes, 16), 16u);
+        EXPECT_EQ(U16(bytes, 20), 1u);  // PCM
+        EXPECT_EQ(U16(bytes, 22), 1u);  // mono
+        const std::uint32_t rate = U32(bytes, 24);
+        EXPECT_TRUE(rate == 22050 || rate == 44100) << rate;
+        EXPECT_EQ(U32(bytes, 28), rate * 2);
+        EXPECT_EQ(U16(bytes, 32), 2u);
+        EXPECT_EQ(U16(bytes, 34), 16u);
+        EXPECT_EQ(bytes.mid(36, 4), QByteArray("data"));
+        const std::uint32_t dataBytes = U32(bytes, 40);
+        ASSERT_EQ(dataBytes, static_cast<std::uint32_t>(bytes.size() - 44));
+
+        const double seconds = dataBytes / 2.0 / rate;
+        EXPECT_GE(seconds, sound.shortest);
+        EXPECT_LE(seconds, sound.longest);
+
+        const qsizetype count = dataBytes / 2;
+        int peak = 0;
+        for (qsizetype i = 0; i < count; ++i) {
+            peak = std::max(peak, std::abs(static_cast<int>(static_cast<std::int16_t>(U16(bytes, 44 + 2 * i)))));
+        }
+        const double peakDb = 20.0 * std::log10(peak / 32768.0);
+        EXPECT_GT(peakDb, -2.0);
+        EXPECT_LT(peakDb, -0.5);
+        const auto sample = [&](qsizetype i) { return std::abs(static_cast<std::int16_t>(U16(bytes, 44 + 2 * i))); };
+        EXPECT_LT(sample(0), 100) << "starts from silence";
+        EXPECT_LT(sample(count - 1), 100) << "ends in silence";
+    }
+}
+
+TEST(Embedded, PicturesLoadAtTheirSizesAndDepths)
+{
+    struct Case {
+        const char* path;
+        QSize size;
+        int maxColours;  // 0: full colour
+    };
+    const Case cases[] = {
+        {embedded::Icon, {32, 32}, 16},
+        {embedded::Picture, {250, 315}, 256},
+        {embedded::Glyph, {100, 100}, 0},
+        {embedded::Reward, {262, 229}, 0},
+        {embedded::Logo, {57, 57}, 0},
+    };
+    for (const Case& picture : cases) {
+        SCOPED_TRACE(picture.path);
+        const QImage image(QString::fromLatin1(picture.path));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), picture.size);
+        if (picture.maxColours > 0) {
+            EXPECT_EQ(image.format(), QImage::Format_Indexed8);
+            EXPECT_LE(image.colorCount(), picture.maxColours);
+            EXPECT_GT(image.colorCount(), picture.maxColours / 2);
+        }
+    }
+    // The icon is see-through around the head; the glyph is opaque 24-bit colour.
+    const QImage icon(QString::fromLatin1(embedded::Icon));
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+    EXPECT_GT(qAlpha(icon.pixel(16, 18)), 0);
+    EXPECT_FALSE(QImage(QString::fromLatin1(embedded::Glyph)).hasAlphaChannel());
+}
+
+QStringList FilesUnder(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files << QDir(folder).relativeFilePath(it.next());
+    }
+    files.sort();
+    return files;
+}
+
+void Generate(const QString& run, const QString& embeddedFolder)
+{
+    QProcess generator;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+    generator.setProcessEnvironment(environment);
+    generator.start(QStringLiteral(VOSTREL_DATAGEN), {run, embeddedFolder});
+    ASSERT_TRUE(generator.waitForFinished(120000));
+    ASSERT_EQ(generator.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
+}
+
+void ExpectSameFiles(const QString& expected, const QString& actual, const QStringList& names)
+{
+    for (const QString& name : names) {
+        EXPECT_TRUE(ReadAll(expected + QLatin1Char('/') + name) == ReadAll(actual + QLatin1Char('/') + name))
+            << name.toStdString() << " differs between " << expected.toStdString() << " and "
+            << actual.toStdString();
+    }
+}
+
+TEST(Generator, WritesTheSameBytesAtEveryRun)
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    ASSERT_TRUE(first.isValid() && second.isValid());
+    Generate(first.filePath(QStringLiteral("run")), first.filePath(QStringLiteral("embedded")));
+    Generate(second.filePath(QStringLiteral("run")), second.filePath(QStringLiteral("embedded")));
+
+    const QStringList runFiles = FilesUnder(first.filePath(QStringLiteral("run")));
+    QStringList expected;
+    for (const QString& frame : FrameNames()) {
+        expected << QStringLiteral("bitmap/") + frame;
+    }
+    for (const char* name : {"btn1.bmp", "btn2.bmp", "wolf.jpg", "cais.wav", "bag.wav", "nucl.wav", "vais.wav"}) {
+        expected << QStringLiteral("bitmap/") + QString::fromLatin1(name);
+    }
+    expected.sort();
+    EXPECT_EQ(runFiles, expected);
+    const QStringList embeddedFiles = FilesUnder(first.filePath(QStringLiteral("embedded")));
+    EXPECT_EQ(embeddedFiles, (QStringList {"glyph.png", "icon.png", "logo.png", "picture.png", "reward.png"}));
+
+    ExpectSameFiles(first.filePath(QStringLiteral("run")), second.filePath(QStringLiteral("run")), runFiles);
+    ExpectSameFiles(first.filePath(QStringLiteral("embedded")), second.filePath(QStringLiteral("embedded")),
+                    embeddedFiles);
+    // And the build's own output is what a fresh run gives.
+    ExpectSameFiles(first.filePath(QStringLiteral("run")), RunFolder, runFiles);
+    ExpectSameFiles(first.filePath(QStringLiteral("embedded")), EmbeddedFolder, embeddedFiles);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QGuiApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

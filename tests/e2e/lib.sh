@@ -1,0 +1,109 @@
+# Shared steps of the end-to-end tests: a private X server, the game started from its run
+# folder, windows found by their titles, real keys and clicks through xdotool.
+# Each test script sources this file and is run as: SCRIPT RUN_DIR ARTIFACT_DIR
+
+set -euo pipefail
+
+run_dir=$(realpath "$1")
+artifacts=$(mkdir -p "$2" && realpath "$2")
+game_pid=
+xvfb_pid=
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${DISPLAY:-}" ] && import -window root "$artifacts/failure-$(basename "$0" .sh).png" 2>/dev/null || true
+    exit 1
+}
+
+cleanup() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+start_xvfb() {
+    local d
+    for d in $(seq 130 199); do
+        if [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ]; then
+            Xvfb ":$d" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+            xvfb_pid=$!
+            export DISPLAY=":$d"
+            for _ in $(seq 100); do
+                xdpyinfo >/dev/null 2>&1 && return 0
+                sleep 0.05
+            done
+            kill "$xvfb_pid" 2>/dev/null || true
+        fi
+    done
+    fail "no X server could be started"
+}
+
+start_game() {
+    (cd "$run_dir" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec ./vostrel) &
+    game_pid=$!
+}
+
+# wait_window TITLE_REGEX [SECONDS]: prints the id of a visible window whose title matches.
+wait_window() {
+    local pattern=$1 limit=${2:-10} id
+    for _ in $(seq $((limit * 20))); do
+        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.05
+    done
+    fail "no window titled '$pattern' appeared"
+}
+
+# wait_gone TITLE_REGEX [SECONDS]
+wait_gone() {
+    local pattern=$1 limit=${2:-10}
+    for _ in $(seq $((limit * 20))); do
+        xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
+        sleep 0.05
+    done
+    fail "the window titled '$pattern' did not go away"
+}
+
+# geometry WINDOW: prints "X Y W H" of the window on the screen.
+geometry() {
+    local info
+    info=$(xwininfo -id "$1")
+    echo "$(awk '/Absolute upper-left X/ {print $4}' <<<"$info") $(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")" \
+        "$(awk '/Width:/ {print $2}' <<<"$info") $(awk '/Height:/ {print $2}' <<<"$info")"
+}
+
+# click WINDOW X Y: a left click at window coordinates.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# type_text WINDOW TEXT: keys typed into the window that has the focus.
+type_text() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    xdotool type --delay 30 "$2"
+}
+
+key() {
+    xdotool key --delay 30 "$@"
+}
+
+# wait_exit [SECONDS]: waits for the game to end and checks its exit code is 0.
+wait_exit() {
+    local limit=${1:-10} rc
+    for _ in $(seq $((limit * 20))); do
+        if ! kill -0 "$game_pid" 2>/dev/null; then
+            rc=0
+            wait "$game_pid" || rc=$?
+            game_pid=
+            [ "$rc" -eq 0 ] || fail "the game ended with exit code $rc"
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "the game did not end"
+}
+
+screenshot() {
+    import -window root "$artifacts/$1.png"
+}
