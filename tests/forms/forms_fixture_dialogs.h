@@ -21,6 +21,21 @@
 #include <functional>
 #include <memory>
 
+// Clicks a radio button or a check box on its box, as a player does.
+inline void Pick(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+// Clicks into an edit and types text over whatever it held.
+inline void Type(QLineEdit* edit, const QString& text) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(edit, text);
+}
+
 class DialogWindows : public GameWindows {
 protected:
     void SetUp() override {
@@ -112,21 +127,6 @@ protected:
             }
         });
         poll->start(5);
-    }
-
-    // Clicks a radio button or a check box on its box, as a player does.
-    static void Pick(QAbstractButton* button) {
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-    }
-
-    // Clicks into an edit and types text over whatever it held.
-    static void Type(QLineEdit* edit, const QString& text) {
-        QTest::mouseClick(edit, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(edit, text);
     }
 
     std::vector<QString> TakeErrors() { return std::exchange(errors, {}); }

@@ -7,6 +7,7 @@
 #include "platform/picturebox.h"
 
 #include <QImage>
+#include <iostream>
 #include <QPushButton>
 
 class PictureChooser : public DialogWindows {
@@ -42,7 +43,7 @@ TEST_F(PictureChooser, ChosenFileBecomesTheRewardWhenOkIsClickedAndTheCurrentFol
     OpenChooser();
     EXPECT_TRUE(Form6->isVisible());
     EXPECT_FALSE(game::ClockRunning);
-    EXPECT_EQ(QApplication::focusWidget(), Form6->Button1);
+    EXPECT_EQ(QApplication::focusWidget(), Form6->Button1) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
     EXPECT_TRUE(Form6->Edit1->text().isEmpty());
 
     bool dialogIsAForm = true;
@@ -51,7 +52,7 @@ TEST_F(PictureChooser, ChosenFileBecomesTheRewardWhenOkIsClickedAndTheCurrentFol
         // The player browses to another folder before choosing.
         dialog->setDirectory(images);
         dialog->selectFile(QStringLiteral("reward.bmp"));
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept();  // the "Ouvrir" button
     });
     QTest::mouseDClick(Form6->Edit1, Qt::LeftButton);
 
@@ -60,6 +61,7 @@ TEST_F(PictureChooser, ChosenFileBecomesTheRewardWhenOkIsClickedAndTheCurrentFol
     EXPECT_EQ(QDir::currentPath(), folderBefore);
     EXPECT_EQ(game::RewardPicture, "bitmap\\wolf.jpg") << "the double-click alone stores nothing";
     EXPECT_EQ(app->FocusedForm(), Form6) << "the file dialog is not one of the game's windows";
+    { QWidget* f = QApplication::focusWidget(); std::cerr << "focus " << (f ? f->metaObject()->className() : "none") << " in " << (f ? f->window()->windowTitle().toStdString() : "") << " active " << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none") << " form6 focusWidget " << (Form6->focusWidget() ? Form6->focusWidget()->metaObject()->className() : "none") << "\n"; }
     ASSERT_TRUE(WaitFor([] { return Form6->Edit1->hasFocus(); }));
 
     QTest::mouseClick(Form6->Button1, Qt::LeftButton);
@@ -91,12 +93,12 @@ TEST_F(PictureChooser, CancelAfterAChoiceKeepsTheLastAcceptedName) {
     OpenChooser();
     WhenFileDialogOpen([&](QFileDialog* dialog) {
         dialog->selectFile(chosen);
-        dialog->accept();
+        static_cast<QDialog*>(dialog)->accept();  // the "Ouvrir" button
     });
     QTest::mouseDClick(Form6->Edit1, Qt::LeftButton);
     ASSERT_EQ(Form6->Edit1->text(), chosen);
 
-    Type(Form6->Edit1, QStringLiteral("tapé.jpg"));
+    Type(Form6->Edit1, QStringLiteral("tape.jpg"));
     QString nameBoxAtOpening;
     WhenFileDialogOpen([&](QFileDialog* dialog) {
         if (auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))

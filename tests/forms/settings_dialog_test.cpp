@@ -122,49 +122,49 @@ TEST_P(SettingAlone, IsStoredByOkAndTheNewGameShowsIt) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, SettingAlone,
     ::testing::Values(
-        SettingRow{"addition", [] { DialogWindows::Pick(Form3->RadioButton1); }, [](Settings& s) { s.operation = 0; },
+        SettingRow{"addition", [] { Pick(Form3->RadioButton1); }, [](Settings& s) { s.operation = 0; },
                    [] { EXPECT_EQ(Form1->Label1->text(), QStringLiteral("+")); }},
-        SettingRow{"soustraction", [] { DialogWindows::Pick(Form3->RadioButton2); },
+        SettingRow{"soustraction", [] { Pick(Form3->RadioButton2); },
                    [](Settings& s) { s.operation = 1; },
                    [] { EXPECT_EQ(Form1->Label1->text(), QStringLiteral("-")); }},
-        SettingRow{"largest", [] { DialogWindows::Type(Form3->Edit1, QStringLiteral("9")); },
+        SettingRow{"largest", [] { Type(Form3->Edit1, QStringLiteral("9")); },
                    [](Settings& s) { s.maxNumber = 9; }},
-        SettingRow{"dollar_hex", [] { DialogWindows::Type(Form3->Edit1, QStringLiteral("$1F")); },
+        SettingRow{"dollar_hex", [] { Type(Form3->Edit1, QStringLiteral("$1F")); },
                    [](Settings& s) { s.maxNumber = 31; }},
-        SettingRow{"negative", [] { DialogWindows::Type(Form3->Edit1, QStringLiteral("-3")); },
+        SettingRow{"negative", [] { Type(Form3->Edit1, QStringLiteral("-3")); },
                    [](Settings& s) { s.maxNumber = -3; }},
-        SettingRow{"leading_blanks", [] { DialogWindows::Type(Form3->Edit1, QStringLiteral("  12")); },
+        SettingRow{"leading_blanks", [] { Type(Form3->Edit1, QStringLiteral("  12")); },
                    [](Settings& s) { s.maxNumber = 12; }},
-        SettingRow{"errors", [] { DialogWindows::Type(Form3->Edit4, QStringLiteral("7")); },
+        SettingRow{"errors", [] { Type(Form3->Edit4, QStringLiteral("7")); },
                    [](Settings& s) { s.maxErrors = 7; }},
-        SettingRow{"answers_to_win", [] { DialogWindows::Type(Form3->Edit5, QStringLiteral("4")); },
+        SettingRow{"answers_to_win", [] { Type(Form3->Edit5, QStringLiteral("4")); },
                    [](Settings& s) { s.operationsToWin = 4; },
                    [] { EXPECT_EQ(Form1->Edit6->text(), QStringLiteral("4")); }},
         SettingRow{"constant",
                    [] {
-                       DialogWindows::Pick(Form3->CheckBox3);
-                       DialogWindows::Type(Form3->Edit6, QStringLiteral("3"));
+                       Pick(Form3->CheckBox3);
+                       Type(Form3->Edit6, QStringLiteral("3"));
                    },
                    [](Settings& s) {
                        s.constantOn = 1;
                        s.constantValue = 3;
                    },
                    [] { EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("3")); }},
-        SettingRow{"constant_ticked_without_value", [] { DialogWindows::Pick(Form3->CheckBox3); },
+        SettingRow{"constant_ticked_without_value", [] { Pick(Form3->CheckBox3); },
                    [](Settings&) {}},
-        SettingRow{"constant_value_not_ticked", [] { DialogWindows::Type(Form3->Edit6, QStringLiteral("3")); },
+        SettingRow{"constant_value_not_ticked", [] { Type(Form3->Edit6, QStringLiteral("3")); },
                    [](Settings&) {}},
         SettingRow{"clock",
                    [] {
-                       DialogWindows::Pick(Form3->CheckBox1);
-                       DialogWindows::Type(Form3->Edit3, QStringLiteral("30"));
+                       Pick(Form3->CheckBox1);
+                       Type(Form3->Edit3, QStringLiteral("30"));
                    },
                    [](Settings& s) {
                        s.clockOn = true;
                        s.timeLeft = 30;
                        s.timeLimit = 30;
                    }},
-        SettingRow{"clock_ticked_without_limit", [] { DialogWindows::Pick(Form3->CheckBox1); },
+        SettingRow{"clock_ticked_without_limit", [] { Pick(Form3->CheckBox1); },
                    [](Settings&) {}}),
     [](const ::testing::TestParamInfo<SettingRow>& info) { return std::string(info.param.name); });
 
@@ -349,10 +349,11 @@ TEST_F(SettingsDialog, DialogsKeepEveryControlWithinTheWindowAndEveryCaptionWhol
             const QRect inClient(control->mapTo(form->Client(), QPoint(0, 0)), control->size());
             if (qobject_cast<QFrame*>(control) && !qobject_cast<QLabel*>(control)) continue;  // bands may overhang
             EXPECT_TRUE(area.contains(inClient)) << name;
-            if (auto* button = qobject_cast<QPushButton*>(control))
+            if (auto* button = qobject_cast<QPushButton*>(control)) {
                 EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(button->text()) + 8) << name;
-            else if (qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control))
+            } else if (qobject_cast<QLabel*>(control) || qobject_cast<QAbstractButton*>(control)) {
                 EXPECT_GE(control->width(), control->sizeHint().width()) << name;
+            }
         }
     }
     EXPECT_EQ(Form3->Panel1->geometry().bottom(), Form3->Client()->height() - 1);
