@@ -108,10 +108,8 @@ TForm1::TForm1()
     Quitter1 = MainMenu1->addAction(QStringLiteral("A propos"));
     Aide1 = MainMenu1->addAction(QStringLiteral("Aide"));
     Quitter2 = MainMenu1->addAction(QStringLiteral("Quitter"));
-    // The six commands share one row at the window's width.
-    MainMenu1->setStyleSheet(QStringLiteral("QMenuBar::item { padding: 3px 4px; }"));
-    MainMenu1->setFont(GameFont(SansSerif, 11));
     SetMenuBar(MainMenu1);
+    FitMenuOnOneRow();
 
     Timer2 = new platform::Timer(this, 1000, [this] { Timer2Timer(); });
 
@@ -151,6 +149,20 @@ TForm1::TForm1()
     OnActivate = [this] { FormActivate(); };
 
     platform::Guard([this] { FormCreate(); });
+}
+
+void TForm1::FitMenuOnOneRow() {
+    // The six commands share one row at the window's width, with the sound command at its
+    // wider caption: the largest of the window's fonts that lets them.
+    const QString caption = Sonactiv1->text();
+    Sonactiv1->setText(QStringLiteral("Son inactif"));
+    MainMenu1->setStyleSheet(QStringLiteral("QMenuBar::item { padding: 3px 3px; }"));
+    for (int pixels = 12; pixels >= 8; --pixels) {
+        MainMenu1->setFont(GameFont(SansSerif, pixels));
+        SetMenuBar(MainMenu1);
+        if (MainMenu1->actionGeometry(Quitter2).right() < MainMenu1->width()) break;
+    }
+    Sonactiv1->setText(caption);
 }
 
 TForm1::~TForm1() {

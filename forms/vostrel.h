@@ -83,6 +83,7 @@ protected:
 
 private:
     QLineEdit* BoxOf(game::Box box) const;
+    void FitMenuOnOneRow();
 };
 
 extern TForm1* Form1;

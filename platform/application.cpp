@@ -8,6 +8,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <QWindow>
 
 namespace platform {
 
@@ -24,7 +25,7 @@ Application::Application(const QString& argv0) : title(TitleFromProgramName(argv
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(translator);
     }
-    connect(qApp, &QApplication::focusChanged, this, &Application::OnFocusChanged);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &Application::OnFocusWindowChanged);
 }
 
 Application::~Application() {
@@ -85,11 +86,15 @@ void Application::ExpectActivation(Form* form) {
     expectedSince.start();
 }
 
-void Application::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
-    // Leaving the application (now is null) and windows that are not forms (error boxes, file
-    // dialogs, the help viewer) change nothing in the record.
-    if (!now) return;
-    Form* form = Form::Of(now);
+void Application::OnFocusWindowChanged(QWindow* window) {
+    // The keyboard focus entering a window is its activation by the window system, whether or
+    // not a control in it takes the focus. Leaving the application (no window) and windows
+    // that are not forms (error boxes, file dialogs, the help viewer) change nothing in the
+    // record.
+    if (!window) return;
+    Form* form = nullptr;
+    for (Form* candidate : forms)
+        if (candidate->windowHandle() == window) form = candidate;
     if (!form) return;
     if (expectedActive) {
         constexpr qint64 staleWindowMs = 500;

@@ -14,6 +14,7 @@
 
 class QApplication;
 class QWidget;
+class QWindow;
 
 namespace platform {
 
@@ -73,7 +74,7 @@ public:
     const std::vector<Form*>& Forms() const { return forms; }
 
 private:
-    void OnFocusChanged(QWidget* old, QWidget* now);
+    void OnFocusWindowChanged(QWindow* window);
 
     static Application* instance;
     QString title;

@@ -38,6 +38,7 @@ Form::Form(const QString& caption, QSize outer, Frame frameKind, Placement where
 
     scroller = new QScrollArea(this);
     scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidgetResizable(false);
     client = new QWidget;
     client->setAutoFillBackground(true);
@@ -132,11 +133,12 @@ void Form::ShowModal() {
     Application& app = Application::Instance();
     Form* previous = app.FocusedForm();
 
-    std::vector<QPointer<Form>> disabled;
+    // Each disabled form keeps the control that had its focus, to give it back afterwards.
+    std::vector<std::pair<QPointer<Form>, QPointer<QWidget>>> disabled;
     for (Form* form : app.Forms()) {
         if (form != this && form->isVisible() && form->isEnabled()) {
+            disabled.emplace_back(form, form->focusWidget());
             form->setEnabled(false);
-            disabled.emplace_back(form);
         }
     }
     app.SetFocusedForm(this);
@@ -159,8 +161,11 @@ void Form::ShowModal() {
     modalLoop = nullptr;
 
     hide();
-    for (const QPointer<Form>& form : disabled)
-        if (form) form->setEnabled(true);
+    for (const auto& [form, focus] : disabled) {
+        if (!form) continue;
+        form->setEnabled(true);
+        if (focus && Form::Of(focus) == form && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
+    }
     app.SetFocusedForm(previous);
 
     if (app.Terminated()) return;

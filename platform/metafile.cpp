@@ -1,65 +1,77 @@
-#include "metafile.h"
+#include "platform/metafile.h"
 
-#include "picture_bytes.h"
+#include "platform/metafile_formats.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
 
 namespace {
 
-// Until the records are played, a metafile is recognised by its header and shown as its
-// bounds, drawing nothing.
-class MetafileFrame : public Graphic {
+constexpr quint32 EmfSignature = 0x464d4520;  // " EMF"
+
+quint32 U32At(const QByteArray& data, qsizetype at) {
+    if (at < 0 || at + 4 > data.size()) {
+        return 0;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(data.constData()) + at;
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+enum class Format { Wmf, Emf };
+
+class Metafile final : public Graphic {
 public:
-    explicit MetafileFrame(QSize size) : size(size) {}
-    QSize Size() const override { return size; }
-    void Draw(QPainter&, const QRect&) const override {}
+    Metafile(QByteArray data, Format format, const metafile::Layout& layout)
+        : data(std::move(data)), format(format), layout(layout) {}
+
+    QSize Size() const override { return layout.size; }
+
+    void Draw(QPainter& painter, const QRect& target) const override {
+        if (target.isEmpty()) {
+            return;
+        }
+        if (format == Format::Emf) {
+            metafile::PlayEmf(data, layout, painter, target);
+        } else {
+            metafile::PlayWmf(data, layout, painter, target);
+        }
+    }
 
 private:
-    QSize size;
+    QByteArray data;
+    Format format;
+    metafile::Layout layout;
 };
-
-[[noreturn]] void ThrowInvalidMetafile() {
-    throw Error(QStringLiteral("MetaFichier incorrect"));
-}
-
-QSize Bounded(qint64 width, qint64 height) {
-    if (width < 0 || height < 0 || width > 32767 || height > 32767) {
-        ThrowInvalidMetafile();
-    }
-    return QSize(static_cast<int>(width), static_cast<int>(height));
-}
 
 }  // namespace
 
+namespace metafile {
+
+QSize SizeAt96Dpi(double width, double height, double unitsPerInch) {
+    double w = std::abs(width) * 96 / unitsPerInch;
+    double h = std::abs(height) * 96 / unitsPerInch;
+    if (!std::isfinite(w) || !std::isfinite(h)) {
+        return QSize(1, 1);
+    }
+    const double longest = std::max(w, h);
+    if (longest > MaxPictureSide) {
+        w *= MaxPictureSide / longest;
+        h *= MaxPictureSide / longest;
+    }
+    return QSize(std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))));
+}
+
+}  // namespace metafile
+
 std::unique_ptr<Graphic> ReadMetafile(const QByteArray& data) {
-    constexpr quint32 PlaceableKey = 0x9AC6CDD7;
-    constexpr qsizetype PlaceableSize = 22;
-    constexpr qsizetype EmfHeaderSize = 88;
-    constexpr quint32 EmfSignature = 0x464D4520;  // " EMF"
-    if (data.size() >= PlaceableSize + 18 && ReadU32(data, 0) == PlaceableKey) {
-        // A placeable Windows metafile: its frame in logical units ("inch" of them to the inch),
-        // then the standard header (memory or disk metafile, nine words, version 1 or 3).
-        const quint16 type = ReadU16(data, PlaceableSize);
-        const quint16 headerWords = ReadU16(data, PlaceableSize + 2);
-        const quint16 version = ReadU16(data, PlaceableSize + 4);
-        const qint64 inch = ReadU16(data, 14);
-        if ((type != 1 && type != 2) || headerWords != 9 ||
-            (version != 0x0100 && version != 0x0300) || inch == 0) {
-            ThrowInvalidMetafile();
-        }
-        const qint64 width = ReadI16(data, 10) - qint64{ReadI16(data, 6)};
-        const qint64 height = ReadI16(data, 12) - qint64{ReadI16(data, 8)};
-        return std::make_unique<MetafileFrame>(Bounded(width * 96 / inch, height * 96 / inch));
+    // An EMF opens with its header record (type 1) carrying the signature; a placeable WMF
+    // with its key; anything else can only be a standard WMF, whose check rejects the rest.
+    if (U32At(data, 0) == 1 && U32At(data, 40) == EmfSignature) {
+        return std::make_unique<Metafile>(data, Format::Emf, metafile::CheckEmf(data));
     }
-    if (data.size() >= EmfHeaderSize && ReadU32(data, 0) == 1 &&
-        ReadU32(data, 40) == EmfSignature && ReadU32(data, 4) >= EmfHeaderSize &&
-        ReadU32(data, 4) <= data.size()) {
-        // An enhanced metafile: its bounds in device pixels, both edges included.
-        const qint64 width = qint64{ReadI32(data, 16)} - ReadI32(data, 8) + 1;
-        const qint64 height = qint64{ReadI32(data, 20)} - ReadI32(data, 12) + 1;
-        return std::make_unique<MetafileFrame>(Bounded(width, height));
-    }
-    ThrowInvalidMetafile();
+    return std::make_unique<Metafile>(data, Format::Wmf, metafile::CheckWmf(data));
 }
 
 }  // namespace platform

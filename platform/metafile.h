@@ -1,7 +1,8 @@
 #pragma once
-// Windows metafiles (.wmf, .emf).
+// Windows metafiles: the placeable and the standard WMF, and the enhanced EMF, drawn by a small
+// record player of our own on QPainter.
 
-#include "graphic.h"
+#include "platform/graphic.h"
 
 #include <QByteArray>
 
@@ -9,8 +10,13 @@
 
 namespace platform {
 
-// The metafile format's reader for the picture registry, for both "wmf" and "emf". Throws
-// Error("MetaFichier incorrect") when the data is not a metafile.
+// Reads a placeable or standard WMF, or an EMF; throws Error("MetaFichier incorrect")
+// when the header or the record sizes are inconsistent.
+//
+// The whole record structure is checked here, so drawing never fails: records the player does
+// not know, or whose contents are out of range, are skipped when the picture is drawn. Size()
+// comes from the header: a placeable WMF's bounding box at its units per inch, a standard WMF's
+// first window extent, an EMF's frame (in hundredths of a millimetre), each at 96 dots per inch.
 std::unique_ptr<Graphic> ReadMetafile(const QByteArray& data);
 
 }  // namespace platform

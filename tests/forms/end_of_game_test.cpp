@@ -79,7 +79,7 @@ protected:
             for (int i = 0; i < 3; ++i) Answer(WrongAnswer());
             break;
         case End::LossByClock:
-            game::TimeLeft = 0;
+            game::TimeLeft = -1;  // runs out at this tick, paused or not
             Form1->Timer2Timer();
             break;
         }
@@ -118,15 +118,17 @@ TEST_F(EndOfGame, OuiStartsTheNextGameWithTheClockRestored) {
         EXPECT_EQ(seeds - seedsBefore, c.startGameRunsAfter ? 1 : 0);
         if (!c.startGameRunsAfter) {
             // The restart step and the one-frame restart sequence finish the new game.
-            EXPECT_EQ(game::RestartPending, 1);
-            game::PictureTick(*Form1);
+            Spin(250);
             EXPECT_EQ(game::RestartPending, 0);
+            EXPECT_EQ(game::FrameIndex, 2);
+            EXPECT_EQ(game::FrameEnd, 2);
             EXPECT_EQ(ShownFrameColour(), FrameColour(1));
             EXPECT_EQ(game::FrameSlot(2), "bitmap\\vostrel2.bmp");
+            EXPECT_EQ(seeds - seedsBefore, 0);
         }
         EXPECT_FALSE(Form1->Label3->isVisible());
         EXPECT_EQ(app->FocusedForm(), Form1);
-        EXPECT_EQ(Form1->focusWidget(), Form1->edit3);
+        EXPECT_EQ(Form1->focusWidget(), Form1->edit3) << Form1->focusWidget()->accessibleName().toStdString();
     }
 }
 

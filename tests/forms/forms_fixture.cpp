@@ -15,13 +15,13 @@
 #include <cmath>
 #include <cstdint>
 
-QColor FrameColour(int number) {
-    return QColor::fromHsv((number * 37) % 360, 200, 220);
+QRgb FrameColour(int number) {
+    return QColor::fromHsv((number * 37) % 360, 200, 220).rgb();
 }
 
 namespace {
 
-void WriteBmp(const QString& name, QSize size, QColor colour) {
+void WriteBmp(const QString& name, QSize size, const QColor& colour) {
     QImage image(size, QImage::Format_RGB888);
     image.fill(colour);
     ASSERT_TRUE(image.save(name, "BMP")) << name.toStdString();
@@ -160,6 +160,6 @@ void GameWindows::RemoveFile(const QString& name) {
     ASSERT_TRUE(QFile::remove(folder.filePath(name))) << name.toStdString();
 }
 
-QColor GameWindows::ShownFrameColour() const {
-    return Form1->Image1->grab().toImage().pixelColor(2, 2);
+QRgb GameWindows::ShownFrameColour() const {
+    return Form1->Image1->grab().toImage().pixel(2, 2);
 }

@@ -23,7 +23,7 @@
 #include <memory>
 
 // The colour of each frame file made for the tests, so a test can tell which frame is shown.
-QColor FrameColour(int number);
+QRgb FrameColour(int number);
 
 // Writes the game's data files into folder/bitmap: frames, glyphs, the reward picture, cues.
 void WriteRunFolder(const QString& folder);
@@ -53,7 +53,7 @@ protected:
     void Answer(const QString& text);
     void RemoveFile(const QString& name);  // e.g. "bitmap/btn2.bmp"
     // The colour at the top-left of the main picture area.
-    QColor ShownFrameColour() const;
+    QRgb ShownFrameColour() const;
 
     QTemporaryDir folder;
     QString previousFolder;

@@ -105,6 +105,7 @@ TEST_F(MainWindow, EnterInTheAnswerJudgesItAndInOtherBoxesDoesNothing) {
     EXPECT_EQ(Form1->edit3->text(), QStringLiteral("12")) << "other keys are typed as usual";
     EXPECT_EQ(game::Answer, 0);
 
+    Form1->edit3->clear();
     Answer(RightAnswer());
     EXPECT_EQ(Form1->edit3->text(), QString());
     EXPECT_EQ(Form1->Edit5->text(), QStringLiteral("1"));
@@ -137,7 +138,7 @@ TEST_F(MainWindow, ANumberThatIsNotOneShowsTheErrorBoxAndChangesNothing) {
 TEST_F(MainWindow, StepSequencePlaysTheCheerFramesAndReturnsToRest) {
     Start();
     Answer(RightAnswer());
-    std::vector<QColor> seen;
+    std::vector<QRgb> seen;
     for (int tick = 0; tick < 10; ++tick) {
         game::PictureTick(*Form1);
         seen.push_back(ShownFrameColour());

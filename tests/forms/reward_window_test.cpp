@@ -54,7 +54,7 @@ TEST_F(RewardWindow, APictureThatCannotBeLoadedLeavesTheWindowAsItWas) {
         game::RewardPicture = c.picture;
         QString shown;
         Later(30, [&] { shown = TakeErrorBox(); });
-        Form5->FormActivate();
+        Form5->Activated();
         EXPECT_EQ(shown, c.message);
         EXPECT_EQ(Form5->geometry(), before);
         EXPECT_EQ(ZoomTick, 1);
