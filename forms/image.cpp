@@ -33,6 +33,9 @@ bool TOpenDialog::Execute(QWidget* owner) {
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (accepted) FileName = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
 
+    // The focus comes back to the chooser, as it would from the desktop's own dialog.
+    if (owner && owner->isVisible()) owner->activateWindow();
+
     // Relative names of the game's files are read from the current folder, so whatever
     // folder the player browsed to, the dialog must leave it as it was.
     if (QDir::currentPath() != folderBefore) QDir::setCurrent(folderBefore);
@@ -44,16 +47,7 @@ TForm6::TForm6()
     setFont(platform::WindowFont());
     QWidget* area = Client();
 
-    Label1 = new QLabel(QStringLiteral("Image JPEG format (600x400)"), area);
-    Label1->setGeometry(27, 17, 141, 13);
-    Label1->resize(std::max(141, Label1->sizeHint().width()), 13);
-
-    Edit1 = new QLineEdit(area);
-    Edit1->setGeometry(50, 42, 101, 21);
-    Edit1->setAccessibleName(QStringLiteral("Fichier image"));
-    Edit1->setToolTip(QStringLiteral("Double-clic pour choisir un fichier"));
-    Edit1->installEventFilter(this);
-
+    // "OK" comes first in the tab order, then the edit: they are made in that order.
     // The button band sits on the bottom edge of the client area, full width.
     constexpr int panel1Height = 32;
     Panel1 = new QFrame(area);
@@ -64,7 +58,15 @@ TForm6::TForm6()
     Button1->setGeometry(147, 4, 58, 24);
     Button1->setAutoDefault(true);
 
-    QWidget::setTabOrder(Button1, Edit1);
+    Label1 = new QLabel(QStringLiteral("Image JPEG format (600x400)"), area);
+    Label1->setGeometry(27, 17, 141, 13);
+    Label1->resize(std::max(141, Label1->sizeHint().width()), 13);
+
+    Edit1 = new QLineEdit(area);
+    Edit1->setGeometry(50, 42, 101, 21);
+    Edit1->setAccessibleName(QStringLiteral("Fichier image"));
+    Edit1->setToolTip(QStringLiteral("Double-clic pour choisir un fichier"));
+    Edit1->installEventFilter(this);
 
     connect(Button1, &QPushButton::clicked, this, [this] { platform::Guard([this] { Button1Click(); }); });
 }

@@ -57,6 +57,15 @@ TForm3::TForm3()
     setFont(platform::WindowFont());
     QWidget* area = Client();
 
+    // The controls are made in their tab order, which is the order of the window's focus
+    // chain: "OK" first, then the operations, then the numbers and the two options.
+    // The button band sits on the bottom edge of the client area, full width.
+    constexpr int panel1Height = 35;
+    Panel1 = MakePanel(area, {0, area->height() - panel1Height, area->width(), panel1Height});
+    Button1 = new QPushButton(QStringLiteral("OK"), Panel1);
+    Button1->setGeometry(303, 5, 75, 25);
+    Button1->setAutoDefault(true);
+
     Panel2 = MakePanel(area, {-1, 1, 384, 40});
     Panel3 = MakePanel(area, {-1, 40, 384, 40});
     Panel4 = MakePanel(area, {-2, 80, 384, 40});
@@ -72,36 +81,18 @@ TForm3::TForm3()
     operations->addButton(RadioButton2, 1);
     operations->addButton(RadioButton3, 2);
 
+    Label1 = Place(new QLabel(QStringLiteral("nombre max utilisé"), area), {264, 130, 86, 13});
+    Edit1 = MakeEdit(area, {264, 144, 89, 21}, QStringLiteral("nombre max utilisé"));
     CheckBox1 = Place(new QCheckBox(QStringLiteral("horloge"), area), {31, 131, 97, 17});
     Label3 = Place(new QLabel(QStringLiteral("temps limite"), area), {32, 154, 54, 13});
     Edit3 = MakeEdit(area, {30, 168, 80, 21}, QStringLiteral("temps limite"));
-    CheckBox3 = Place(new QCheckBox(QStringLiteral("opération par un nombre constant"), area), {32, 200, 193, 17});
-    Edit6 = MakeEdit(area, {32, 224, 81, 21}, QStringLiteral("nombre constant"));
-    Label1 = Place(new QLabel(QStringLiteral("nombre max utilisé"), area), {264, 130, 86, 13});
-    Edit1 = MakeEdit(area, {264, 144, 89, 21}, QStringLiteral("nombre max utilisé"));
     Label2 = Place(new QLabel(QStringLiteral("nombre d'erreurs max"), area), {264, 170, 100, 13});
     Edit4 = MakeEdit(area, {264, 183, 89, 21}, QStringLiteral("nombre d'erreurs max"));
     Label4 = Place(new QLabel(QStringLiteral("nombre d'opérations"), area), {264, 210, 95, 13});
     Edit5 = MakeEdit(area, {265, 225, 89, 21}, QStringLiteral("nombre d'opérations"));
+    Edit6 = MakeEdit(area, {32, 224, 81, 21}, QStringLiteral("nombre constant"));
+    CheckBox3 = Place(new QCheckBox(QStringLiteral("opération par un nombre constant"), area), {32, 200, 193, 17});
 
-    // The button band sits on the bottom edge of the client area, full width.
-    constexpr int panel1Height = 35;
-    Panel1 = MakePanel(area, {0, area->height() - panel1Height, area->width(), panel1Height});
-    Button1 = new QPushButton(QStringLiteral("OK"), Panel1);
-    Button1->setGeometry(303, 5, 75, 25);
-    Button1->setAutoDefault(true);
-
-    // "OK" comes first; the rest follows the order the window was designed with.
-    QWidget::setTabOrder(Button1, RadioButton1);
-    QWidget::setTabOrder(RadioButton1, RadioButton2);
-    QWidget::setTabOrder(RadioButton2, RadioButton3);
-    QWidget::setTabOrder(RadioButton3, Edit1);
-    QWidget::setTabOrder(Edit1, CheckBox1);
-    QWidget::setTabOrder(CheckBox1, Edit3);
-    QWidget::setTabOrder(Edit3, Edit4);
-    QWidget::setTabOrder(Edit4, Edit5);
-    QWidget::setTabOrder(Edit5, Edit6);
-    QWidget::setTabOrder(Edit6, CheckBox3);
     UpdateRadioTabStops();
 
     connect(operations, &QButtonGroup::buttonToggled, this, [this] { UpdateRadioTabStops(); });

@@ -86,12 +86,12 @@ protected:
         Spin(20);
     }
 
-    // Runs f from inside the modal loop of dialog as soon as it is open and no error box is in
-    // the way.
+    // Runs f from inside the modal loop of dialog as soon as it is open and active, and no
+    // error box is in the way.
     void WhenOpen(platform::Form* dialog, std::function<void()> f) {
         auto* poll = new QTimer(helpers.get());
         QObject::connect(poll, &QTimer::timeout, poll, [poll, dialog, f = std::move(f)] {
-            if (!dialog->IsModal() || platform::ErrorBoxOpen()) return;
+            if (!dialog->IsModal() || !dialog->isActiveWindow() || platform::ErrorBoxOpen()) return;
             poll->stop();
             f();
             poll->deleteLater();
@@ -104,13 +104,19 @@ protected:
     void WhileOpen(QAction* command, platform::Form* dialog, std::function<void()> f) {
         WhenOpen(dialog, [dialog, f = std::move(f)] {
             f();
-            if (dialog->IsModal()) {
+            if (StillOpen(dialog)) {
                 ADD_FAILURE() << "the dialog is still open";
                 dialog->SetModalResult(platform::ModalResult::Cancel);
                 Form1->Show();
             }
         });
         command->trigger();
+    }
+
+    // A modal dialog's loop ends only once the handler that closed it has returned; until then
+    // the dialog counts as open while it has no result.
+    static bool StillOpen(platform::Form* dialog) {
+        return dialog->IsModal() && dialog->Result() == platform::ModalResult::None;
     }
 
     // Runs f on the open-file dialog once it is open.

@@ -7,14 +7,20 @@
 #include "platform/picturebox.h"
 
 #include <QImage>
-#include <iostream>
 #include <QPushButton>
 
 class PictureChooser : public DialogWindows {
 protected:
     void OpenChooser() {
         Form1->Image2->trigger();
-        Spin(20);
+        ASSERT_TRUE(WaitFor([] { return Form6->isActiveWindow(); }));
+    }
+
+    // The player clicks into the main window, or the desktop hands it the focus when the
+    // chooser goes.
+    void GiveTheFocusToTheMainWindow() {
+        Form1->activateWindow();
+        ASSERT_TRUE(WaitFor([] { return Form1->isActiveWindow(); }));
     }
 
     // Wins the game with the default two right answers; returns the size of the picture the
@@ -43,7 +49,7 @@ TEST_F(PictureChooser, ChosenFileBecomesTheRewardWhenOkIsClickedAndTheCurrentFol
     OpenChooser();
     EXPECT_TRUE(Form6->isVisible());
     EXPECT_FALSE(game::ClockRunning);
-    EXPECT_EQ(QApplication::focusWidget(), Form6->Button1) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_EQ(QApplication::focusWidget(), Form6->Button1);
     EXPECT_TRUE(Form6->Edit1->text().isEmpty());
 
     bool dialogIsAForm = true;
@@ -61,7 +67,6 @@ TEST_F(PictureChooser, ChosenFileBecomesTheRewardWhenOkIsClickedAndTheCurrentFol
     EXPECT_EQ(QDir::currentPath(), folderBefore);
     EXPECT_EQ(game::RewardPicture, "bitmap\\wolf.jpg") << "the double-click alone stores nothing";
     EXPECT_EQ(app->FocusedForm(), Form6) << "the file dialog is not one of the game's windows";
-    { QWidget* f = QApplication::focusWidget(); std::cerr << "focus " << (f ? f->metaObject()->className() : "none") << " in " << (f ? f->window()->windowTitle().toStdString() : "") << " active " << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none") << " form6 focusWidget " << (Form6->focusWidget() ? Form6->focusWidget()->metaObject()->className() : "none") << "\n"; }
     ASSERT_TRUE(WaitFor([] { return Form6->Edit1->hasFocus(); }));
 
     QTest::mouseClick(Form6->Button1, Qt::LeftButton);
@@ -115,15 +120,13 @@ TEST_F(PictureChooser, TypedNameIsStoredOnlyWhenTheFocusMovesToAnotherControlOfT
     Type(Form6->Edit1, QStringLiteral("a.bmp"));
     Form6->close();
     EXPECT_FALSE(Form6->isVisible());
+    GiveTheFocusToTheMainWindow();
     EXPECT_EQ(game::RewardPicture, "bitmap\\wolf.jpg") << "closed by its close box";
 
     OpenChooser();
     EXPECT_EQ(Form6->Edit1->text(), QStringLiteral("a.bmp"));
     EXPECT_EQ(QApplication::focusWidget(), Form6->Edit1);
-
-    // The player clicks into the main window: the focus leaves the chooser altogether.
-    Form1->activateWindow();
-    ASSERT_TRUE(WaitFor([] { return Form1->isActiveWindow(); }));
+    GiveTheFocusToTheMainWindow();
     EXPECT_EQ(game::RewardPicture, "bitmap\\wolf.jpg") << "the focus went to another window";
 
     OpenChooser();

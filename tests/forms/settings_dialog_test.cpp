@@ -97,6 +97,8 @@ struct SettingRow {
     std::function<void()> onScreen = [] {};    // what the new game shows at once
 };
 
+void PrintTo(const SettingRow& row, std::ostream* out) { *out << row.name; }
+
 class SettingAlone : public SettingsDialog, public ::testing::WithParamInterface<SettingRow> {};
 
 TEST_P(SettingAlone, IsStoredByOkAndTheNewGameShowsIt) {
@@ -177,6 +179,8 @@ struct FailureRow {
     std::function<void(Settings&)> applied;
 };
 
+void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.name; }
+
 class FailingEdit : public SettingsDialog, public ::testing::WithParamInterface<FailureRow> {};
 
 TEST_P(FailingEdit, StopsOkAtThatEditAndASecondOkAfterTheFixAppliesAll) {
@@ -207,7 +211,7 @@ TEST_P(FailingEdit, StopsOkAtThatEditAndASecondOkAfterTheFixAppliesAll) {
 
         afterError = Settings::Now();
         messages = TakeErrors();
-        stillOpen = Form3->IsModal();
+        stillOpen = StillOpen(Form3);
         mainHidden = !Form1->isVisible();
         clockPaused = !game::ClockRunning;
         startsAfterError = gameStarts;
