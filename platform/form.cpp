@@ -69,6 +69,13 @@ void Form::ApplyClientGeometry() {
     client->setFixedSize(width(), height() - menuHeight);
 }
 
+void Form::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int menuHeight = menuBar ? menuBar->sizeHint().height() : 0;
+    if (menuBar) menuBar->setGeometry(0, 0, width(), menuHeight);
+    scroller->setGeometry(0, menuHeight, width(), height() - menuHeight);
+}
+
 Form* Form::Of(QWidget* widget) {
     return widget ? qobject_cast<Form*>(widget->window()) : nullptr;
 }

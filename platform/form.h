@@ -69,6 +69,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The client area keeps its designed size; the window only shows more or less of it.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void PlaceForShowing();

@@ -44,25 +44,35 @@ start_game() {
     game_pid=$!
 }
 
-# wait_window TITLE_REGEX [SECONDS]: prints the id of a visible window whose title matches.
-wait_window() {
-    local pattern=$1 limit=${2:-10} id
-    for _ in $(seq $((limit * 20))); do
-        id=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.05
+# find_window TITLE: the ids of the visible windows titled exactly TITLE (xdotool's own
+# search ignores case, and "vostrel" must not find "VOSTREL").
+find_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "." 2>/dev/null); do
+        [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && echo "$id"
     done
-    fail "no window titled '$pattern' appeared"
+    return 0
 }
 
-# wait_gone TITLE_REGEX [SECONDS]
-wait_gone() {
-    local pattern=$1 limit=${2:-10}
-    for _ in $(seq $((limit * 20))); do
-        xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 || return 0
-        sleep 0.05
+# wait_window TITLE [SECONDS]: prints the id of a visible window titled exactly TITLE.
+wait_window() {
+    local title=$1 limit=${2:-10} id
+    for _ in $(seq $((limit * 10))); do
+        id=$(find_window "$title" | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
     done
-    fail "the window titled '$pattern' did not go away"
+    fail "no window titled '$title' appeared"
+}
+
+# wait_gone TITLE [SECONDS]
+wait_gone() {
+    local title=$1 limit=${2:-10}
+    for _ in $(seq $((limit * 10))); do
+        [ -z "$(find_window "$title")" ] && return 0
+        sleep 0.1
+    done
+    fail "the window titled '$title' did not go away"
 }
 
 # geometry WINDOW: prints "X Y W H" of the window on the screen.

@@ -3,6 +3,8 @@
 
 #include "forms_fixture.h"
 
+#include "platform/guard.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -57,7 +59,7 @@ protected:
     // and gives the reply through the real dialog.
     Seen PlayTo(End end, Reply reply) {
         Seen seen;
-        Later(150, [&seen, reply] {
+        When([] { return Form2->isVisible(); }, [&seen, reply] {
             seen.dialogOpen = Form2->isVisible();
             seen.rewardVisible = Form5->isVisible();
             seen.mainEnabled = Form1->isEnabled();
@@ -80,7 +82,7 @@ protected:
             break;
         case End::LossByClock:
             game::TimeLeft = -1;  // runs out at this tick, paused or not
-            Form1->Timer2Timer();
+            platform::Guard([] { Form1->Timer2Timer(); });
             break;
         }
         Spin(50);
@@ -191,7 +193,7 @@ TEST_F(EndOfGame, DialogOpensAtItsPlaceFirstAndWhereItWasLeftAfter) {
 TEST_F(EndOfGame, WinShowsTheBannerAndTheRewardWhileTheWinSequencePlays) {
     bool bannerShown = false;
     std::int32_t frameDuringDialog = 0;
-    Later(400, [&] {
+    When([] { return Form2->isVisible() && game::FrameIndex > 3; }, [&] {
         bannerShown = Form1->Label3->isVisible();
         frameDuringDialog = game::FrameIndex;
         QTest::mouseClick(Form2->Button1, Qt::LeftButton);
@@ -205,10 +207,10 @@ TEST_F(EndOfGame, WinShowsTheBannerAndTheRewardWhileTheWinSequencePlays) {
 TEST_F(EndOfGame, ClockRunningOutBehindAnOpenLossDialogKeepsTheOneDialog) {
     int dialogsSeen = 0;
     bool stillOpenAfterExpiry = false;
-    Later(100, [&] {
+    When([] { return Form2->isVisible(); }, [&] {
         dialogsSeen = Form2->isVisible() ? 1 : 0;
         game::TimeLeft = 0;
-        Form1->Timer2Timer();  // the clock runs out while the dialog is open
+        platform::Guard([] { Form1->Timer2Timer(); });  // the clock runs out while the dialog is open
         stillOpenAfterExpiry = Form2->isVisible();
         EXPECT_FALSE(game::ClockOn);
         EXPECT_TRUE(game::ClockWasOn);

@@ -4,7 +4,9 @@
 
 #include "platform/picturebox.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -124,7 +126,7 @@ TEST_F(MainWindow, ValidateButtonJudgesLikeEnter) {
 TEST_F(MainWindow, ANumberThatIsNotOneShowsTheErrorBoxAndChangesNothing) {
     Start();
     QString text, caption;
-    Later(50, [&] {
+    When([] { return OpenErrorBox() != nullptr; }, [&] {
         if (QMessageBox* box = OpenErrorBox()) caption = box->windowTitle();
         text = TakeErrorBox();
     });
@@ -152,7 +154,7 @@ TEST_F(MainWindow, StepSequencePlaysTheCheerFramesAndReturnsToRest) {
 TEST_F(MainWindow, MissingFramesAndGlyphsGiveTheirMessages) {
     RemoveFile(QStringLiteral("bitmap/btn1.bmp"));
     QString text;
-    Later(50, [&] { text = TakeErrorBox(); });
+    When([] { return OpenErrorBox() != nullptr; }, [&] { text = TakeErrorBox(); });
     Start();
     WaitFor([&] { return !text.isEmpty(); });
     EXPECT_EQ(text, QStringLiteral("Impossible d'ouvrir le fichier bitmap\\btn1.bmp."));
@@ -186,4 +188,16 @@ TEST_F(MainWindow, QuitterEndsTheApplication) {
     Start();
     Form1->Quitter2->trigger();
     EXPECT_TRUE(app->Terminated());
+}
+
+TEST_F(MainWindow, ShrinkingTheWindowKeepsTheControlsInPlaceBehindScrollBars) {
+    Start();
+    Form1->resize(200, 250);
+    QApplication::processEvents();
+    EXPECT_EQ(Form1->Edit1->geometry(), QRect(14, 361, 57, 28));
+    EXPECT_LT(Form1->Client()->visibleRegion().boundingRect().width(), Form1->Client()->width());
+    auto* scroller = Form1->findChild<QAbstractScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
 }

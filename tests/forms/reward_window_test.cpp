@@ -53,7 +53,7 @@ TEST_F(RewardWindow, APictureThatCannotBeLoadedLeavesTheWindowAsItWas) {
     for (const auto& c : cases) {
         game::RewardPicture = c.picture;
         QString shown;
-        Later(30, [&] { shown = TakeErrorBox(); });
+        When([] { return OpenErrorBox() != nullptr; }, [&] { shown = TakeErrorBox(); });
         Form5->Activated();
         EXPECT_EQ(shown, c.message);
         EXPECT_EQ(Form5->geometry(), before);
