@@ -59,6 +59,7 @@ TForm3::TForm3()
 
     // The controls are made in their tab order, which is the order of the window's focus
     // chain: "OK" first, then the operations, then the numbers and the two options.
+
     // The button band sits on the bottom edge of the client area, full width.
     constexpr int panel1Height = 35;
     Panel1 = MakePanel(area, {0, area->height() - panel1Height, area->width(), panel1Height});
