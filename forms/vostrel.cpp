@@ -1,7 +1,10 @@
 #include "vostrel.h"
 
+#include "a_propos.h"
 #include "bravo.h"
+#include "image.h"
 #include "msg.h"
+#include "param.h"
 
 #include "platform/application.h"
 #include "platform/fonts.h"
@@ -201,12 +204,21 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::Paramtresdujeu1Click() {
+    Hide();
+    game::ClockRunning = false;
+    // The dialog shows this window again when it goes, and that activation starts a new game.
+    Form3->ShowModal();
 }
 
 void TForm1::Image2Click() {
+    game::ClockRunning = false;
+    Form6->Show();
 }
 
 void TForm1::Quitter1Click() {
+    game::ClockRunning = false;
+    // The box gives the focus back without an activation: the game goes on where it was.
+    Form7->ShowModal();
 }
 
 void TForm1::Aide1Click() {

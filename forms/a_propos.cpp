@@ -1,0 +1,78 @@
+#include "a_propos.h"
+
+#include "game/state.h"
+#include "platform/fonts.h"
+#include "platform/guard.h"
+#include "platform/picturebox.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+TForm7* Form7 = nullptr;
+
+namespace {
+
+// The labels take the size of their text, from their left and top.
+QLabel* MakeLabel(QWidget* parent, QPoint place, const QString& text, const QColor& colour) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(platform::GameFont(QStringLiteral("Comic Sans MS"), 13, platform::Weight::Bold));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->move(place);
+    label->resize(label->sizeHint());
+    return label;
+}
+
+}  // namespace
+
+TForm7::TForm7()
+    : platform::Form(QStringLiteral("A propos"), QSize(252, 158), Frame::Sizeable, Placement::ScreenCenter) {
+    setFont(platform::WindowFont());
+    QWidget* area = Client();
+
+    const QColor caption = palette().color(QPalette::WindowText);
+    const QColor teal(0, 128, 128);
+    Label1 = MakeLabel(area, {8, 0}, QStringLiteral("Auteur"), caption);
+    Label2 = MakeLabel(area, {8, 16}, QStringLiteral("Date de dernière mise à jour"), caption);
+    Label3 = MakeLabel(area, {80, 56}, QStringLiteral("Contact"), caption);
+    Label4 = MakeLabel(area, {144, 0}, QStringLiteral("Équipe Vostrel"), teal);
+    Label5 = MakeLabel(area, {168, 32}, QStringLiteral("01/05/01"), teal);
+    // The help file, reached by the main window's "Aide", is where the player finds us.
+    Label6 = MakeLabel(area, {136, 64}, QStringLiteral("voir l'Aide"), teal);
+
+    Image1 = new platform::PictureBox(area, true);
+    Image1->setGeometry(8, 35, 57, 57);
+    Image1->setAccessibleName(QStringLiteral("Logo"));
+    Image1->GetPicture().SetGraphic(
+        std::make_unique<platform::ImageGraphic>(QImage(QStringLiteral(":/embedded/logo.png"))));
+
+    // The button band sits on the bottom edge of the client area, full width.
+    constexpr int panel1Height = 35;
+    Panel1 = new QFrame(area);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    Panel1->setGeometry(0, area->height() - panel1Height, area->width(), panel1Height);
+    Button1 = new QPushButton(QStringLiteral("OK"), Panel1);
+    Button1->setGeometry(176, 5, 59, 25);
+    // Enter on the focused "OK" closes the box.
+    Button1->setAutoDefault(true);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { platform::Guard([this] { Button1Click(); }); });
+}
+
+void TForm7::Button1Click() {
+    game::ClockRunning = true;
+    Close();
+}
+
+void TForm7::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    platform::Guard([this] {
+        game::ClockRunning = true;
+        Close();
+    });
+}

@@ -1,0 +1,110 @@
+#include "image.h"
+
+#include "vostrel.h"
+
+#include "game/state.h"
+#include "platform/fonts.h"
+#include "platform/guard.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+TForm6* Form6 = nullptr;
+
+bool TOpenDialog::Execute(QWidget* owner) {
+    const QString folderBefore = QDir::currentPath();
+    // Qt's own dialog rather than the desktop's: it speaks the French of the application and
+    // behaves the same on every desktop.
+    QFileDialog dialog(owner);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (!FileName.isEmpty()) dialog.selectFile(FileName);
+
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    if (accepted) FileName = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+
+    // The focus comes back to the chooser, as it would from the desktop's own dialog.
+    if (owner && owner->isVisible()) owner->activateWindow();
+
+    // Relative names of the game's files are read from the current folder, so whatever
+    // folder the player browsed to, the dialog must leave it as it was.
+    if (QDir::currentPath() != folderBefore) QDir::setCurrent(folderBefore);
+    return accepted;
+}
+
+TForm6::TForm6()
+    : platform::Form(QStringLiteral("Chargement image"), QSize(215, 147), Frame::Sizeable, Placement::ScreenCenter) {
+    setFont(platform::WindowFont());
+    QWidget* area = Client();
+
+    // "OK" comes first in the tab order, then the edit: they are made in that order.
+    // The button band sits on the bottom edge of the client area, full width.
+    constexpr int panel1Height = 32;
+    Panel1 = new QFrame(area);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    Panel1->setGeometry(0, area->height() - panel1Height, area->width(), panel1Height);
+    Button1 = new QPushButton(QStringLiteral("OK"), Panel1);
+    Button1->setGeometry(147, 4, 58, 24);
+    Button1->setAutoDefault(true);
+
+    Label1 = new QLabel(QStringLiteral("Image JPEG format (600x400)"), area);
+    Label1->setGeometry(27, 17, 141, 13);
+    Label1->resize(std::max(141, Label1->sizeHint().width()), 13);
+
+    Edit1 = new QLineEdit(area);
+    Edit1->setGeometry(50, 42, 101, 21);
+    Edit1->setAccessibleName(QStringLiteral("Fichier image"));
+    Edit1->setToolTip(QStringLiteral("Double-clic pour choisir un fichier"));
+    Edit1->installEventFilter(this);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { platform::Guard([this] { Button1Click(); }); });
+}
+
+bool TForm6::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != Edit1) return platform::Form::eventFilter(watched, event);
+
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        platform::Guard([this] { Edit1DblClick(); });
+        // The edit gets its new text; selecting the word under the pointer in it would only
+        // get in the way.
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut) {
+        // Qt has already named the new focus widget when the edit hears that it lost the
+        // focus. Only a move to another control of this window counts: the focus going to
+        // another window, to another application, or away with the hidden chooser does not,
+        // nor does a context menu opening over the edit.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        QWidget* now = QApplication::focusWidget();
+        if (now && now != Edit1 && now->window() == this && reason != Qt::ActiveWindowFocusReason &&
+            reason != Qt::PopupFocusReason)
+            platform::Guard([this] { Edit1Exit(); });
+    }
+    return platform::Form::eventFilter(watched, event);
+}
+
+void TForm6::Edit1DblClick() {
+    OpenDialog1.Execute(this);
+    // A cancel leaves FileName as it was, which may be empty: the edit then empties too.
+    Edit1->setText(OpenDialog1.FileName);
+}
+
+void TForm6::Edit1Exit() {
+    game::RewardPicture = Edit1->text().toStdString();
+}
+
+void TForm6::Button1Click() {
+    Close();
+    Form1->Show();
+}
