@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QEvent>
 #include <QTranslator>
 #include <QWindow>
 
@@ -26,6 +27,7 @@ Application::Application(const QString& argv0) : title(TitleFromProgramName(argv
         QApplication::installTranslator(translator);
     }
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &Application::OnFocusWindowChanged);
+    qApp->installEventFilter(this);
 }
 
 Application::~Application() {
@@ -79,6 +81,40 @@ void Application::FocusEntered(Form* form) {
     form->Activated();
 }
 
+Form* Application::ModalForm() const {
+    Form* innermost = nullptr;
+    for (Form* form : forms)
+        if (form->IsModal() && !form->IsBlocked()) innermost = form;
+    return innermost;
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+        // Caught at the window, before a click could move the focus inside the form, and at
+        // the widgets, for input sent to them directly.
+        if (watched->isWidgetType()) {
+            if (Form* form = Form::Of(static_cast<QWidget*>(watched)); form && form->IsBlocked()) return true;
+        } else if (watched->isWindowType()) {
+            for (Form* form : forms)
+                if (form->IsBlocked() && form->windowHandle() == watched) return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void Application::ExpectActivation(Form* form) {
     expectedActive = form;
     expectedSince.start();
@@ -104,7 +140,15 @@ void Application::OnFocusWindowChanged(QWindow* window) {
         expectedActive = nullptr;
     }
     // A notice about a form that has been hidden or disabled since is stale as well.
-    if (!form->isVisible() || !form->isEnabled()) return;
+    if (!form->isVisible()) return;
+    if (form->IsBlocked()) {
+        // A click into a window under a modal dialog brings the dialog back to the front.
+        if (Form* dialog = ModalForm()) {
+            dialog->raise();
+            dialog->activateWindow();
+        }
+        return;
+    }
     FocusEntered(form);
 }
 

@@ -54,6 +54,9 @@ public:
     // Called at the end of the application, after the loop, before the forms are destroyed.
     std::function<void()> BeforeShutdown;
 
+    // The modal dialog now open, the innermost one, or null.
+    Form* ModalForm() const;
+
     // The record of the focused form.
     Form* FocusedForm() const { return focusedForm; }
 
@@ -70,6 +73,10 @@ public:
     // Forms register themselves here when constructed.
     void AddForm(Form* form);
     const std::vector<Form*>& Forms() const { return forms; }
+
+protected:
+    // Input to a form under a modal dialog is swallowed.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnFocusWindowChanged(QWindow* window);

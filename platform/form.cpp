@@ -113,7 +113,7 @@ void Form::FocusOnShowing() {
 }
 
 void Form::Show() {
-    if (isVisible() && !isEnabled()) {
+    if (isVisible() && IsBlocked()) {
         raise();
         return;
     }
@@ -140,12 +140,12 @@ void Form::ShowModal() {
     Application& app = Application::Instance();
     Form* previous = app.FocusedForm();
 
-    // Each disabled form keeps the control that had its focus, to give it back afterwards.
-    std::vector<std::pair<QPointer<Form>, QPointer<QWidget>>> disabled;
+    // Each blocked form keeps the control that had its focus, to give it back afterwards.
+    std::vector<std::pair<QPointer<Form>, QPointer<QWidget>>> blockedForms;
     for (Form* form : app.Forms()) {
-        if (form != this && form->isVisible() && form->isEnabled()) {
-            disabled.emplace_back(form, form->focusWidget());
-            form->setEnabled(false);
+        if (form != this && form->isVisible() && !form->IsBlocked()) {
+            blockedForms.emplace_back(form, form->focusWidget());
+            form->SetBlocked(true);
         }
     }
     app.SetFocusedForm(this);
@@ -168,10 +168,10 @@ void Form::ShowModal() {
     modalLoop = nullptr;
 
     hide();
-    for (const auto& [form, focus] : disabled) {
+    for (const auto& [form, focus] : blockedForms) {
         if (!form) continue;
-        form->setEnabled(true);
-        if (focus && Form::Of(focus) == form && focus->isEnabled()) focus->setFocus(Qt::OtherFocusReason);
+        form->SetBlocked(false);
+        if (focus && Form::Of(focus) == form && form->focusWidget() != focus) focus->setFocus(Qt::OtherFocusReason);
     }
     app.SetFocusedForm(previous);
 
@@ -179,7 +179,7 @@ void Form::ShowModal() {
     // The window that was focused before the dialog gets the focus back without an
     // activation. When it has gone (the reward window closed by the dialog), the main form
     // takes the focus the way a click would, and the activation rule decides.
-    if (previous && previous->isVisible() && previous->isEnabled()) {
+    if (previous && previous->isVisible() && !previous->IsBlocked()) {
         previous->raise();
         app.ExpectActivation(previous);
         previous->activateWindow();
@@ -190,7 +190,7 @@ void Form::ShowModal() {
             [target] {
                 if (!target || !target->isVisible() || Application::Instance().Terminated()) return;
                 target->activateWindow();
-                if (target->isEnabled()) Application::Instance().FocusEntered(target);
+                if (!target->IsBlocked()) Application::Instance().FocusEntered(target);
             },
             Qt::QueuedConnection);
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A window of the game. Controls are placed at fixed client positions; the window's outer size
-// is given as with a classic frame (4 px borders, 23 px caption), so the client area is what
-// remains. Forms are created hidden, once, and only hidden when closed.
+// is given as with a classic frame (4 px borders all round and a 19 px caption, so 23 px above
+// the client area), and the client area is what remains: the bottom bands of the dialogs then
+// sit exactly at their designed places. Forms are created hidden, once, and only hidden when closed.
 
 #include <QPoint>
 #include <QPointer>
@@ -25,7 +26,7 @@ public:
     enum class Placement { Designed, ScreenCenter };
 
     static constexpr int BorderWidth = 4;
-    static constexpr int CaptionHeight = 23;
+    static constexpr int CaptionHeight = 19;
 
     // outerSize is the window's size with its frame; designedPosition its place on the screen
     // at the first showing when placement is Designed.
@@ -52,6 +53,10 @@ public:
     // Any other form: hides it.
     void Close();
     bool IsModal() const { return modalLoop != nullptr; }
+    // A form under a modal dialog takes no input, but keeps its look: its controls are not
+    // greyed, as a window disabled by a dialog never was.
+    bool IsBlocked() const { return blocked; }
+    void SetBlocked(bool value) { blocked = value; }
     void SetModalResult(ModalResult result);
     ModalResult Result() const { return modalResult; }
 
@@ -87,6 +92,7 @@ private:
     QWidget* client = nullptr;
     QEventLoop* modalLoop = nullptr;
     ModalResult modalResult = ModalResult::None;
+    bool blocked = false;
 };
 
 // A timer that starts at once and runs its handler through the guard at every tick. Ticks are

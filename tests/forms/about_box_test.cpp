@@ -26,7 +26,7 @@ TEST_P(AboutBox, KeepsTheGameAndLetsTheClockRunOnFromWhereItWas) {
     bool mainDisabled = false, clockPaused = false;
     WhileOpen(Form1->Quitter1, Form7, [&] {
         focus = QApplication::focusWidget();
-        mainDisabled = !Form1->isEnabled();
+        mainDisabled = Form1->IsBlocked();
         clockPaused = !game::ClockRunning;
         switch (GetParam()) {
         case Leave::EnterKey: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); break;
@@ -46,7 +46,7 @@ TEST_P(AboutBox, KeepsTheGameAndLetsTheClockRunOnFromWhereItWas) {
     EXPECT_EQ(game::FrameEnd, game::StepEnd);
     EXPECT_EQ(Form1->Edit1->text(), first);
     EXPECT_EQ(Form1->edit2->text(), second);
-    EXPECT_TRUE(Form1->isEnabled());
+    EXPECT_FALSE(Form1->IsBlocked());
     EXPECT_EQ(app->FocusedForm(), Form1);
 }
 

@@ -33,6 +33,7 @@ struct Seen {
     QString question;
     QPoint dialogPlace;
     QWidget* dialogFocus = nullptr;
+    bool inputBlocked = false;
 };
 
 class EndOfGame : public GameWindows {
@@ -62,10 +63,16 @@ protected:
         When([] { return Form2->isVisible(); }, [&seen, reply] {
             seen.dialogOpen = Form2->isVisible();
             seen.rewardVisible = Form5->isVisible();
-            seen.mainEnabled = Form1->isEnabled();
+            seen.mainEnabled = !Form1->IsBlocked();
             seen.question = Form2->Label1->text();
             seen.dialogPlace = Form2->pos();
             seen.dialogFocus = Form2->focusWidget();
+            // The main window under the dialog takes no input.
+            const std::int32_t errorsBefore = game::ErrorCount;
+            QTest::keyClicks(Form1->edit3, QStringLiteral("9"));
+            QTest::keyClick(Form1->edit3, Qt::Key_Return);
+            QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+            seen.inputBlocked = Form1->edit3->text().isEmpty() && game::ErrorCount == errorsBefore;
             switch (reply) {
             case Reply::Oui: QTest::mouseClick(Form2->Button1, Qt::LeftButton); break;
             case Reply::Non: QTest::mouseClick(Form2->Button2, Qt::LeftButton); break;
@@ -107,12 +114,13 @@ TEST_F(EndOfGame, OuiStartsTheNextGameWithTheClockRestored) {
         EXPECT_EQ(seen.question, QStringLiteral("Veux-tu recommencer ?"));
         EXPECT_EQ(seen.rewardVisible, c.end == End::Win);
         EXPECT_FALSE(seen.mainEnabled);
+        EXPECT_TRUE(seen.inputBlocked);
         EXPECT_EQ(seen.dialogFocus, Form2->Button1);
 
         EXPECT_FALSE(Form2->isVisible());
         EXPECT_FALSE(Form5->isVisible());
         EXPECT_TRUE(Form1->isVisible());
-        EXPECT_TRUE(Form1->isEnabled());
+        EXPECT_FALSE(Form1->IsBlocked());
         EXPECT_EQ(game::CorrectCount, 0);
         EXPECT_EQ(game::ErrorCount, 0);
         EXPECT_TRUE(game::ClockOn);

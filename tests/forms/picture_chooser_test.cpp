@@ -147,5 +147,5 @@ TEST_F(PictureChooser, ChoosingTheCommandAgainLeavesOneChooser) {
     EXPECT_EQ(choosers, 1);
     EXPECT_EQ(Form6->pos(), place);
     EXPECT_TRUE(Form1->isVisible());
-    EXPECT_TRUE(Form1->isEnabled()) << "the chooser is not modal";
+    EXPECT_FALSE(Form1->IsBlocked()) << "the chooser is not modal";
 }

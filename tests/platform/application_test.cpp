@@ -136,14 +136,14 @@ TEST_F(ApplicationTest, ModalDialogOverAVisibleFormGivesItNoActivationWhenItClos
     Spin();
     bool mainDisabledInside = false;
     Later(20, [&] {
-        mainDisabledInside = !main->isEnabled();
+        mainDisabledInside = main->IsBlocked();
         EXPECT_EQ(app->FocusedForm(), dialog);
         dialog->Close();
     });
     dialog->ShowModal();
     Spin();
     EXPECT_TRUE(mainDisabledInside);
-    EXPECT_TRUE(main->isEnabled());
+    EXPECT_FALSE(main->IsBlocked());
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->Result(), platform::ModalResult::Cancel);
     EXPECT_EQ(app->FocusedForm(), main);
@@ -163,7 +163,7 @@ TEST_F(ApplicationTest, AFormHiddenWhenTheDialogOpenedIsActivatedWhenShownFromIt
     Spin();
     EXPECT_EQ(activationsInsideHandler, 2) << "the activation runs inside the dialog's handler";
     EXPECT_EQ(main->activations, 2);
-    EXPECT_TRUE(main->isEnabled());
+    EXPECT_FALSE(main->IsBlocked());
 }
 
 TEST_F(ApplicationTest, AVisibleFormShownFromAModalDialogOnlyComesToTheFront) {
