@@ -201,3 +201,20 @@ TEST_F(MainWindow, ShrinkingTheWindowKeepsTheControlsInPlaceBehindScrollBars) {
     EXPECT_TRUE(scroller->horizontalScrollBar()->isVisible());
     EXPECT_TRUE(scroller->verticalScrollBar()->isVisible());
 }
+
+TEST_F(MainWindow, AMissingRewardPictureGivesOneErrorBoxBeforeTheMainWindowAppears) {
+    RemoveFile(QStringLiteral("bitmap/wolf.jpg"));
+    QString text;
+    bool mainVisibleDuringBox = true;
+    When([] { return OpenErrorBox() != nullptr; }, [&] {
+        mainVisibleDuringBox = Form1 && Form1->isVisible();
+        text = TakeErrorBox();
+    });
+    Start();
+    Spin(50);
+    EXPECT_EQ(text, QStringLiteral("Impossible d'ouvrir le fichier bitmap\\wolf.jpg."));
+    EXPECT_FALSE(mainVisibleDuringBox);
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(Form1->Edit6->text(), QStringLiteral("2")) << "the game starts normally";
+    EXPECT_EQ(OpenErrorBox(), nullptr);
+}
