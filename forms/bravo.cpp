@@ -18,7 +18,7 @@ TForm5::TForm5()
     Image1 = new platform::PictureBox(this, true);
     Image1->setGeometry(rect());
     Image1->GetPicture().SetGraphic(
-        std::make_unique<platform::ImageGraphic>(QImage(QStringLiteral(":/embedded/reward.png"))));
+        std::make_unique<platform::BuiltInGraphic>(QStringLiteral(":/embedded/reward.png"), QSize(262, 229)));
     Client()->hide();
 
     Timer1 = new platform::Timer(this, 100, [this] { Timer1Timer(); });

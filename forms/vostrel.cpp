@@ -66,7 +66,7 @@ TForm1::TForm1()
     Image1->setGeometry(38, 20, 255, 319);
     Image1->setAccessibleName(QStringLiteral("Image du jeu"));
     Image1->GetPicture().SetGraphic(
-        std::make_unique<platform::ImageGraphic>(QImage(QStringLiteral(":/embedded/picture.png"))));
+        std::make_unique<platform::BuiltInGraphic>(QStringLiteral(":/embedded/picture.png"), QSize(250, 315)));
 
     Timer1 = new platform::Timer(this, 100, [this] { Timer1Timer(); });
 
@@ -83,7 +83,7 @@ TForm1::TForm1()
     BitBtn1->setGeometry(254, 412, 57, 49);
     BitBtn1->setAccessibleName(QStringLiteral("Valider"));
     BitBtn1->setToolTip(QStringLiteral("Valider"));
-    BitBtn1->setIcon(QPixmap::fromImage(QImage(QStringLiteral(":/embedded/glyph.png"))));
+    BitBtn1->setIcon(QIcon(QStringLiteral(":/embedded/glyph.png")));
     BitBtn1->setIconSize(QSize(100, 100));
 
     edit2 = MakeBox(area, {126, 361, 57, 28}, QStringLiteral("Second nombre"));
@@ -157,7 +157,7 @@ void TForm1::FitMenuOnOneRow() {
     const QString caption = Sonactiv1->text();
     Sonactiv1->setText(QStringLiteral("Son inactif"));
     MainMenu1->setStyleSheet(QStringLiteral("QMenuBar::item { padding: 3px 3px; }"));
-    for (int pixels = 12; pixels >= 8; --pixels) {
+    for (int pixels = 11; pixels >= 8; --pixels) {
         MainMenu1->setFont(GameFont(SansSerif, pixels));
         SetMenuBar(MainMenu1);
         if (MainMenu1->actionGeometry(Quitter2).right() < MainMenu1->width()) break;

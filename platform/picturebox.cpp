@@ -30,6 +30,13 @@ void PictureBox::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
+BuiltInGraphic::BuiltInGraphic(const QString& name, QSize pictureSize) : resource(name), size(pictureSize) {}
+
+void BuiltInGraphic::Draw(QPainter& painter, const QRect& target) const {
+    if (image.isNull()) image = QImage(resource);
+    painter.drawImage(target, image);
+}
+
 QImage LoadGlyphFile(const QString& name) {
     QImage glyph = LoadBitmapFile(name).convertToFormat(QImage::Format_ARGB32);
     if (glyph.isNull()) return glyph;

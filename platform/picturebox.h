@@ -25,6 +25,21 @@ private:
     bool drawFailed = false;
 };
 
+// A picture built into the program, decoded only when it is first drawn: the built-in
+// pictures are mostly replaced from files before anyone sees them.
+class BuiltInGraphic : public Graphic {
+public:
+    // size: the picture's own size, known to the program, so nothing is read until it is drawn.
+    BuiltInGraphic(const QString& resource, QSize size);
+    QSize Size() const override { return size; }
+    void Draw(QPainter& painter, const QRect& target) const override;
+
+private:
+    QString resource;
+    QSize size;
+    mutable QImage image;
+};
+
 // The validate button's glyph: a bitmap read from a file, whatever its extension, shown with
 // its bottom-left pixel's colour as transparent.
 QImage LoadGlyphFile(const QString& name);
