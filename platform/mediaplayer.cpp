@@ -120,9 +120,9 @@ bool HasHonestChunks(const QByteArray& bytes) {
     return format && data;
 }
 
-bool IsPlayableFormat(const SDL_AudioSpec& spec) {
-    return spec.channels >= 1 && spec.channels <= MaxChannels && spec.freq >= MinFrequency &&
-           spec.freq <= MaxFrequency;
+bool IsPlayableFormat(const SDL_AudioSpec& audioFormat) {
+    return audioFormat.channels >= 1 && audioFormat.channels <= MaxChannels && audioFormat.freq >= MinFrequency &&
+           audioFormat.freq <= MaxFrequency;
 }
 
 // About 40 ms of sound per buffer: short enough for a cue to start at once, long enough that
@@ -139,7 +139,7 @@ Uint16 BufferFrames(int frequency) {
 
 // One opened sound, as SDL decoded it.
 struct MediaPlayer::Sound {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec audioFormat{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
 
@@ -158,7 +158,7 @@ struct MediaPlayer::Sound {
 // would stall the game at every answer. Emptying its queue cuts a sound just as well.
 struct MediaPlayer::Output {
     SDL_AudioDeviceID device = 0;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec audioFormat{};
 
     Output() = default;
     Output(const Output&) = delete;
@@ -180,8 +180,8 @@ struct MediaPlayer::Output {
 
     bool Fits(const SDL_AudioSpec& sound) const {
         return device != 0 && SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED &&
-               spec.freq == sound.freq && spec.format == sound.format &&
-               spec.channels == sound.channels;
+               audioFormat.freq == sound.freq && audioFormat.format == sound.format &&
+               audioFormat.channels == sound.channels;
     }
 };
 
@@ -206,11 +206,11 @@ void MediaPlayer::Open() {
     if (stream == nullptr) {
         Fail(Failure::Unknown);
     }
-    if (SDL_LoadWAV_RW(stream, 1, &loaded->spec, &loaded->samples, &loaded->length) == nullptr) {
+    if (SDL_LoadWAV_RW(stream, 1, &loaded->audioFormat, &loaded->samples, &loaded->length) == nullptr) {
         loaded->samples = nullptr;
         Fail(Failure::NotPlayable);
     }
-    if (!IsPlayableFormat(loaded->spec)) {
+    if (!IsPlayableFormat(loaded->audioFormat)) {
         Fail(Failure::NotPlayable);
     }
 
@@ -235,13 +235,13 @@ void MediaPlayer::StartAudio() {
 }
 
 void MediaPlayer::PrepareOutput(const Sound& next) {
-    if (!audioStarted || (output && output->Fits(next.spec))) {
+    if (!audioStarted || (output && output->Fits(next.audioFormat))) {
         return;
     }
     output.reset();
     // The device takes the sound's own format and SDL converts to what the hardware wants, so
     // the samples are queued as they are. A device that was unplugged is opened anew.
-    SDL_AudioSpec wanted = next.spec;
+    SDL_AudioSpec wanted = next.audioFormat;
     wanted.samples = BufferFrames(wanted.freq);
     wanted.callback = nullptr;
     wanted.userdata = nullptr;
@@ -249,7 +249,7 @@ void MediaPlayer::PrepareOutput(const Sound& next) {
     opened->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     // A refusal leaves no device: the sound stays open and its play is silent.
     if (opened->device != 0) {
-        opened->spec = wanted;
+        opened->audioFormat = wanted;
         output = std::move(opened);
     }
 }
