@@ -12,9 +12,11 @@
 #include "platform/helpviewer.h"
 #include "platform/jpeg.h"
 #include "platform/picture.h"
+#include "platform/picturebox.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 
 int main(int argc, char* argv[]) {
     // Pictures in JPEG are known before any window is created.
@@ -23,7 +25,7 @@ int main(int argc, char* argv[]) {
     QApplication qtApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     platform::Application application(QString::fromLocal8Bit(argc > 0 ? argv[0] : "vostrel"));
-    application.SetIcon(QIcon(QStringLiteral(":/embedded/icon.png")));
+    application.SetIcon(QIcon(QPixmap::fromImage(platform::LoadBuiltInImage(QStringLiteral(":/embedded/icon.png")))));
 
     application.CreateForm(Form1);
     application.CreateForm(Form2);

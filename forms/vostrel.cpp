@@ -83,7 +83,7 @@ TForm1::TForm1()
     BitBtn1->setGeometry(254, 412, 57, 49);
     BitBtn1->setAccessibleName(QStringLiteral("Valider"));
     BitBtn1->setToolTip(QStringLiteral("Valider"));
-    BitBtn1->setIcon(QIcon(QStringLiteral(":/embedded/glyph.png")));
+    BitBtn1->setIcon(QPixmap::fromImage(platform::LoadBuiltInImage(QStringLiteral(":/embedded/glyph.png"))));
     BitBtn1->setIconSize(QSize(100, 100));
 
     edit2 = MakeBox(area, {126, 361, 57, 28}, QStringLiteral("Second nombre"));

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProxyStyle>
 #include <QEvent>
 #include <QTranslator>
 #include <QWindow>
@@ -15,8 +16,24 @@ namespace platform {
 
 Application* Application::instance = nullptr;
 
+namespace {
+
+// The platform's look, less one icon: a menu bar fetches its overflow button's icon when it is
+// built, and reading that icon from its file makes Qt load all its image plug-ins at start-up.
+// The game's menu always fits on one row, so the button never shows.
+class GameStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        if (icon == SP_ToolBarHorizontalExtensionButton) return {};
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+};
+
+}  // namespace
+
 Application::Application(const QString& argv0) : title(TitleFromProgramName(argv0)) {
     instance = this;
+    QApplication::setStyle(new GameStyle);
     QApplication::setApplicationName(title);
     QApplication::setApplicationDisplayName(QString());
     // Qt's own dialogs (the file dialog, the message box buttons) speak French.

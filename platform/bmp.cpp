@@ -4,6 +4,9 @@
 #include "picture.h"
 #include "picture_bytes.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -149,8 +152,16 @@ QImage DecodeBitmap(const QByteArray& data) {
     }
     CheckDataLength(data, header);
     LimitQtImageAllocation();
+    // Qt's own BMP reader, asked for by name: without the guess at the format Qt does not load
+    // its image plug-ins (and the SVG library behind one of them) to probe the data, which would
+    // cost the first frame of every run several milliseconds.
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
     QImage image;
-    if (!image.loadFromData(data, "BMP") || image.isNull() ||
+    if (!reader.read(&image) || image.isNull() ||
         image.size() != QSize(static_cast<int>(header.width), static_cast<int>(header.height))) {
         ThrowInvalidBitmap();
     }

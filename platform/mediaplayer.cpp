@@ -1,12 +1,12 @@
 #include "mediaplayer.h"
 
 #include "files.h"
+#include "sdl_library.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
-#include <SDL.h>
 
 #include <cstdint>
 #include <cstring>
@@ -148,7 +148,7 @@ struct MediaPlayer::Sound {
     Sound& operator=(const Sound&) = delete;
     ~Sound() {
         if (samples != nullptr) {
-            SDL_FreeWAV(samples);
+            Sdl()->SDL_FreeWAV(samples);
         }
     }
 };
@@ -165,7 +165,7 @@ struct MediaPlayer::Output {
     Output& operator=(const Output&) = delete;
     ~Output() {
         if (device != 0) {
-            SDL_CloseAudioDevice(device);
+            Sdl()->SDL_CloseAudioDevice(device);
         }
     }
 
@@ -173,13 +173,13 @@ struct MediaPlayer::Output {
     // Play.
     void Stop() {
         if (device != 0) {
-            SDL_PauseAudioDevice(device, 1);
-            SDL_ClearQueuedAudio(device);
+            Sdl()->SDL_PauseAudioDevice(device, 1);
+            Sdl()->SDL_ClearQueuedAudio(device);
         }
     }
 
     bool Fits(const SDL_AudioSpec& sound) const {
-        return device != 0 && SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED &&
+        return device != 0 && Sdl()->SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED &&
                audioFormat.freq == sound.freq && audioFormat.format == sound.format &&
                audioFormat.channels == sound.channels;
     }
@@ -201,12 +201,17 @@ void MediaPlayer::Open() {
     if (!HasHonestChunks(bytes)) {
         Fail(Failure::NotPlayable);
     }
+    if (!Sdl()) {
+        // Without the SDL library there is no sound output: the file has been checked, and
+        // the play is refused.
+        return;
+    }
     auto loaded = std::make_unique<Sound>();
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.constData(), int(bytes.size()));
+    SDL_RWops* stream = Sdl()->SDL_RWFromConstMem(bytes.constData(), int(bytes.size()));
     if (stream == nullptr) {
         Fail(Failure::Unknown);
     }
-    if (SDL_LoadWAV_RW(stream, 1, &loaded->audioFormat, &loaded->samples, &loaded->length) == nullptr) {
+    if (Sdl()->SDL_LoadWAV_RW(stream, 1, &loaded->audioFormat, &loaded->samples, &loaded->length) == nullptr) {
         loaded->samples = nullptr;
         Fail(Failure::NotPlayable);
     }
@@ -225,12 +230,12 @@ void MediaPlayer::StartAudio() {
         return;
     }
     // The game owns Ctrl+C and SIGTERM, not SDL.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    Sdl()->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     const QString application = QCoreApplication::applicationName();
     if (!application.isEmpty()) {
-        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, application.toUtf8().constData());
+        Sdl()->SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, application.toUtf8().constData());
     }
-    audioStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    audioStarted = Sdl()->SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     audioUnavailable = !audioStarted;
 }
 
@@ -246,7 +251,7 @@ void MediaPlayer::PrepareOutput(const Sound& next) {
     wanted.callback = nullptr;
     wanted.userdata = nullptr;
     auto opened = std::make_unique<Output>();
-    opened->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    opened->device = Sdl()->SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     // A refusal leaves no device: the sound stays open and its play is silent.
     if (opened->device != 0) {
         opened->audioFormat = wanted;
@@ -261,28 +266,28 @@ void MediaPlayer::Play() {
     }
     // A second Play of the same sound starts it again rather than queueing it behind itself.
     output->Stop();
-    if (SDL_QueueAudio(output->device, sound->samples, sound->length) != 0) {
+    if (Sdl()->SDL_QueueAudio(output->device, sound->samples, sound->length) != 0) {
         return;
     }
-    SDL_PauseAudioDevice(output->device, 0);
+    Sdl()->SDL_PauseAudioDevice(output->device, 0);
     playRefused = false;
 }
 
 void MediaPlayer::Close() noexcept {
     output.reset();
     sound.reset();
-    if (!audioStarted && !audioUnavailable) {
+    if (!Sdl() || (!audioStarted && !audioUnavailable)) {
         return;
     }
     if (audioStarted) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Sdl()->SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     audioStarted = false;
     audioUnavailable = false;
     // When nothing else of SDL is in use, also release what it keeps besides its subsystems
     // (hints, error texts), so nothing of it is left for the process's exit.
-    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-        SDL_Quit();
+    if (Sdl()->SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        Sdl()->SDL_Quit();
     }
 }
 
@@ -291,7 +296,7 @@ bool MediaPlayer::PlayRefused() const {
 }
 
 bool MediaPlayer::Playing() const {
-    return sound && output && SDL_GetQueuedAudioSize(output->device) > 0;
+    return sound && output && Sdl()->SDL_GetQueuedAudioSize(output->device) > 0;
 }
 
 }  // namespace platform

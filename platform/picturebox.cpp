@@ -3,6 +3,7 @@
 #include "bmp.h"
 #include "guard.h"
 
+#include <QImageReader>
 #include <QPainter>
 
 namespace platform {
@@ -32,8 +33,14 @@ void PictureBox::paintEvent(QPaintEvent* /*event*/) {
 
 BuiltInGraphic::BuiltInGraphic(const QString& name, QSize pictureSize) : resource(name), size(pictureSize) {}
 
+QImage LoadBuiltInImage(const QString& resource) {
+    QImageReader reader(resource, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 void BuiltInGraphic::Draw(QPainter& painter, const QRect& target) const {
-    if (image.isNull()) image = QImage(resource);
+    if (image.isNull()) image = LoadBuiltInImage(resource);
     painter.drawImage(target, image);
 }
 

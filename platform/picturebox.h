@@ -40,6 +40,10 @@ private:
     mutable QImage image;
 };
 
+// A PNG built into the program, decoded by Qt's own PNG reader asked for by name, so that
+// Qt does not load its image plug-ins to guess the format.
+QImage LoadBuiltInImage(const QString& resource);
+
 // The validate button's glyph: a bitmap read from a file, whatever its extension, shown with
 // its bottom-left pixel's colour as transparent.
 QImage LoadGlyphFile(const QString& name);
