@@ -36,6 +36,8 @@ void Put32(QByteArray& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
+}  // namespace
+
 void WriteWav(const QString& name, double seconds) {
     const int rate = 8000;
     const auto samples = static_cast<std::uint32_t>(rate * seconds);
@@ -59,8 +61,6 @@ void WriteWav(const QString& name, double seconds) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(wav);
 }
-
-}  // namespace
 
 void WriteRunFolder(const QString& folder) {
     QDir(folder).mkpath(QStringLiteral("bitmap"));

@@ -25,6 +25,8 @@
 // The colour of each frame file made for the tests, so a test can tell which frame is shown.
 QRgb FrameColour(int number);
 
+// Writes a 16-bit mono WAV of a soft tone lasting the given time.
+void WriteWav(const QString& name, double seconds);
 // Writes the game's data files into folder/bitmap: frames, glyphs, the reward picture, cues.
 void WriteRunFolder(const QString& folder);
 

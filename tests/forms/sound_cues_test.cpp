@@ -4,6 +4,7 @@
 #include "forms_fixture.h"
 
 #include "platform/guard.h"
+#include "platform/mediaplayer.h"
 
 #include <QAction>
 #include <QFile>
@@ -158,4 +159,25 @@ TEST_F(SoundCues, EveryCueSiteCompletesWhetherOrNotTheMachineHasASoundOutput) {
         EXPECT_EQ(dialogOpened, c.site == Site::Win || c.site == Site::LossByErrors || c.site == Site::LossByClock);
         EXPECT_TRUE(game::SoundOn);
     }
+}
+
+TEST_F(SoundCues, ANewCueCutsTheOneBeforeAndSwitchingTheSoundOffLetsAPlayingCueFinish) {
+    WriteWav(folder.filePath(QStringLiteral("bitmap/cais.wav")), 2.0);
+    WriteWav(folder.filePath(QStringLiteral("bitmap/nucl.wav")), 2.0);
+    Start();
+    RunSite(Site::Step);
+    ASSERT_FALSE(Form1->MediaPlayer1->PlayRefused());
+    EXPECT_EQ(Form1->MediaPlayer1->FileName, QStringLiteral("bitmap\\cais.wav"));
+    EXPECT_TRUE(Form1->MediaPlayer1->Playing());
+
+    RunSite(Site::Wrong);
+    EXPECT_EQ(Form1->MediaPlayer1->FileName, QStringLiteral("bitmap\\nucl.wav")) << "one sound at a time";
+    EXPECT_TRUE(Form1->MediaPlayer1->Playing());
+
+    Form1->Sonactiv1->trigger();
+    Spin(50);
+    EXPECT_TRUE(Form1->MediaPlayer1->Playing()) << "the cue plays on to its end";
+    RunSite(Site::Step);  // a right answer, silent now: the player is not touched
+    EXPECT_EQ(Form1->MediaPlayer1->FileName, QStringLiteral("bitmap\\nucl.wav"));
+    EXPECT_TRUE(Form1->MediaPlayer1->Playing());
 }
