@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPointer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -580,6 +582,11 @@ void HelpViewer::ShowContents(const QString& helpFile) {
     QPointer<HelpWindow>& window = TheWindow();
     if (window.isNull()) {
         window = new HelpWindow;
+        // Centred on the screen at its first showing, like the game's own windows.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            window->move(area.center() - window->rect().center());
+        }
     }
     window->Open(helpFile);
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
