@@ -60,10 +60,15 @@ void Form::SetMenuBar(QMenuBar* bar) {
     ApplyClientGeometry();
 }
 
-void Form::ApplyClientGeometry() {
+int Form::LayOutFrame() {
     const int menuHeight = menuBar ? menuBar->sizeHint().height() : 0;
     if (menuBar) menuBar->setGeometry(0, 0, width(), menuHeight);
     scroller->setGeometry(0, menuHeight, width(), height() - menuHeight);
+    return menuHeight;
+}
+
+void Form::ApplyClientGeometry() {
+    const int menuHeight = LayOutFrame();
     // The designed client area: controls keep their places when the window is resized, and
     // scroll bars appear when it becomes smaller than them.
     client->setFixedSize(width(), height() - menuHeight);
@@ -71,9 +76,7 @@ void Form::ApplyClientGeometry() {
 
 void Form::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int menuHeight = menuBar ? menuBar->sizeHint().height() : 0;
-    if (menuBar) menuBar->setGeometry(0, 0, width(), menuHeight);
-    scroller->setGeometry(0, menuHeight, width(), height() - menuHeight);
+    LayOutFrame();
 }
 
 Form* Form::Of(QWidget* widget) {

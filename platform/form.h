@@ -81,6 +81,9 @@ private:
     void PlaceForShowing();
     void FocusOnShowing();
     void ApplyClientGeometry();
+    // Places the menu bar and the scrolled client area over the window; returns the menu's
+    // height.
+    int LayOutFrame();
 
     QSize outerSize;
     Frame frame;
