@@ -1,6 +1,7 @@
 #include "a_propos.h"
 
 #include "game/state.h"
+#include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/guard.h"
 #include "platform/picturebox.h"
@@ -19,9 +20,7 @@ namespace {
 QLabel* MakeLabel(QWidget* parent, QPoint place, const QString& text, const QColor& colour) {
     auto* label = new QLabel(text, parent);
     label->setFont(platform::GameFont(QStringLiteral("Comic Sans MS"), 13, platform::Weight::Bold));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    platform::SetColour(label, QPalette::WindowText, colour);
     label->move(place);
     label->resize(label->sizeHint());
     return label;
@@ -52,16 +51,13 @@ TForm7::TForm7()
 
     // The button band sits on the bottom edge of the client area, full width.
     constexpr int panel1Height = 35;
-    Panel1 = new QFrame(area);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
-    Panel1->setGeometry(0, area->height() - panel1Height, area->width(), panel1Height);
+    Panel1 = platform::MakePanel(area, {0, area->height() - panel1Height, area->width(), panel1Height});
     Button1 = new QPushButton(QStringLiteral("OK"), Panel1);
     Button1->setGeometry(176, 5, 59, 25);
     // Enter on the focused "OK" closes the box.
     Button1->setAutoDefault(true);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { platform::Guard([this] { Button1Click(); }); });
+    platform::Wire(Button1, &QPushButton::clicked, this, &TForm7::Button1Click);
 }
 
 void TForm7::Button1Click() {

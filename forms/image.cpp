@@ -3,6 +3,7 @@
 #include "vostrel.h"
 
 #include "game/state.h"
+#include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/guard.h"
 
@@ -50,25 +51,19 @@ TForm6::TForm6()
     // "OK" comes first in the tab order, then the edit: they are made in that order.
     // The button band sits on the bottom edge of the client area, full width.
     constexpr int panel1Height = 32;
-    Panel1 = new QFrame(area);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
-    Panel1->setGeometry(0, area->height() - panel1Height, area->width(), panel1Height);
+    Panel1 = platform::MakePanel(area, {0, area->height() - panel1Height, area->width(), panel1Height});
     Button1 = new QPushButton(QStringLiteral("OK"), Panel1);
     Button1->setGeometry(147, 4, 58, 24);
     Button1->setAutoDefault(true);
 
     Label1 = new QLabel(QStringLiteral("Image JPEG format (600x400)"), area);
-    Label1->setGeometry(27, 17, 141, 13);
-    Label1->resize(std::max(141, Label1->sizeHint().width()), 13);
+    platform::Place(Label1, {27, 17, 141, 13});
 
-    Edit1 = new QLineEdit(area);
-    Edit1->setGeometry(50, 42, 101, 21);
-    Edit1->setAccessibleName(QStringLiteral("Fichier image"));
+    Edit1 = platform::MakeEdit(area, {50, 42, 101, 21}, QStringLiteral("Fichier image"));
     Edit1->setToolTip(QStringLiteral("Double-clic pour choisir un fichier"));
     Edit1->installEventFilter(this);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { platform::Guard([this] { Button1Click(); }); });
+    platform::Wire(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
 }
 
 bool TForm6::eventFilter(QObject* watched, QEvent* event) {

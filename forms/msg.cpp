@@ -4,6 +4,7 @@
 #include "vostrel.h"
 
 #include "game/rules.h"
+#include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/guard.h"
 
@@ -19,8 +20,7 @@ TForm2::TForm2()
 
     Label1 = new QLabel(QStringLiteral("Veux-tu recommencer ?"), area);
     Label1->setFont(platform::GameFont(QStringLiteral("MS Sans Serif"), 16, platform::Weight::Bold));
-    Label1->setGeometry(24, 24, 191, 20);
-    Label1->resize(std::max(191, Label1->sizeHint().width()), 20);
+    platform::Place(Label1, {24, 24, 191, 20});
 
     Button1 = new QPushButton(QStringLiteral("OUI"), area);
     Button1->setGeometry(24, 56, 75, 25);
@@ -29,8 +29,8 @@ TForm2::TForm2()
     for (QPushButton* button : {Button1, Button2}) button->setAutoDefault(true);
     QWidget::setTabOrder(Button1, Button2);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { platform::Guard([this] { Button1Click(); }); });
-    connect(Button2, &QPushButton::clicked, this, [this] { platform::Guard([this] { Button2Click(); }); });
+    platform::Wire(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    platform::Wire(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
 }
 
 void TForm2::Button1Click() {

@@ -3,6 +3,7 @@
 #include "vostrel.h"
 
 #include "game/rules.h"
+#include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/guard.h"
 
@@ -15,35 +16,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <algorithm>
-
 TForm3* Form3 = nullptr;
 
 namespace {
-
-QFrame* MakePanel(QWidget* parent, QRect geometry) {
-    auto* panel = new QFrame(parent);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->setLineWidth(1);
-    panel->setGeometry(geometry);
-    return panel;
-}
-
-// Buttons, boxes and labels grow to their text when the font here is wider than the one the
-// window was drawn for, so no caption is cut off.
-template <typename Control>
-Control* Place(Control* control, QRect geometry) {
-    control->setGeometry(geometry);
-    control->resize(std::max(geometry.width(), control->sizeHint().width()), geometry.height());
-    return control;
-}
-
-QLineEdit* MakeEdit(QWidget* parent, QRect geometry, const QString& accessibleName) {
-    auto* edit = new QLineEdit(parent);
-    edit->setGeometry(geometry);
-    edit->setAccessibleName(accessibleName);
-    return edit;
-}
 
 // The integer value of an edit's text, read afresh at each call.
 std::int32_t ValueOf(const QLineEdit* edit) {
@@ -62,42 +37,42 @@ TForm3::TForm3()
 
     // The button band sits on the bottom edge of the client area, full width.
     constexpr int panel1Height = 35;
-    Panel1 = MakePanel(area, {0, area->height() - panel1Height, area->width(), panel1Height});
+    Panel1 = platform::MakePanel(area, {0, area->height() - panel1Height, area->width(), panel1Height});
     Button1 = new QPushButton(QStringLiteral("OK"), Panel1);
     Button1->setGeometry(303, 5, 75, 25);
     Button1->setAutoDefault(true);
 
-    Panel2 = MakePanel(area, {-1, 1, 384, 40});
-    Panel3 = MakePanel(area, {-1, 40, 384, 40});
-    Panel4 = MakePanel(area, {-2, 80, 384, 40});
+    Panel2 = platform::MakePanel(area, {-1, 1, 384, 40});
+    Panel3 = platform::MakePanel(area, {-1, 40, 384, 40});
+    Panel4 = platform::MakePanel(area, {-2, 80, 384, 40});
 
     // The radio buttons belong to the window, not to the bands they sit on, so the three make
     // one group. The group starts with none selected; once one is, one stays selected.
-    RadioButton1 = Place(new QRadioButton(QStringLiteral("addition"), area), {31, 11, 114, 17});
-    RadioButton2 = Place(new QRadioButton(QStringLiteral("soustraction"), area), {30, 55, 114, 17});
-    RadioButton3 = Place(new QRadioButton(QStringLiteral("multiplication"), area), {31, 95, 88, 17});
+    RadioButton1 = platform::Place(new QRadioButton(QStringLiteral("addition"), area), {31, 11, 114, 17});
+    RadioButton2 = platform::Place(new QRadioButton(QStringLiteral("soustraction"), area), {30, 55, 114, 17});
+    RadioButton3 = platform::Place(new QRadioButton(QStringLiteral("multiplication"), area), {31, 95, 88, 17});
     operations = new QButtonGroup(this);
     operations->setExclusive(true);
     operations->addButton(RadioButton1, 0);
     operations->addButton(RadioButton2, 1);
     operations->addButton(RadioButton3, 2);
 
-    Label1 = Place(new QLabel(QStringLiteral("nombre max utilisé"), area), {264, 130, 86, 13});
-    Edit1 = MakeEdit(area, {264, 144, 89, 21}, QStringLiteral("nombre max utilisé"));
-    CheckBox1 = Place(new QCheckBox(QStringLiteral("horloge"), area), {31, 131, 97, 17});
-    Label3 = Place(new QLabel(QStringLiteral("temps limite"), area), {32, 154, 54, 13});
-    Edit3 = MakeEdit(area, {30, 168, 80, 21}, QStringLiteral("temps limite"));
-    Label2 = Place(new QLabel(QStringLiteral("nombre d'erreurs max"), area), {264, 170, 100, 13});
-    Edit4 = MakeEdit(area, {264, 183, 89, 21}, QStringLiteral("nombre d'erreurs max"));
-    Label4 = Place(new QLabel(QStringLiteral("nombre d'opérations"), area), {264, 210, 95, 13});
-    Edit5 = MakeEdit(area, {265, 225, 89, 21}, QStringLiteral("nombre d'opérations"));
-    Edit6 = MakeEdit(area, {32, 224, 81, 21}, QStringLiteral("nombre constant"));
-    CheckBox3 = Place(new QCheckBox(QStringLiteral("opération par un nombre constant"), area), {32, 200, 193, 17});
+    Label1 = platform::Place(new QLabel(QStringLiteral("nombre max utilisé"), area), {264, 130, 86, 13});
+    Edit1 = platform::MakeEdit(area, {264, 144, 89, 21}, QStringLiteral("nombre max utilisé"));
+    CheckBox1 = platform::Place(new QCheckBox(QStringLiteral("horloge"), area), {31, 131, 97, 17});
+    Label3 = platform::Place(new QLabel(QStringLiteral("temps limite"), area), {32, 154, 54, 13});
+    Edit3 = platform::MakeEdit(area, {30, 168, 80, 21}, QStringLiteral("temps limite"));
+    Label2 = platform::Place(new QLabel(QStringLiteral("nombre d'erreurs max"), area), {264, 170, 100, 13});
+    Edit4 = platform::MakeEdit(area, {264, 183, 89, 21}, QStringLiteral("nombre d'erreurs max"));
+    Label4 = platform::Place(new QLabel(QStringLiteral("nombre d'opérations"), area), {264, 210, 95, 13});
+    Edit5 = platform::MakeEdit(area, {265, 225, 89, 21}, QStringLiteral("nombre d'opérations"));
+    Edit6 = platform::MakeEdit(area, {32, 224, 81, 21}, QStringLiteral("nombre constant"));
+    CheckBox3 = platform::Place(new QCheckBox(QStringLiteral("opération par un nombre constant"), area), {32, 200, 193, 17});
 
     UpdateRadioTabStops();
 
     connect(operations, &QButtonGroup::buttonToggled, this, [this] { UpdateRadioTabStops(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { platform::Guard([this] { Button1Click(); }); });
+    platform::Wire(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
 }
 
 void TForm3::UpdateRadioTabStops() {

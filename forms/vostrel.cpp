@@ -7,6 +7,7 @@
 #include "param.h"
 
 #include "platform/application.h"
+#include "platform/controls.h"
 #include "platform/fonts.h"
 #include "platform/guard.h"
 #include "platform/helpviewer.h"
@@ -32,27 +33,11 @@ namespace {
 
 const QString SansSerif = QStringLiteral("MS Sans Serif");
 
-QLineEdit* MakeBox(QWidget* parent, QRect geometry, const QString& accessibleName) {
-    auto* box = new QLineEdit(parent);
-    box->setGeometry(geometry);
-    box->setAccessibleName(accessibleName);
-    return box;
-}
-
-void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
-
 QLabel* MakeLabel(QWidget* parent, QRect geometry, const QString& text, const QFont& font) {
     auto* label = new QLabel(text, parent);
     label->setFont(font);
-    label->setGeometry(geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // A label grows with its text, from its left edge, as the game's labels always have.
-    label->resize(std::max(geometry.width(), label->sizeHint().width()), geometry.height());
-    return label;
+    return platform::Place(label, geometry);
 }
 
 }  // namespace
@@ -71,7 +56,7 @@ TForm1::TForm1()
     Timer1 = new platform::Timer(this, 100, [this] { Timer1Timer(); });
 
     const QFont operandFont = GameFont(SansSerif, 16, Weight::Bold);
-    Edit1 = MakeBox(area, {14, 361, 57, 28}, QStringLiteral("Premier nombre"));
+    Edit1 = platform::MakeEdit(area, {14, 361, 57, 28}, QStringLiteral("Premier nombre"));
     Edit1->setReadOnly(true);
     Edit1->setFont(operandFont);
 
@@ -86,18 +71,18 @@ TForm1::TForm1()
     BitBtn1->setIcon(QPixmap::fromImage(platform::LoadBuiltInImage(QStringLiteral(":/embedded/glyph.png"))));
     BitBtn1->setIconSize(QSize(100, 100));
 
-    edit2 = MakeBox(area, {126, 361, 57, 28}, QStringLiteral("Second nombre"));
+    edit2 = platform::MakeEdit(area, {126, 361, 57, 28}, QStringLiteral("Second nombre"));
     edit2->setReadOnly(true);
     edit2->setFont(operandFont);
 
-    edit3 = MakeBox(area, {238, 353, 73, 40}, QStringLiteral("Ta réponse"));
+    edit3 = platform::MakeEdit(area, {238, 353, 73, 40}, QStringLiteral("Ta réponse"));
     edit3->setFont(GameFont(SansSerif, 27, Weight::Bold));
-    Paint(edit3, QPalette::Base, QColor(255, 255, 225));
+    platform::SetColour(edit3, QPalette::Base, QColor(255, 255, 225));
     edit3->installEventFilter(this);
 
     Label3 = MakeLabel(area, {54, 417, 131, 32}, QStringLiteral("GAGNE !!!"),
                        GameFont(QStringLiteral("News Gothic MT"), 27, Weight::Bold));
-    Paint(Label3, QPalette::WindowText, QColor(255, 0, 128));
+    platform::SetColour(Label3, QPalette::WindowText, QColor(255, 0, 128));
     Label3->hide();
 
     MainMenu1 = new QMenuBar;
@@ -113,20 +98,20 @@ TForm1::TForm1()
 
     Timer2 = new platform::Timer(this, 1000, [this] { Timer2Timer(); });
 
-    edit4 = MakeBox(area, {237, 0, 79, 21}, QStringLiteral("Temps restant"));
+    edit4 = platform::MakeEdit(area, {237, 0, 79, 21}, QStringLiteral("Temps restant"));
     edit4->setReadOnly(true);
-    Paint(edit4, QPalette::Base, Qt::black);
-    Paint(edit4, QPalette::Text, Qt::white);
+    platform::SetColour(edit4, QPalette::Base, Qt::black);
+    platform::SetColour(edit4, QPalette::Text, Qt::white);
 
     const QColor silver(192, 192, 192);
-    Edit5 = MakeBox(area, {3, 439, 23, 16}, QStringLiteral("Bonnes réponses"));
-    Edit6 = MakeBox(area, {30, 452, 23, 18}, QStringLiteral("Bonnes réponses pour gagner"));
-    Edit7 = MakeBox(area, {21, 445, 9, 16}, QStringLiteral("sur"));
+    Edit5 = platform::MakeEdit(area, {3, 439, 23, 16}, QStringLiteral("Bonnes réponses"));
+    Edit6 = platform::MakeEdit(area, {30, 452, 23, 18}, QStringLiteral("Bonnes réponses pour gagner"));
+    Edit7 = platform::MakeEdit(area, {21, 445, 9, 16}, QStringLiteral("sur"));
     Edit7->setText(QStringLiteral("/"));
     for (QLineEdit* box : {Edit5, Edit6, Edit7}) {
         box->setFrame(false);
         box->setTextMargins(0, 0, 0, 0);
-        Paint(box, QPalette::Base, silver);
+        platform::SetColour(box, QPalette::Base, silver);
     }
 
     MediaPlayer1 = new platform::MediaPlayer;
@@ -139,13 +124,13 @@ TForm1::TForm1()
     QWidget::setTabOrder(Edit5, Edit6);
     QWidget::setTabOrder(Edit6, Edit7);
 
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { platform::Guard([this] { BitBtn1Click(); }); });
-    connect(Paramtresdujeu1, &QAction::triggered, this, [this] { platform::Guard([this] { Paramtresdujeu1Click(); }); });
-    connect(Image2, &QAction::triggered, this, [this] { platform::Guard([this] { Image2Click(); }); });
-    connect(Sonactiv1, &QAction::triggered, this, [this] { platform::Guard([this] { Sonactiv1Click(); }); });
-    connect(Quitter1, &QAction::triggered, this, [this] { platform::Guard([this] { Quitter1Click(); }); });
-    connect(Aide1, &QAction::triggered, this, [this] { platform::Guard([this] { Aide1Click(); }); });
-    connect(Quitter2, &QAction::triggered, this, [this] { platform::Guard([this] { Quitter2Click(); }); });
+    platform::Wire(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    platform::Wire(Paramtresdujeu1, &QAction::triggered, this, &TForm1::Paramtresdujeu1Click);
+    platform::Wire(Image2, &QAction::triggered, this, &TForm1::Image2Click);
+    platform::Wire(Sonactiv1, &QAction::triggered, this, &TForm1::Sonactiv1Click);
+    platform::Wire(Quitter1, &QAction::triggered, this, &TForm1::Quitter1Click);
+    platform::Wire(Aide1, &QAction::triggered, this, &TForm1::Aide1Click);
+    platform::Wire(Quitter2, &QAction::triggered, this, &TForm1::Quitter2Click);
     OnActivate = [this] { FormActivate(); };
 
     platform::Guard([this] { FormCreate(); });

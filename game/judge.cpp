@@ -50,27 +50,15 @@ void JudgeAnswer(MainWindow& window) {
     Answer = ParseInteger(window.Text(Box::edit3));
     window.SetText(Box::edit3, "");
 
+    // Only the settings dialog's three radio buttons ever set Operation; for any other value
+    // no operand would be read and the expected result would stay 0.
     std::int32_t expected = 0;
-    switch (Operation) {
-    case 0: {
+    if (Operation >= 0 && Operation <= 2) {
         const std::int32_t first = ParseInteger(window.Text(Box::Edit1));
-        expected = WrapAdd(first, ParseInteger(window.Text(Box::edit2)));
-        break;
-    }
-    case 1: {
-        const std::int32_t first = ParseInteger(window.Text(Box::Edit1));
-        expected = WrapSub(first, ParseInteger(window.Text(Box::edit2)));
-        break;
-    }
-    case 2: {
-        const std::int32_t first = ParseInteger(window.Text(Box::Edit1));
-        expected = WrapMul(first, ParseInteger(window.Text(Box::edit2)));
-        break;
-    }
-    default:
-        // Only the settings dialog's three radio buttons ever set Operation, so this is never
-        // reached; no operand is read and the expected result stays 0.
-        break;
+        const std::int32_t second = ParseInteger(window.Text(Box::edit2));
+        if (Operation == 0) expected = WrapAdd(first, second);
+        if (Operation == 1) expected = WrapSub(first, second);
+        if (Operation == 2) expected = WrapMul(first, second);
     }
 
     if (expected == Answer && ErrorCount < MaxErrors) {

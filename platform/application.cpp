@@ -4,7 +4,6 @@
 #include "guard.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProxyStyle>
@@ -83,7 +82,6 @@ void Application::Run() {
     platform::Guard([this] { mainForm->Show(); });
     if (!terminated) QApplication::exec();
     terminated = true;
-    if (BeforeShutdown) BeforeShutdown();
 }
 
 void Application::Terminate() {
@@ -122,14 +120,19 @@ bool Application::eventFilter(QObject* watched, QEvent* event) {
         if (watched->isWidgetType()) {
             if (Form* form = Form::Of(static_cast<QWidget*>(watched)); form && form->IsBlocked()) return true;
         } else if (watched->isWindowType()) {
-            for (Form* form : forms)
-                if (form->IsBlocked() && form->windowHandle() == watched) return true;
+            if (Form* form = FormOfWindow(watched); form && form->IsBlocked()) return true;
         }
         break;
     default:
         break;
     }
     return QObject::eventFilter(watched, event);
+}
+
+Form* Application::FormOfWindow(const QObject* window) const {
+    for (Form* form : forms)
+        if (form->windowHandle() == window) return form;
+    return nullptr;
 }
 
 void Application::ExpectActivation(Form* form) {
@@ -142,10 +145,7 @@ void Application::OnFocusWindowChanged(QWindow* window) {
     // not a control in it takes the focus. Leaving the application (no window) and windows
     // that are not forms (error boxes, file dialogs, the help viewer) change nothing in the
     // record.
-    if (!window) return;
-    Form* form = nullptr;
-    for (Form* candidate : forms)
-        if (candidate->windowHandle() == window) form = candidate;
+    Form* form = window ? FormOfWindow(window) : nullptr;
     if (!form) return;
     if (expectedActive) {
         constexpr qint64 staleWindowMs = 500;
@@ -156,7 +156,7 @@ void Application::OnFocusWindowChanged(QWindow* window) {
         if (expectedSince.elapsed() < staleWindowMs) return;
         expectedActive = nullptr;
     }
-    // A notice about a form that has been hidden or disabled since is stale as well.
+    // A notice about a form that has been hidden since is stale as well.
     if (!form->isVisible()) return;
     if (form->IsBlocked()) {
         // A click into a window under a modal dialog brings the dialog back to the front.

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 class QApplication;
@@ -51,9 +50,6 @@ public:
     void Terminate();
     bool Terminated() const { return terminated; }
 
-    // Called at the end of the application, after the loop, before the forms are destroyed.
-    std::function<void()> BeforeShutdown;
-
     // The modal dialog now open, the innermost one, or null.
     Form* ModalForm() const;
 
@@ -80,6 +76,8 @@ protected:
 
 private:
     void OnFocusWindowChanged(QWindow* window);
+    // The form whose native window this is, or null.
+    Form* FormOfWindow(const QObject* window) const;
 
     static Application* instance;
     QString title;

@@ -205,11 +205,7 @@ void Form::Close() {
         return;
     }
     Application& app = Application::Instance();
-    if (app.MainForm() == this) {
-        app.Terminate();
-        hide();
-        return;
-    }
+    if (app.MainForm() == this) app.Terminate();
     hide();
 }
 
@@ -235,10 +231,6 @@ void Timer::timerEvent(QTimerEvent* event) {
     // tick re-arms the timer under a fresh id before it runs the handler.
     killTimer(timerId);
     timerId = startTimer(intervalMs);
-    Tick();
-}
-
-void Timer::Tick() {
     Guard(handler);
 }
 

@@ -17,7 +17,7 @@ class QScrollArea;
 
 namespace platform {
 
-enum class ModalResult { None, Ok, Cancel };
+enum class ModalResult { None, Cancel };
 
 class Form : public QWidget {
     Q_OBJECT
@@ -70,7 +70,6 @@ public:
 
     // Where the form is placed at its first showing, from its placement and the screen.
     QPoint FirstPlace() const;
-    QSize OuterSize() const { return outerSize; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -107,7 +106,6 @@ public:
     Timer(QObject* owner, int intervalMs, std::function<void()> handler);
 
 private:
-    void Tick();
     int timerId = 0;
     int intervalMs;
     std::function<void()> handler;
