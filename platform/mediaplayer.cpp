@@ -197,14 +197,23 @@ void MediaPlayer::Open() {
     }
     sound.reset();
 
-    const QByteArray bytes = ReadSoundFile(FileName);
+    std::unique_ptr<Sound> loaded = DecodeWav(ReadSoundFile(FileName));
+    if (!loaded) {
+        // Without the SDL library there is no sound output: the file has been checked, and
+        // the play is refused.
+        return;
+    }
+    StartAudio();
+    PrepareOutput(*loaded);
+    sound = std::move(loaded);
+}
+
+std::unique_ptr<MediaPlayer::Sound> MediaPlayer::DecodeWav(const QByteArray& bytes) {
     if (!HasHonestChunks(bytes)) {
         Fail(Failure::NotPlayable);
     }
     if (!Sdl()) {
-        // Without the SDL library there is no sound output: the file has been checked, and
-        // the play is refused.
-        return;
+        return nullptr;
     }
     auto loaded = std::make_unique<Sound>();
     SDL_RWops* stream = Sdl()->SDL_RWFromConstMem(bytes.constData(), int(bytes.size()));
@@ -218,10 +227,11 @@ void MediaPlayer::Open() {
     if (!IsPlayableFormat(loaded->audioFormat)) {
         Fail(Failure::NotPlayable);
     }
+    return loaded;
+}
 
-    StartAudio();
-    PrepareOutput(*loaded);
-    sound = std::move(loaded);
+void MediaPlayer::CheckWav(const QByteArray& bytes) {
+    DecodeWav(bytes);
 }
 
 // The audio system starts with the first cue, so a game that never sounds never opens it.

@@ -50,9 +50,16 @@ public:
     // Whether samples of the sound started by Play remain to be handed to the audio output.
     bool Playing() const;
 
+    // Checks a sound file's bytes as Open does (every RIFF chunk inside the file, then SDL's
+    // decoding and a format the output can take) and throws the same MediaError. Without the
+    // SDL library only the chunks are checked.
+    static void CheckWav(const QByteArray& bytes);
+
 private:
     struct Sound;
     struct Output;
+    // The decoded sound, or null when there is no SDL library to decode it with.
+    static std::unique_ptr<Sound> DecodeWav(const QByteArray& bytes);
     void StartAudio();
     void PrepareOutput(const Sound& next);
 
