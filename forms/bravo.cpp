@@ -6,6 +6,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 
 TForm5* Form5 = nullptr;
@@ -31,14 +32,16 @@ void TForm5::resizeEvent(QResizeEvent* event) {
     Image1->setGeometry(rect());
 }
 
-int TForm5::Grow(int size) {
+int TForm5::Grow(int size, int limit) {
     // The product is truncated from extended precision: rounded to a double first it would
-    // give 38 instead of 37 at the third step. A size past what a window can have (only after
-    // zooms that failed to reset the window, again and again) stays at that limit.
+    // give 38 instead of 37 at the third step. A window that failed to reset after a good
+    // activation grows on from its last size; it stops at the screen's side, so repeated
+    // failures never make a window larger than the screen.
     const long double product = static_cast<long double>(size) * static_cast<long double>(ZoomFactor);
     const long double truncated = std::trunc(product);
     if (!(truncated >= 0)) return 0;
-    if (truncated > QWIDGETSIZE_MAX) return QWIDGETSIZE_MAX;
+    const int largest = std::clamp(limit, 0, QWIDGETSIZE_MAX);
+    if (truncated > largest) return largest;
     return static_cast<int>(truncated);
 }
 
@@ -59,6 +62,6 @@ void TForm5::Timer1Timer() {
     Image1->show();
     move(x(), y() - 40);
     move(x() - 40, y());
-    resize(Grow(width()), height());
-    resize(width(), Grow(height()));
+    resize(Grow(width(), platform::ScreenWidth()), height());
+    resize(width(), Grow(height(), platform::ScreenHeight()));
 }

@@ -29,8 +29,9 @@ public:
     void FormActivate();
     void Timer1Timer();
 
-    // One zoom step of a size: the product with ZoomFactor in extended precision, truncated.
-    static int Grow(int size);
+    // One zoom step of a size: the product with ZoomFactor in extended precision, truncated,
+    // and never beyond limit (the screen's side in that direction).
+    static int Grow(int size, int limit);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

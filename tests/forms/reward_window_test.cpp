@@ -7,6 +7,8 @@
 #include "platform/picturebox.h"
 
 #include <QScreen>
+#include <QTest>
+#include <QPushButton>
 
 using RewardWindow = GameWindows;
 
@@ -59,6 +61,41 @@ TEST_F(RewardWindow, APictureThatCannotBeLoadedLeavesTheWindowAsItWas) {
         EXPECT_EQ(Form5->geometry(), before);
         EXPECT_EQ(ZoomTick, 1);
     }
+}
+
+TEST_F(RewardWindow, AFailedActivationAfterAGoodOneNeverGrowsPastTheScreen) {
+    // A win whose picture loads, then wins whose picture cannot be loaded: each zoom grows the
+    // window on from where it was, but never beyond the screen, and the play-again dialog still
+    // answers.
+    const QSize screen(platform::ScreenWidth(), platform::ScreenHeight());
+    Start();
+    QSize largest;
+    const auto winAndAnswerOui = [&] {
+        When([] { return Form2->isVisible(); }, [&] {
+            for (int tick = 0; tick < 40; ++tick) {
+                Form5->Timer1Timer();
+                largest = largest.expandedTo(Form5->size());
+            }
+            QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+        });
+        Answer(RightAnswer());
+        Answer(RightAnswer());
+        Spin(50);  // the main window takes the focus back, as after any dialog
+    };
+    winAndAnswerOui();
+    ASSERT_EQ(largest, QSize(474, 305));
+
+    game::RewardPicture = "bitmap\\absent.jpg";
+    for (int win = 1; win <= 3; ++win) {
+        SCOPED_TRACE(win);
+        QString shown;
+        When([] { return OpenErrorBox() != nullptr; }, [&] { shown = TakeErrorBox(); });
+        winAndAnswerOui();
+        EXPECT_EQ(shown, QStringLiteral("Impossible d'ouvrir le fichier bitmap\\absent.jpg."));
+        EXPECT_FALSE(Form2->isVisible()) << "the dialog answered its button";
+        EXPECT_EQ(game::CorrectCount, 0);
+    }
+    EXPECT_EQ(largest, screen) << "each side stops at the screen's";
 }
 
 TEST(RewardZoom, TicksWrapWithoutUndefinedBehaviour) {
