@@ -3,8 +3,6 @@
 #include "files.h"
 
 #include <QCollator>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeySequence>
@@ -547,23 +545,14 @@ HelpBook ParseHelpText(const QByteArray& bytes) {
 }
 
 HelpBook ReadHelpFile(const QString& name) {
-    HelpBook cannotOpen;
-    cannotOpen.status = HelpFileStatus::CannotOpen;
-    const QString native = NativeFileName(name);
-    // Only a plain file: a folder, a pipe or a device is not a help file, and reading one
-    // could block or never end.
-    if (name.isEmpty() || !QFileInfo(native).isFile()) {
+    const FileBytes file = ReadFileBytes(name, MaxHelpFileBytes);
+    if (file.status != FileStatus::Read && file.status != FileStatus::TooLarge) {
+        HelpBook cannotOpen;
+        cannotOpen.status = HelpFileStatus::CannotOpen;
         return cannotOpen;
     }
-    QFile file(native);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return cannotOpen;
-    }
-    const QByteArray bytes = file.read(MaxHelpFileBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        return cannotOpen;
-    }
-    return ParseHelpText(bytes);
+    // A file that is too long is refused by the parser, which sees one byte too many.
+    return ParseHelpText(file.bytes);
 }
 
 QString HelpProblemMessage(const QString& name, const HelpBook& book) {

@@ -4,9 +4,6 @@
 #include "sdl_library.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
-
 
 #include <cstdint>
 #include <cstring>
@@ -51,28 +48,15 @@ QString FailureText(Failure failure) {
 }
 
 QByteArray ReadSoundFile(const QString& name) {
-    const QString native = NativeFileName(name);
-    const QFileInfo info(native);
-    if (name.isEmpty() || !info.exists()) {
-        Fail(Failure::FileNotFound);
+    FileBytes file = ReadFileBytes(name, MaxFileBytes);
+    switch (file.status) {
+    case FileStatus::Read: break;
+    case FileStatus::Missing: Fail(Failure::FileNotFound);
+    case FileStatus::NotAFile:
+    case FileStatus::Unreadable: Fail(Failure::FileUnreadable);
+    case FileStatus::TooLarge: Fail(Failure::FileTooLarge);
     }
-    // A folder, a pipe or a device is no sound file, and reading a pipe could block the game.
-    if (!info.isFile()) {
-        Fail(Failure::FileUnreadable);
-    }
-    QFile file(native);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Fail(Failure::FileUnreadable);
-    }
-    const qint64 size = file.size();
-    if (size > MaxFileBytes) {
-        Fail(Failure::FileTooLarge);
-    }
-    QByteArray bytes = file.read(size);
-    if (bytes.size() != size) {
-        Fail(Failure::FileUnreadable);
-    }
-    return bytes;
+    return std::move(file.bytes);
 }
 
 std::uint32_t ReadU32(const QByteArray& bytes, qint64 at) {
