@@ -46,7 +46,7 @@ void MakeParentFolder(const QString& path)
     }
 }
 
-void WriteBmp(const QImage& image, const QString& path)
+QByteArray WriteBmp(const QImage& image, const QString& path, std::uint32_t reserved)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     const auto width = static_cast<std::uint32_t>(rgb.width());
@@ -60,7 +60,7 @@ void WriteBmp(const QImage& image, const QString& path)
     // BITMAPFILEHEADER
     out.append("BM", 2);
     PutU32(out, headerBytes + pixelBytes);
-    PutU32(out, 0);
+    PutU32(out, reserved);
     PutU32(out, headerBytes);
     // BITMAPINFOHEADER; a positive height means the rows are stored bottom-up.
     PutU32(out, 40);
@@ -87,9 +87,10 @@ void WriteBmp(const QImage& image, const QString& path)
         }
     }
     SaveBytes(out, path);
+    return out;
 }
 
-void WriteJpeg(const QImage& image, const QString& path, int quality)
+QByteArray WriteJpeg(const QImage& image, const QString& path, int quality, const QByteArray& comment)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
 
@@ -114,6 +115,10 @@ void WriteJpeg(const QImage& image, const QString& path, int quality)
     info.Y_density = 96;
 
     jpeg_start_compress(&info, TRUE);
+    if (!comment.isEmpty()) {
+        jpeg_write_marker(&info, JPEG_COM, reinterpret_cast<const JOCTET*>(comment.constData()),
+                          static_cast<unsigned int>(comment.size()));
+    }
     while (info.next_scanline < info.image_height) {
         // libjpeg takes non-const rows although it only reads them.
         auto* row = const_cast<uchar*>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
@@ -126,6 +131,7 @@ void WriteJpeg(const QImage& image, const QString& path, int quality)
     const QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
     std::free(buffer);
     SaveBytes(bytes, path);
+    return bytes;
 }
 
 void WriteWav(const std::vector<std::int16_t>& samples, int sampleRate, const QString& path)

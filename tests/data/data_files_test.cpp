@@ -2,6 +2,7 @@
 // content at a glance, the built-in pictures, and the same bytes from one run to the next.
 
 #include "data/embedded.h"
+#include "data/generator/fnv1a.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -22,7 +23,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,6 +57,12 @@ std::uint32_t U16(const QByteArray& bytes, qsizetype at)
 std::uint32_t U32(const QByteArray& bytes, qsizetype at)
 {
     return U16(bytes, at) | U16(bytes, at + 2) << 16;
+}
+
+std::uint32_t Big16(const QByteArray& bytes, qsizetype at)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 8
+        | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1]));
 }
 
 std::int32_t S32(const QByteArray& bytes, qsizetype at)
@@ -179,34 +188,54 @@ TEST(Glyphs, FitTheValidateButtonAndShowTheirSign)
     }
 }
 
-TEST(Reward, IsABaselineJpegOf600By400)
+// The marker segments of a JPEG file up to the start of the scan: each marker with its payload.
+std::vector<std::pair<int, QByteArray>> JpegSegments(const QByteArray& bytes)
 {
-    const QByteArray bytes = ReadAll(Bitmap(QStringLiteral("wolf.jpg")));
-    ASSERT_GT(bytes.size(), 4);
-    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
-    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xD8);
-    // Walk the markers up to the frame header.
+    std::vector<std::pair<int, QByteArray>> segments;
+    if (bytes.size() < 2 || bytes.left(2) != QByteArray("\xFF\xD8", 2)) {
+        ADD_FAILURE() << "no start of image";
+        return segments;
+    }
     qsizetype at = 2;
-    int frameMarker = 0;
-    while (at + 9 < bytes.size() && static_cast<unsigned char>(bytes[at]) == 0xFF) {
+    while (at + 4 <= bytes.size() && static_cast<unsigned char>(bytes[at]) == 0xFF) {
         const int marker = static_cast<unsigned char>(bytes[at + 1]);
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-            frameMarker = marker;
-            const auto big16 = [&](qsizetype i) {
-                return static_cast<unsigned char>(bytes[i]) << 8 | static_cast<unsigned char>(bytes[i + 1]);
-            };
-            EXPECT_EQ(big16(at + 5), 400);
-            EXPECT_EQ(big16(at + 7), 600);
+        const auto length = static_cast<qsizetype>(Big16(bytes, at + 2));
+        segments.emplace_back(marker, bytes.mid(at + 4, length - 2));
+        if (marker == 0xDA) {
             break;
         }
-        at += 2 + ((static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]));
+        at += 2 + length;
     }
-    EXPECT_EQ(frameMarker, 0xC0) << "baseline DCT";
+    return segments;
+}
 
-    const QImage picture = QImage::fromData(bytes, "JPG");
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.size(), QSize(600, 400));
-    EXPECT_GT(DistinctColours(picture), 2000);
+TEST(Reward, IsABaselineJpegOfItsSize)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+    };
+    const Case cases[] = {{"wolf.jpg", {600, 400}}, {"wolf@2x.jpg", {1200, 800}}};
+    for (const Case& reward : cases) {
+        SCOPED_TRACE(reward.name);
+        const QByteArray bytes = ReadAll(Bitmap(QString::fromLatin1(reward.name)));
+        int frameMarker = 0;
+        for (const auto& [marker, payload] : JpegSegments(bytes)) {
+            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+                frameMarker = marker;
+                ASSERT_GE(payload.size(), 5);
+                EXPECT_EQ(Big16(payload, 1), static_cast<std::uint32_t>(reward.size.height()));
+                EXPECT_EQ(Big16(payload, 3), static_cast<std::uint32_t>(reward.size.width()));
+                break;
+            }
+        }
+        EXPECT_EQ(frameMarker, 0xC0) << "baseline DCT";
+
+        const QImage picture = QImage::fromData(bytes, "JPG");
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), reward.size);
+        EXPECT_GT(DistinctColours(picture), 2000);
+    }
 }
 
 TEST(Sounds, AreMonoPcmCuesOfTheirLengthWithoutClicks)
@@ -291,6 +320,127 @@ TEST(Embedded, PicturesLoadAtTheirSizesAndDepths)
     EXPECT_FALSE(QImage(QString::fromLatin1(embedded::Glyph)).hasAlphaChannel());
 }
 
+std::uint32_t Fnv1a(const QByteArray& bytes)
+{
+    return datagen::Fnv1a(
+        std::span(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+}
+
+TEST(Twins, AreMarkedWithTheFnv1aHash)
+{
+    // Test vectors published with FNV.
+    const std::pair<const char*, std::uint32_t> cases[] = {
+        {"", 0x811C9DC5u}, {"a", 0xE40C292Cu}, {"foobar", 0xBF9CF968u}};
+    for (const auto& [text, hash] : cases) {
+        EXPECT_EQ(Fnv1a(QByteArray(text)), hash) << '"' << text << '"';
+    }
+}
+
+// A picture at half its width and height, each pixel the mean of a 2 x 2 block, premultiplied.
+QImage HalfSize(const QImage& image)
+{
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage half(source.width() / 2, source.height() / 2, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < half.height(); ++y) {
+        for (int x = 0; x < half.width(); ++x) {
+            const QRgb block[] = {source.pixel(2 * x, 2 * y), source.pixel(2 * x + 1, 2 * y),
+                                  source.pixel(2 * x, 2 * y + 1), source.pixel(2 * x + 1, 2 * y + 1)};
+            int sums[4] = {};
+            for (QRgb p : block) {
+                sums[0] += qRed(p);
+                sums[1] += qGreen(p);
+                sums[2] += qBlue(p);
+                sums[3] += qAlpha(p);
+            }
+            half.setPixel(x, y, qRgba((sums[0] + 2) / 4, (sums[1] + 2) / 4, (sums[2] + 2) / 4, (sums[3] + 2) / 4));
+        }
+    }
+    return half;
+}
+
+// The mean absolute difference of two pictures of one size over red, green, blue and alpha
+// (premultiplied), from 0 to 255.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    const QImage first = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage second = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    double total = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            const QRgb p = first.pixel(x, y);
+            const QRgb q = second.pixel(x, y);
+            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q))
+                + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    }
+    return total / (4.0 * first.width() * first.height());
+}
+
+TEST(Twins, AreTheSamePictureAtTwiceTheSizeTiedToTheirOrdinaryFile)
+{
+    enum class Mark { None, Bmp, Jpeg };
+    struct Case {
+        QString ordinary;
+        QString twin;
+        Mark mark;
+        // The largest mean difference between the twin brought back to the ordinary size and the
+        // ordinary picture. Twins drawn afresh come within 0.5 (lossless) or 1.7 (JPEG; the logo,
+        // whose small text is set at whole pixel sizes), while the two closest different frames,
+        // 1 and 2, are 4.5 apart.
+        double tolerance = 2.0;
+    };
+    std::vector<Case> cases;
+    QStringList bitmaps = {QStringLiteral("btn1"), QStringLiteral("btn2")};
+    for (const QString& frame : FrameNames()) {
+        bitmaps << frame.chopped(4);
+    }
+    for (const QString& name : bitmaps) {
+        cases.push_back({Bitmap(name + QStringLiteral(".bmp")), Bitmap(name + QStringLiteral("@2x.bmp")), Mark::Bmp});
+    }
+    cases.push_back({Bitmap(QStringLiteral("wolf.jpg")), Bitmap(QStringLiteral("wolf@2x.jpg")), Mark::Jpeg});
+    const std::pair<const char*, const char*> builtIn[] = {
+        {embedded::Picture, embedded::PictureAt2x}, {embedded::Glyph, embedded::GlyphAt2x},
+        {embedded::Reward, embedded::RewardAt2x}, {embedded::Logo, embedded::LogoAt2x}};
+    for (const auto& [ordinary, twin] : builtIn) {
+        cases.push_back({QString::fromLatin1(ordinary), QString::fromLatin1(twin), Mark::None});
+    }
+    // The 16-colour icon is either opaque or transparent, so halving its twin softens its edge:
+    // 3.4 apart when right.
+    cases.push_back({QString::fromLatin1(embedded::Icon), QString::fromLatin1(embedded::IconAt2x), Mark::None, 4.0});
+
+    for (const Case& pair : cases) {
+        SCOPED_TRACE(pair.twin.toStdString());
+        const QByteArray ordinaryBytes = ReadAll(pair.ordinary);
+        const QByteArray twinBytes = ReadAll(pair.twin);
+        const QImage ordinary = QImage::fromData(ordinaryBytes);
+        const QImage twin = QImage::fromData(twinBytes);
+        ASSERT_FALSE(ordinary.isNull());
+        ASSERT_FALSE(twin.isNull());
+        EXPECT_EQ(twin.size(), ordinary.size() * 2);
+        EXPECT_EQ(twin.format(), ordinary.format()) << "the same colour depth";
+        EXPECT_EQ(twin.colorTable(), ordinary.colorTable()) << "the same palette, if any";
+
+        const std::uint32_t hash = Fnv1a(ordinaryBytes);
+        if (pair.mark == Mark::Bmp) {
+            EXPECT_EQ(CheckBmpHeaders(pair.twin.mid(Bitmap({}).size())), twin.size());
+            EXPECT_EQ(U32(ordinaryBytes, 6), 0u) << "an ordinary bitmap keeps its reserved fields at 0";
+            EXPECT_EQ(U32(twinBytes, 6), hash);
+        } else if (pair.mark == Mark::Jpeg) {
+            QByteArrayList comments;
+            for (const auto& [marker, payload] : JpegSegments(twinBytes)) {
+                if (marker == 0xFE) {
+                    comments << payload;
+                }
+            }
+            const QByteArray mark = "vostrel-1x-fnv1a=" + QByteArray::number(hash, 16).rightJustified(8, '0');
+            EXPECT_EQ(comments, QByteArrayList {mark});
+        }
+
+        // Drawn afresh, not enlarged: the twin brought back to the ordinary size is the same picture.
+        EXPECT_LT(MeanDifference(HalfSize(twin), ordinary), pair.tolerance);
+    }
+}
+
 QStringList FilesUnder(const QString& folder)
 {
     QStringList files;
@@ -333,17 +483,29 @@ TEST(Generator, WritesTheSameBytesAtEveryRun)
     Generate(second.filePath(QStringLiteral("run")), second.filePath(QStringLiteral("embedded")));
 
     const QStringList runFiles = FilesUnder(first.filePath(QStringLiteral("run")));
-    QStringList expected;
+    // Every picture with its twin at twice the size, and the sounds.
+    const auto withTwins = [](const QStringList& pictures) {
+        QStringList files;
+        for (const QString& picture : pictures) {
+            const qsizetype dot = picture.lastIndexOf(QLatin1Char('.'));
+            files << picture << picture.left(dot) + QStringLiteral("@2x") + picture.mid(dot);
+        }
+        return files;
+    };
+    QStringList pictures = {QStringLiteral("btn1.bmp"), QStringLiteral("btn2.bmp"), QStringLiteral("wolf.jpg")};
     for (const QString& frame : FrameNames()) {
-        expected << QStringLiteral("bitmap/") + frame;
+        pictures << frame;
     }
-    for (const char* name : {"btn1.bmp", "btn2.bmp", "wolf.jpg", "cais.wav", "bag.wav", "nucl.wav", "vais.wav"}) {
-        expected << QStringLiteral("bitmap/") + QString::fromLatin1(name);
+    QStringList expected = withTwins(pictures) + QStringList {"cais.wav", "bag.wav", "nucl.wav", "vais.wav"};
+    for (QString& name : expected) {
+        name.prepend(QStringLiteral("bitmap/"));
     }
     expected.sort();
     EXPECT_EQ(runFiles, expected);
     const QStringList embeddedFiles = FilesUnder(first.filePath(QStringLiteral("embedded")));
-    EXPECT_EQ(embeddedFiles, (QStringList {"glyph.png", "icon.png", "logo.png", "picture.png", "reward.png"}));
+    QStringList expectedEmbedded = withTwins({"glyph.png", "icon.png", "logo.png", "picture.png", "reward.png"});
+    expectedEmbedded.sort();
+    EXPECT_EQ(embeddedFiles, expectedEmbedded);
 
     ExpectSameFiles(first.filePath(QStringLiteral("run")), second.filePath(QStringLiteral("run")), runFiles);
     ExpectSameFiles(first.filePath(QStringLiteral("embedded")), second.filePath(QStringLiteral("embedded")),
