@@ -24,6 +24,14 @@ inline constexpr char GlyphAt2x[] = ":/embedded/glyph@2x.png";
 inline constexpr char RewardAt2x[] = ":/embedded/reward@2x.png";
 inline constexpr char LogoAt2x[] = ":/embedded/logo@2x.png";
 
+// The window icon at 16, 24, 32, 48, 64, 128 and 256 pixels, so that a QIcon made of them all
+// is sharp wherever the desktop shows it. All are in full colour with transparency but the 32,
+// which is Icon.
+inline constexpr const char* WindowIcons[] = {
+    ":/embedded/icon-16.png", ":/embedded/icon-24.png",  Icon, ":/embedded/icon-48.png",
+    ":/embedded/icon-64.png", ":/embedded/icon-128.png", ":/embedded/icon-256.png",
+};
+
 // Registers the resources. The build links them in by itself; calling this as well is harmless
 // and keeps them registered even when a linker would otherwise drop them.
 void Register();

@@ -1,8 +1,10 @@
 #include "files.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSvgGenerator>
 
 #include <jpeglib.h>
 
@@ -165,6 +167,26 @@ void WritePng(const QImage& image, const QString& path)
     if (!image.save(path, "PNG")) {
         throw std::runtime_error("cannot write " + path.toStdString());
     }
+}
+
+void WriteSvg(const std::function<void(QPainter&)>& paint, QSize size, const QString& title,
+              const QString& description, const QString& path)
+{
+    QBuffer buffer;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setResolution(96);
+    generator.setTitle(title);
+    generator.setDescription(description);
+    QPainter painter(&generator);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    paint(painter);
+    if (!painter.end()) {
+        throw std::runtime_error("cannot draw " + path.toStdString());
+    }
+    SaveBytes(buffer.data(), path);
 }
 
 }  // namespace datagen

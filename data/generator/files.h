@@ -4,9 +4,12 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPainter>
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace datagen {
@@ -26,6 +29,12 @@ void WriteWav(const std::vector<std::int16_t>& samples, int sampleRate, const QS
 
 // A PNG through Qt's writer, which stores no time stamp.
 void WritePng(const QImage& image, const QString& path);
+
+// A scalable picture through Qt's SVG generator: `paint` draws on a size.width() x size.height()
+// area, which is also the picture's view box. The title and description are fixed texts and the
+// generator writes no date, so the file is the same at every run.
+void WriteSvg(const std::function<void(QPainter&)>& paint, QSize size, const QString& title,
+              const QString& description, const QString& path);
 
 // Creates the folder of a file if needed; throws on failure.
 void MakeParentFolder(const QString& path);

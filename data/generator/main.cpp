@@ -89,6 +89,19 @@ void WriteIndexedPngAndTwin(const Render& render, int colours, bool keepTranspar
     datagen::WritePng(datagen::MapToColours(render(2), ordinary.colorTable(), keepTransparency), Twin(path));
 }
 
+// The application icon for the desktop's icon theme, at each usual size and scalable.
+void WriteThemeIcons(const QString& run)
+{
+    using namespace datagen;
+    const QString theme = run + QStringLiteral("/icons/hicolor/");
+    for (int size : IconSizes) {
+        WritePng(RenderIcon(size), theme + QStringLiteral("%1x%1/apps/vostrel.png").arg(size));
+    }
+    WriteSvg([](QPainter& painter) { PaintIcon(painter, 256); }, QSize(256, 256), QStringLiteral("Vostrel"),
+             QStringLiteral("Vostrel, the little round creature of the game, smiling."),
+             theme + QStringLiteral("scalable/apps/vostrel.svg"));
+}
+
 void WriteRunFiles(const QString& run)
 {
     using namespace datagen;
@@ -107,6 +120,7 @@ void WriteRunFiles(const QString& run)
     WriteWav(WinCue(), SampleRate, bitmap + QStringLiteral("bag.wav"));
     WriteWav(WrongCue(), SampleRate, bitmap + QStringLiteral("nucl.wav"));
     WriteWav(LossCue(), SampleRate, bitmap + QStringLiteral("vais.wav"));
+    WriteThemeIcons(run);
 }
 
 void WriteEmbeddedFiles(const QString& folder)
@@ -126,6 +140,12 @@ void WriteEmbeddedFiles(const QString& folder)
         [](int scale) { return RenderReward(262, 229, scale).convertToFormat(QImage::Format_RGB888); },
         folder + QStringLiteral("/reward.png"));
     WritePngAndTwin([](int scale) { return RenderLogo(57 * scale); }, folder + QStringLiteral("/logo.png"));
+    // The window icon at every size but 32, which is icon.png, in full colour.
+    for (int size : IconSizes) {
+        if (size != 32) {
+            WritePng(RenderIcon(size), folder + QStringLiteral("/icon-%1.png").arg(size));
+        }
+    }
 }
 
 }  // namespace

@@ -11,12 +11,15 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -441,6 +444,57 @@ TEST(Twins, AreTheSamePictureAtTwiceTheSizeTiedToTheirOrdinaryFile)
     }
 }
 
+const int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+QString ThemeIcon(const QString& size)
+{
+    return RunFolder + QStringLiteral("/icons/hicolor/%1/apps/vostrel.").arg(size)
+        + (size == QStringLiteral("scalable") ? QStringLiteral("svg") : QStringLiteral("png"));
+}
+
+TEST(Icons, AreDrawnAtEveryDesktopSizeSeeThroughAroundTheHead)
+{
+    ASSERT_EQ(std::size(embedded::WindowIcons), std::size(IconSizes));
+    for (std::size_t i = 0; i < std::size(IconSizes); ++i) {
+        const int size = IconSizes[i];
+        // The desktop theme's icon, and the window's own.
+        for (const QString& path : {ThemeIcon(QStringLiteral("%1x%1").arg(size)),
+                                    QString::fromLatin1(embedded::WindowIcons[i])}) {
+            SCOPED_TRACE(path.toStdString());
+            const QImage icon(path);
+            ASSERT_FALSE(icon.isNull());
+            EXPECT_EQ(icon.size(), QSize(size, size));
+            EXPECT_TRUE(icon.hasAlphaChannel());
+            EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "a transparent corner";
+            EXPECT_EQ(qAlpha(icon.pixel(size / 2, size * 6 / 10)), 255) << "an opaque face";
+            EXPECT_GE(DistinctColours(icon), 12) << "drawn, with shading";
+        }
+    }
+}
+
+TEST(Icons, ScalableIconIsValidSvgDrawingThe256PixelIcon)
+{
+    const QByteArray svg = ReadAll(ThemeIcon(QStringLiteral("scalable")));
+    QXmlStreamReader xml(svg);
+    ASSERT_TRUE(xml.readNextStartElement());
+    EXPECT_EQ(xml.name(), QStringLiteral("svg"));
+    while (!xml.atEnd()) {
+        xml.readNext();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 256, 256));
+    QImage drawn(256, 256, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    renderer.render(&painter);
+    painter.end();
+    // The same drawing: well under 0.1 apart when right.
+    EXPECT_LT(MeanDifference(drawn, QImage(ThemeIcon(QStringLiteral("256x256")))), 0.5);
+}
+
 QStringList FilesUnder(const QString& folder)
 {
     QStringList files;
@@ -500,10 +554,17 @@ TEST(Generator, WritesTheSameBytesAtEveryRun)
     for (QString& name : expected) {
         name.prepend(QStringLiteral("bitmap/"));
     }
+    QStringList expectedEmbedded = withTwins({"glyph.png", "icon.png", "logo.png", "picture.png", "reward.png"});
+    for (int size : IconSizes) {
+        expected << QStringLiteral("icons/hicolor/%1x%1/apps/vostrel.png").arg(size);
+        if (size != 32) {
+            expectedEmbedded << QStringLiteral("icon-%1.png").arg(size);
+        }
+    }
+    expected << QStringLiteral("icons/hicolor/scalable/apps/vostrel.svg");
     expected.sort();
     EXPECT_EQ(runFiles, expected);
     const QStringList embeddedFiles = FilesUnder(first.filePath(QStringLiteral("embedded")));
-    QStringList expectedEmbedded = withTwins({"glyph.png", "icon.png", "logo.png", "picture.png", "reward.png"});
     expectedEmbedded.sort();
     EXPECT_EQ(embeddedFiles, expectedEmbedded);
 
