@@ -15,6 +15,23 @@ inline constexpr char Reward[] = ":/embedded/reward.png";
 // The makers' logo in the about box: 57 x 57.
 inline constexpr char Logo[] = ":/embedded/logo.png";
 
+// Each picture above also has a twin drawn at twice its width and height, with the same colour
+// depth and palette, for high-density screens. Qt finds it by itself when a QIcon is given the
+// ordinary name.
+inline constexpr char IconAt2x[] = ":/embedded/icon@2x.png";
+inline constexpr char PictureAt2x[] = ":/embedded/picture@2x.png";
+inline constexpr char GlyphAt2x[] = ":/embedded/glyph@2x.png";
+inline constexpr char RewardAt2x[] = ":/embedded/reward@2x.png";
+inline constexpr char LogoAt2x[] = ":/embedded/logo@2x.png";
+
+// The window icon at 16, 24, 32, 48, 64, 128 and 256 pixels, so that a QIcon made of them all
+// is sharp wherever the desktop shows it. All are in full colour with transparency but the 32,
+// which is Icon.
+inline constexpr const char* WindowIcons[] = {
+    ":/embedded/icon-16.png", ":/embedded/icon-24.png",  Icon, ":/embedded/icon-48.png",
+    ":/embedded/icon-64.png", ":/embedded/icon-128.png", ":/embedded/icon-256.png",
+};
+
 // Registers the resources. The build links them in by itself; calling this as well is harmless
 // and keeps them registered even when a linker would otherwise drop them.
 void Register();

@@ -104,10 +104,20 @@ QImage RenderIcon(int size)
     QImage image = NewCanvas(size, size);
     QPainter p(&image);
     PrepareFor(p);
-    const double r = size * 0.39;
-    DrawHeroFace(p, QPointF(size / 2.0, size * 0.57), r, std::max(1.2, size / 26.0));
+    PaintIcon(p, size);
     p.end();
     return image;
+}
+
+void PaintIcon(QPainter& p, int size)
+{
+    const double r = size * 0.39;
+    const QPointF centre(size / 2.0, size * 0.57);
+    if (size <= 24) {
+        DrawSmallHeroFace(p, centre, r, std::max(1.0, size / 22.0));
+    } else {
+        DrawHeroFace(p, centre, r, std::max(1.2, size / 26.0));
+    }
 }
 
 QImage RenderLogo(int size)

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 
 namespace datagen {
 
@@ -14,8 +15,14 @@ inline const QColor ButtonFace {0xF0, 0xF0, 0xF0};
 QImage RenderValidateGlyph(int width, int height);
 // "Perdu, on recommence": an orange round arrow on the same face.
 QImage RenderRetryGlyph(int width, int height);
-// The character's head on a transparent square.
+// The sizes of the application icon in the desktop's icon theme, and of the window icon.
+inline constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+// The character's head on a transparent square. At 24 pixels and less the head has fewer,
+// bolder details so that it stays readable.
 QImage RenderIcon(int size);
+// The same drawing on any painter, in a size x size square at its origin.
+void PaintIcon(QPainter& painter, int size);
 // "Équipe Vostrel": a round badge with the character and the team's name.
 QImage RenderLogo(int size);
 

@@ -1,8 +1,10 @@
 #include "files.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSvgGenerator>
 
 #include <jpeglib.h>
 
@@ -46,7 +48,7 @@ void MakeParentFolder(const QString& path)
     }
 }
 
-void WriteBmp(const QImage& image, const QString& path)
+QByteArray WriteBmp(const QImage& image, const QString& path, std::uint32_t reserved)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     const auto width = static_cast<std::uint32_t>(rgb.width());
@@ -60,7 +62,7 @@ void WriteBmp(const QImage& image, const QString& path)
     // BITMAPFILEHEADER
     out.append("BM", 2);
     PutU32(out, headerBytes + pixelBytes);
-    PutU32(out, 0);
+    PutU32(out, reserved);
     PutU32(out, headerBytes);
     // BITMAPINFOHEADER; a positive height means the rows are stored bottom-up.
     PutU32(out, 40);
@@ -87,9 +89,10 @@ void WriteBmp(const QImage& image, const QString& path)
         }
     }
     SaveBytes(out, path);
+    return out;
 }
 
-void WriteJpeg(const QImage& image, const QString& path, int quality)
+QByteArray WriteJpeg(const QImage& image, const QString& path, int quality, const QByteArray& comment)
 {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
 
@@ -114,6 +117,10 @@ void WriteJpeg(const QImage& image, const QString& path, int quality)
     info.Y_density = 96;
 
     jpeg_start_compress(&info, TRUE);
+    if (!comment.isEmpty()) {
+        jpeg_write_marker(&info, JPEG_COM, reinterpret_cast<const JOCTET*>(comment.constData()),
+                          static_cast<unsigned int>(comment.size()));
+    }
     while (info.next_scanline < info.image_height) {
         // libjpeg takes non-const rows although it only reads them.
         auto* row = const_cast<uchar*>(rgb.constScanLine(static_cast<int>(info.next_scanline)));
@@ -126,6 +133,7 @@ void WriteJpeg(const QImage& image, const QString& path, int quality)
     const QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
     std::free(buffer);
     SaveBytes(bytes, path);
+    return bytes;
 }
 
 void WriteWav(const std::vector<std::int16_t>& samples, int sampleRate, const QString& path)
@@ -159,6 +167,26 @@ void WritePng(const QImage& image, const QString& path)
     if (!image.save(path, "PNG")) {
         throw std::runtime_error("cannot write " + path.toStdString());
     }
+}
+
+void WriteSvg(const std::function<void(QPainter&)>& paint, QSize size, const QString& title,
+              const QString& description, const QString& path)
+{
+    QBuffer buffer;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setResolution(96);
+    generator.setTitle(title);
+    generator.setDescription(description);
+    QPainter painter(&generator);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    paint(painter);
+    if (!painter.end()) {
+        throw std::runtime_error("cannot draw " + path.toStdString());
+    }
+    SaveBytes(buffer.data(), path);
 }
 
 }  // namespace datagen

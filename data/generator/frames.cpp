@@ -220,7 +220,7 @@ std::vector<int> FrameNumbers()
     return numbers;
 }
 
-QImage RenderNumberedFrame(int number)
+QImage RenderNumberedFrame(int number, int scale)
 {
     Pose pose;
     Effects fx;
@@ -236,7 +236,7 @@ QImage RenderNumberedFrame(int number)
     } else {
         throw std::logic_error("no frame " + std::to_string(number));
     }
-    return RenderFrame(pose, fx);
+    return RenderFrame(pose, fx, FrameWidth * scale, FrameHeight * scale);
 }
 
 QImage RenderWelcome(int width, int height)

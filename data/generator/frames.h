@@ -9,8 +9,8 @@ namespace datagen {
 
 // The numbers of every frame file: 1 to 12 and 100 to 104.
 std::vector<int> FrameNumbers();
-// Frame `number` at 255 x 319.
-QImage RenderNumberedFrame(int number);
+// Frame `number` at 255 x 319, or drawn afresh at `scale` times that size.
+QImage RenderNumberedFrame(int number, int scale = 1);
 // The built-in picture of the picture area: a welcome wave, at width x height.
 QImage RenderWelcome(int width, int height);
 

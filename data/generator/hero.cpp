@@ -674,4 +674,36 @@ void DrawHeroFace(QPainter& p, QPointF centre, double r, double outline, Eyes ey
     p.restore();
 }
 
+void DrawSmallHeroFace(QPainter& p, QPointF centre, double r, double outline)
+{
+    p.save();
+    p.translate(centre);
+    // Below about 20 pixels an outlined ear is all outline: the tiniest head has plain, darker
+    // ears instead.
+    const bool tiny = r < 8.0;
+    const double ear = 0.32 * r + (tiny ? outline / 2 : 0.0);
+    p.setPen(tiny ? QPen(Qt::NoPen) : OutlinePen(outline));
+    p.setBrush(tiny ? BodyDark : BodyMid);
+    for (double side : {-1.0, 1.0}) {
+        p.drawEllipse(QPointF(side * 0.66 * r, -0.70 * r), ear, ear);
+    }
+    DrawCapsule(p, QPointF(0.02 * r, -0.84 * r), QPointF(0.10 * r, -1.14 * r), 0.24 * r, BodyMid, outline);
+    p.setPen(OutlinePen(outline));
+    p.setBrush(BodyBrush(r));
+    p.drawEllipse(QPointF(0, 0), r, r);
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(EyeColour);
+    for (double side : {-1.0, 1.0}) {
+        p.drawEllipse(QPointF(side * 0.34 * r, -0.14 * r), 0.14 * r, 0.19 * r);
+    }
+    QPainterPath smile;
+    smile.moveTo(-0.26 * r, 0.22 * r);
+    smile.quadTo(0, 0.52 * r, 0.26 * r, 0.22 * r);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(OutlinePen(0.12 * r, EyeColour));
+    p.drawPath(smile);
+    p.restore();
+}
+
 }  // namespace datagen

@@ -64,5 +64,8 @@ QImage RenderFrame(const Pose& pose, const Effects& effects, int width = FrameWi
 // The character's head alone (ears, tuft, face), for the icon and the logo.
 void DrawHeroFace(QPainter& painter, QPointF centre, double radius, double outline, Eyes eyes = Eyes::Open,
                   Mouth mouth = Mouth::Smile);
+// The same head with fewer, bolder details for the smallest icons, where the full drawing would
+// blur into a brown smudge: plain ears, one lock, round dark eyes and a thick smile.
+void DrawSmallHeroFace(QPainter& painter, QPointF centre, double radius, double outline);
 
 }  // namespace datagen

@@ -172,17 +172,27 @@ QImage ReduceColours(const QImage& image, int colours, bool keepTransparency)
         }
     }
 
-    QImage result(source.size(), QImage::Format_Indexed8);
     QList<QRgb> table;
-    const int offset = keepTransparency ? 1 : 0;
     if (keepTransparency) {
         table.append(qRgba(0, 0, 0, 0));
     }
     for (const auto& c : palette) {
         table.append(qRgb(c[0], c[1], c[2]));
     }
-    result.setColorTable(table);
+    return MapToColours(source, table, keepTransparency);
+}
 
+QImage MapToColours(const QImage& image, const QList<QRgb>& table, bool keepTransparency)
+{
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32);
+    const int offset = keepTransparency ? 1 : 0;
+    std::vector<std::array<int, 3>> palette;
+    for (qsizetype i = offset; i < table.size(); ++i) {
+        palette.push_back({qRed(table[i]), qGreen(table[i]), qBlue(table[i])});
+    }
+
+    QImage result(source.size(), QImage::Format_Indexed8);
+    result.setColorTable(table);
     std::map<std::uint32_t, int> lookup;
     for (int y = 0; y < source.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y));

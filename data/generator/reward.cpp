@@ -346,11 +346,14 @@ void DrawScene(QPainter& p)
 
 }  // namespace
 
-QImage RenderReward(int width, int height)
+QImage RenderReward(int width, int height, int pixelRatio)
 {
-    QImage image = NewCanvas(width, height);
+    QImage image = NewCanvas(width * pixelRatio, height * pixelRatio);
     QPainter p(&image);
     PrepareFor(p);
+    if (pixelRatio != 1) {
+        p.scale(pixelRatio, pixelRatio);
+    }
     const double scale = std::min(width / SceneWidth, height / SceneHeight);
     const QPointF offset((width - SceneWidth * scale) / 2, (height - SceneHeight * scale) / 2);
     DrawSunburst(p, QRectF(0, 0, width, height), offset + QPointF(300, 250) * scale);

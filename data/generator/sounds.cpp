@@ -38,6 +38,7 @@ struct Partial {
     double ratio;      // of the fundamental
     double level;
     double decay;      // per second, exponential; 0 holds
+    double phase = 0;  // radians at the start of the note
 };
 
 // Adds one note: partials with their own decays, a short attack and a smooth release at the end.
@@ -54,14 +55,15 @@ void AddNote(Buffer& out, double start, double length, double frequency, double 
         double value = 0;
         for (const Partial& partial : partials) {
             const double phase = TwoPi * frequency * partial.ratio * (t + wobble / (TwoPi * 5.5));
-            value += partial.level * std::exp(-partial.decay * t) * std::sin(phase);
+            value += partial.level * std::exp(-partial.decay * t) * std::sin(phase + partial.phase);
         }
         out[first + i] += level * envelope * value;
     }
 }
 
-// Scales to a peak of -1 dBFS, fades the very ends, and rounds to 16 bits.
-std::vector<std::int16_t> Finish(Buffer buffer)
+// Fades the very ends, scales to a peak of `peakDb` dBFS, and rounds to 16 bits. The peaks set
+// the cues' levels against each other: each cue's shape decides how loud it sounds at its peak.
+std::vector<std::int16_t> Finish(Buffer buffer, double peakDb)
 {
     const std::size_t fade = static_cast<std::size_t>(0.004 * SampleRate);
     for (std::size_t i = 0; i < fade && i < buffer.size(); ++i) {
@@ -73,7 +75,7 @@ std::vector<std::int16_t> Finish(Buffer buffer)
     for (double v : buffer) {
         peak = std::max(peak, std::abs(v));
     }
-    const double target = std::pow(10.0, -1.0 / 20.0) * 32767.0;
+    const double target = std::pow(10.0, peakDb / 20.0) * 32767.0;
     const double scale = peak > 0 ? target / peak : 0.0;
     std::vector<std::int16_t> samples;
     samples.reserve(buffer.size());
@@ -83,11 +85,23 @@ std::vector<std::int16_t> Finish(Buffer buffer)
     return samples;
 }
 
-const std::vector<Partial> Bell {
-    {1.0, 1.0, 9.0}, {2.0, 0.45, 14.0}, {3.0, 0.18, 22.0}, {4.16, 0.10, 30.0},
+// A soft chime: harmonic partials only, all below 5 kHz for the notes used here, so the chimes
+// ring clearly without any shrillness.
+const std::vector<Partial> Chime {
+    {1.0, 1.0, 8.0}, {2.0, 0.40, 13.0}, {3.0, 0.12, 20.0},
 };
+// A warm horn. The partials start out of step with each other so that their crests do not pile
+// up: the same sound, with a lower peak for its loudness.
 const std::vector<Partial> Brass {
-    {1.0, 1.0, 1.2}, {2.0, 0.55, 1.6}, {3.0, 0.35, 2.0}, {4.0, 0.18, 2.6}, {5.0, 0.08, 3.2},
+    {1.0, 1.0, 1.2, 0.0}, {2.0, 0.55, 1.6, 1.9}, {3.0, 0.35, 2.0, 4.4}, {4.0, 0.18, 2.6, 1.3}, {5.0, 0.08, 3.2, 3.5},
+};
+// The same horn holding its note.
+const std::vector<Partial> HeldBrass {
+    {1.0, 1.0, 0.5, 0.0}, {2.0, 0.55, 0.8, 1.9}, {3.0, 0.35, 1.1, 4.4}, {4.0, 0.18, 1.5, 1.3}, {5.0, 0.08, 2.0, 3.5},
+};
+// A high, nearly pure ping.
+const std::vector<Partial> Glint {
+    {1.0, 1.0, 7.0}, {2.0, 0.15, 12.0},
 };
 const std::vector<Partial> Flute {
     {1.0, 1.0, 1.6}, {2.0, 0.22, 3.0}, {3.0, 0.06, 4.0},
@@ -98,26 +112,30 @@ const std::vector<Partial> Flute {
 std::vector<std::int16_t> StepCue()
 {
     Buffer out = Silence(0.30);
-    AddNote(out, 0.000, 0.30, NoteFrequency(19), 0.7, Bell, 0.003, 0.03);   // E6
-    AddNote(out, 0.075, 0.225, NoteFrequency(26), 0.9, Bell, 0.003, 0.03);  // B6
-    return Finish(std::move(out));
+    AddNote(out, 0.000, 0.30, NoteFrequency(15), 0.7, Chime, 0.003, 0.03);   // C6
+    AddNote(out, 0.075, 0.225, NoteFrequency(22), 0.9, Chime, 0.003, 0.03);  // G6
+    return Finish(std::move(out), -2.0);
 }
 
 std::vector<std::int16_t> WinCue()
 {
     Buffer out = Silence(1.60);
-    // C5 E5 G5, then the C major chord held under the top C.
+    // C5 E5 G5, then the C major chord held under the top C, its notes coming in one after the
+    // other like a strummed chord.
     const int rising[] = {3, 7, 10};
     for (int i = 0; i < 3; ++i) {
-        AddNote(out, 0.13 * i, 0.15, NoteFrequency(rising[i]), 0.55, Brass, 0.012, 0.04);
+        AddNote(out, 0.13 * i, 0.15, NoteFrequency(rising[i]), 0.8, Brass, 0.012, 0.04);
     }
-    for (int note : {3, 7, 10, 15}) {
-        AddNote(out, 0.42, 1.18, NoteFrequency(note), note == 15 ? 0.5 : 0.32, Brass, 0.02, 0.45, 0.004);
+    const int chord[] = {3, 7, 10, 15};
+    for (int i = 0; i < 4; ++i) {
+        const double start = 0.42 + 0.025 * i;
+        AddNote(out, start, 1.60 - start, NoteFrequency(chord[i]), chord[i] == 15 ? 0.5 : 0.32, HeldBrass, 0.03,
+                0.45, 0.004);
     }
-    // A sparkle of bells on the chord.
-    AddNote(out, 0.42, 0.5, NoteFrequency(27), 0.25, Bell, 0.003, 0.1);
-    AddNote(out, 0.50, 0.5, NoteFrequency(34), 0.18, Bell, 0.003, 0.1);
-    return Finish(std::move(out));
+    // Two glints on the chord, once it has settled.
+    AddNote(out, 0.62, 0.5, NoteFrequency(27), 0.16, Glint, 0.003, 0.1);  // C7
+    AddNote(out, 0.74, 0.5, NoteFrequency(34), 0.12, Glint, 0.003, 0.1);  // G7
+    return Finish(std::move(out), -1.0);
 }
 
 std::vector<std::int16_t> WrongCue()
@@ -134,7 +152,7 @@ std::vector<std::int16_t> WrongCue()
         const double envelope = Ramp(t, 0.006) * std::exp(-4.5 * t) * Ramp(length - t, 0.06);
         out[i] = envelope * (std::sin(phase) + 0.25 * std::sin(2 * phase) + 0.06 * std::sin(3 * phase));
     }
-    return Finish(std::move(out));
+    return Finish(std::move(out), -7.0);
 }
 
 std::vector<std::int16_t> LossCue()
@@ -146,7 +164,7 @@ std::vector<std::int16_t> LossCue()
         AddNote(out, 0.22 * i, 0.24, NoteFrequency(notes[i]), 0.8, Flute, 0.02, 0.06);
     }
     AddNote(out, 0.66, 0.49, NoteFrequency(-5), 0.8, Flute, 0.02, 0.25, 0.006);
-    return Finish(std::move(out));
+    return Finish(std::move(out), -10.5);
 }
 
 }  // namespace datagen

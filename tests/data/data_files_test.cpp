@@ -1,7 +1,10 @@
 // The data files the build draws: their formats and sizes as the game reads them, their
-// content at a glance, the built-in pictures, and the same bytes from one run to the next.
+// content at a glance, the cues' loudness against each other, the built-in pictures, the twins
+// of every picture for high-density screens, the desktop icons, and the same bytes from one run
+// to the next.
 
 #include "data/embedded.h"
+#include "data/generator/fnv1a.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -10,19 +13,28 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
+#include <limits>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,6 +66,12 @@ std::uint32_t U16(const QByteArray& bytes, qsizetype at)
 std::uint32_t U32(const QByteArray& bytes, qsizetype at)
 {
     return U16(bytes, at) | U16(bytes, at + 2) << 16;
+}
+
+std::uint32_t Big16(const QByteArray& bytes, qsizetype at)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 8
+        | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1]));
 }
 
 std::int32_t S32(const QByteArray& bytes, qsizetype at)
@@ -179,34 +197,54 @@ TEST(Glyphs, FitTheValidateButtonAndShowTheirSign)
     }
 }
 
-TEST(Reward, IsABaselineJpegOf600By400)
+// The marker segments of a JPEG file up to the start of the scan: each marker with its payload.
+std::vector<std::pair<int, QByteArray>> JpegSegments(const QByteArray& bytes)
 {
-    const QByteArray bytes = ReadAll(Bitmap(QStringLiteral("wolf.jpg")));
-    ASSERT_GT(bytes.size(), 4);
-    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
-    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xD8);
-    // Walk the markers up to the frame header.
+    std::vector<std::pair<int, QByteArray>> segments;
+    if (bytes.size() < 2 || bytes.left(2) != QByteArray("\xFF\xD8", 2)) {
+        ADD_FAILURE() << "no start of image";
+        return segments;
+    }
     qsizetype at = 2;
-    int frameMarker = 0;
-    while (at + 9 < bytes.size() && static_cast<unsigned char>(bytes[at]) == 0xFF) {
+    while (at + 4 <= bytes.size() && static_cast<unsigned char>(bytes[at]) == 0xFF) {
         const int marker = static_cast<unsigned char>(bytes[at + 1]);
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-            frameMarker = marker;
-            const auto big16 = [&](qsizetype i) {
-                return static_cast<unsigned char>(bytes[i]) << 8 | static_cast<unsigned char>(bytes[i + 1]);
-            };
-            EXPECT_EQ(big16(at + 5), 400);
-            EXPECT_EQ(big16(at + 7), 600);
+        const auto length = static_cast<qsizetype>(Big16(bytes, at + 2));
+        segments.emplace_back(marker, bytes.mid(at + 4, length - 2));
+        if (marker == 0xDA) {
             break;
         }
-        at += 2 + ((static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]));
+        at += 2 + length;
     }
-    EXPECT_EQ(frameMarker, 0xC0) << "baseline DCT";
+    return segments;
+}
 
-    const QImage picture = QImage::fromData(bytes, "JPG");
-    ASSERT_FALSE(picture.isNull());
-    EXPECT_EQ(picture.size(), QSize(600, 400));
-    EXPECT_GT(DistinctColours(picture), 2000);
+TEST(Reward, IsABaselineJpegOfItsSize)
+{
+    struct Case {
+        const char* name;
+        QSize size;
+    };
+    const Case cases[] = {{"wolf.jpg", {600, 400}}, {"wolf@2x.jpg", {1200, 800}}};
+    for (const Case& reward : cases) {
+        SCOPED_TRACE(reward.name);
+        const QByteArray bytes = ReadAll(Bitmap(QString::fromLatin1(reward.name)));
+        int frameMarker = 0;
+        for (const auto& [marker, payload] : JpegSegments(bytes)) {
+            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+                frameMarker = marker;
+                ASSERT_GE(payload.size(), 5);
+                EXPECT_EQ(Big16(payload, 1), static_cast<std::uint32_t>(reward.size.height()));
+                EXPECT_EQ(Big16(payload, 3), static_cast<std::uint32_t>(reward.size.width()));
+                break;
+            }
+        }
+        EXPECT_EQ(frameMarker, 0xC0) << "baseline DCT";
+
+        const QImage picture = QImage::fromData(bytes, "JPG");
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_EQ(picture.size(), reward.size);
+        EXPECT_GT(DistinctColours(picture), 2000);
+    }
 }
 
 TEST(Sounds, AreMonoPcmCuesOfTheirLengthWithoutClicks)
@@ -246,16 +284,230 @@ TEST(Sounds, AreMonoPcmCuesOfTheirLengthWithoutClicks)
         EXPECT_LE(seconds, sound.longest);
 
         const qsizetype count = dataBytes / 2;
-        int peak = 0;
-        for (qsizetype i = 0; i < count; ++i) {
-            peak = std::max(peak, std::abs(static_cast<int>(static_cast<std::int16_t>(U16(bytes, 44 + 2 * i)))));
-        }
-        const double peakDb = 20.0 * std::log10(peak / 32768.0);
-        EXPECT_GT(peakDb, -2.0);
-        EXPECT_LT(peakDb, -0.5);
         const auto sample = [&](qsizetype i) { return std::abs(static_cast<std::int16_t>(U16(bytes, 44 + 2 * i))); };
         EXPECT_LT(sample(0), 100) << "starts from silence";
         EXPECT_LT(sample(count - 1), 100) << "ends in silence";
+    }
+}
+
+// The samples of one of our cues (16-bit mono PCM, checked above), from -1 to 1.
+std::vector<double> CueSamples(const char* name)
+{
+    const QByteArray bytes = ReadAll(Bitmap(QString::fromLatin1(name)));
+    std::vector<double> samples;
+    for (qsizetype at = 44; at + 1 < bytes.size(); at += 2) {
+        samples.push_back(static_cast<std::int16_t>(U16(bytes, at)) / 32768.0);
+    }
+    return samples;
+}
+
+// One second-order section, direct form I.
+void Biquad(std::vector<double>& x, const double (&b)[3], const double (&a)[3])
+{
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (double& v : x) {
+        const double y = (b[0] * v + b[1] * x1 + b[2] * x2 - a[1] * y1 - a[2] * y2) / a[0];
+        x2 = x1;
+        x1 = v;
+        y2 = y1;
+        y1 = y;
+        v = y;
+    }
+}
+
+// Integrated loudness of a mono signal in LUFS, as ITU-R BS.1770-4 measures it: K-weighting (a
+// high shelf of about +4 dB above 2 kHz, then a high pass near 38 Hz), mean square over 400 ms
+// blocks overlapping by 75 %, blocks under -70 LUFS dropped (absolute gate), then blocks more
+// than 10 LU under the loudness of those left dropped (relative gate). Both filters are the
+// standard's analog prototypes brought to `rate` by the bilinear transform; at 48 kHz they give
+// the coefficients printed in the standard. A cue shorter than one block is measured as it
+// plays, followed by silence. Minus infinity when every block is under the absolute gate.
+double IntegratedLoudness(std::vector<double> x, int rate)
+{
+    const double pi = std::acos(-1.0);
+    {
+        const double f0 = 1681.974450955533;
+        const double gain = 3.999843853973347;  // dB
+        const double q = 0.7071752369554196;
+        const double k = std::tan(pi * f0 / rate);
+        const double vh = std::pow(10.0, gain / 20.0);
+        const double vb = std::pow(vh, 0.4996667741545416);
+        const double a0 = 1.0 + k / q + k * k;
+        const double b[3] = {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0};
+        const double a[3] = {1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+        Biquad(x, b, a);
+    }
+    {
+        const double f0 = 38.13547087602444;
+        const double q = 0.5003270373238773;
+        const double k = std::tan(pi * f0 / rate);
+        const double a0 = 1.0 + k / q + k * k;
+        const double b[3] = {1.0, -2.0, 1.0};
+        const double a[3] = {1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+        Biquad(x, b, a);
+    }
+
+    const auto block = static_cast<std::size_t>(std::lround(0.4 * rate));
+    const auto step = static_cast<std::size_t>(std::lround(0.1 * rate));
+    x.resize(std::max(x.size(), block), 0.0);
+    std::vector<double> powers;
+    for (std::size_t start = 0; start + block <= x.size(); start += step) {
+        double sum = 0;
+        for (std::size_t i = start; i < start + block; ++i) {
+            sum += x[i] * x[i];
+        }
+        powers.push_back(sum / static_cast<double>(block));
+    }
+    const auto loudness = [](double power) { return -0.691 + 10.0 * std::log10(power); };
+    const auto gatedMean = [&](double gate) {
+        double sum = 0;
+        int count = 0;
+        for (double power : powers) {
+            if (loudness(power) > gate) {
+                sum += power;
+                ++count;
+            }
+        }
+        return count > 0 ? sum / count : 0.0;
+    };
+    const double ungated = gatedMean(-70.0);
+    if (ungated <= 0) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    return loudness(gatedMean(loudness(ungated) - 10.0));
+}
+
+// The share of a signal's energy above `frequency`, from its spectrum (Parseval).
+double EnergyAbove(const std::vector<double>& x, int rate, double frequency)
+{
+    std::size_t n = 1;
+    while (n < x.size()) {
+        n *= 2;
+    }
+    std::vector<std::complex<double>> bins(x.begin(), x.end());
+    bins.resize(n);
+    // An iterative radix-2 FFT: bit-reversed order, then butterflies.
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) {
+            j ^= bit;
+        }
+        j |= bit;
+        if (i < j) {
+            std::swap(bins[i], bins[j]);
+        }
+    }
+    for (std::size_t length = 2; length <= n; length *= 2) {
+        const std::complex<double> turn = std::polar(1.0, -2.0 * std::acos(-1.0) / static_cast<double>(length));
+        for (std::size_t i = 0; i < n; i += length) {
+            std::complex<double> w = 1.0;
+            for (std::size_t k = 0; k < length / 2; ++k) {
+                const std::complex<double> u = bins[i + k];
+                const std::complex<double> v = bins[i + k + length / 2] * w;
+                bins[i + k] = u + v;
+                bins[i + k + length / 2] = u - v;
+                w *= turn;
+            }
+        }
+    }
+    double total = 0;
+    double high = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const double hertz = static_cast<double>(std::min(k, n - k)) * rate / static_cast<double>(n);
+        const double energy = std::norm(bins[k]);
+        total += energy;
+        high += hertz > frequency ? energy : 0.0;
+    }
+    return high / total;
+}
+
+// A sine of `hertz` with its peak at `peakDb` dBFS, for `seconds`, at 44.1 kHz.
+std::vector<double> Tone(double hertz, double peakDb, double seconds)
+{
+    const double amplitude = std::pow(10.0, peakDb / 20.0);
+    std::vector<double> x(static_cast<std::size_t>(std::lround(seconds * 44100)));
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        x[i] = amplitude * std::sin(2.0 * std::acos(-1.0) * hertz * static_cast<double>(i) / 44100.0);
+    }
+    return x;
+}
+
+std::vector<double> Joined(std::initializer_list<std::vector<double>> parts)
+{
+    std::vector<double> joined;
+    for (const auto& part : parts) {
+        joined.insert(joined.end(), part.begin(), part.end());
+    }
+    return joined;
+}
+
+TEST(Sounds, LoudnessMeterReadsKnownSignals)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> signal;
+        double lufs;
+    };
+    const Case cases[] = {
+        // The standard's own reference: a full-scale 997 Hz sine reads -3.01 LUFS.
+        {"997 Hz at 0 dBFS", Tone(997, 0, 5), -3.01},
+        // So a sine peaking at -20 dBFS reads 20 LU lower.
+        {"1 kHz at -20 dBFS", Tone(1000, -20, 5), -23.0},
+        // The weighting: the response of the filter printed in the standard is -5.57 dB at 40 Hz
+        // and +4.04 dB at 10 kHz, against +0.69 dB at 997 Hz.
+        {"40 Hz at 0 dBFS", Tone(40, 0, 5), -9.27},
+        {"10 kHz at 0 dBFS", Tone(10000, 0, 5), 0.34},
+        // The relative gate, as in EBU Tech 3341's third case (which is stereo, reading -23):
+        // the quiet ends fall more than 10 LU under the rest and do not count.
+        {"-36, -23, -36 dBFS", Joined({Tone(1000, -36, 10), Tone(1000, -23, 60), Tone(1000, -36, 10)}), -26.0},
+        // The absolute gate: nothing over -70 LUFS, no loudness at all.
+        {"1 kHz at -70 dBFS", Tone(1000, -70, 2), -std::numeric_limits<double>::infinity()},
+    };
+    for (const Case& signal : cases) {
+        SCOPED_TRACE(signal.what);
+        const double measured = IntegratedLoudness(signal.signal, 44100);
+        if (std::isinf(signal.lufs)) {
+            EXPECT_EQ(measured, signal.lufs);
+        } else {
+            EXPECT_NEAR(measured, signal.lufs, 0.05);
+        }
+    }
+}
+
+TEST(Sounds, RightAndWinCuesAreTheLoudestAndNoneIsHarsh)
+{
+    // Little energy high up: a 220 Hz square buzz puts 1.8 % of its energy above 5 kHz.
+    constexpr double MostEnergyAbove5kHz = 0.005;
+    std::vector<double> buzz = Tone(220, 0, 0.4);
+    for (double& v : buzz) {
+        v = v >= 0 ? 0.5 : -0.5;
+    }
+    EXPECT_GT(EnergyAbove(buzz, 44100, 5000), MostEnergyAbove5kHz) << "the bound tells a buzz";
+
+    struct Cue {
+        const char* name;
+        double lufs = 0;
+    };
+    Cue step {"cais.wav"}, win {"bag.wav"}, wrong {"nucl.wav"}, loss {"vais.wav"};
+    for (Cue* cue : {&step, &win, &wrong, &loss}) {
+        SCOPED_TRACE(cue->name);
+        const std::vector<double> samples = CueSamples(cue->name);
+        ASSERT_FALSE(samples.empty());
+        cue->lufs = IntegratedLoudness(samples, 44100);
+        double peak = 0;
+        for (double v : samples) {
+            peak = std::max(peak, std::abs(v));
+        }
+        EXPECT_LE(20.0 * std::log10(peak), -1.0) << "headroom, and so no clipping";
+        EXPECT_LT(EnergyAbove(samples, 44100, 5000), MostEnergyAbove5kHz);
+        EXPECT_GT(cue->lufs, -20.0) << "gentle, yet heard";
+    }
+    // A child who gets it right hears at least as much as one who gets it wrong.
+    for (const Cue* quiet : {&wrong, &loss}) {
+        SCOPED_TRACE(quiet->name);
+        EXPECT_GE(step.lufs, quiet->lufs);
+        EXPECT_GE(win.lufs, quiet->lufs);
+        EXPECT_LE(quiet->lufs, win.lufs - 3.0) << "gentle next to the win";
     }
 }
 
@@ -289,6 +541,178 @@ TEST(Embedded, PicturesLoadAtTheirSizesAndDepths)
     EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
     EXPECT_GT(qAlpha(icon.pixel(16, 18)), 0);
     EXPECT_FALSE(QImage(QString::fromLatin1(embedded::Glyph)).hasAlphaChannel());
+}
+
+std::uint32_t Fnv1a(const QByteArray& bytes)
+{
+    return datagen::Fnv1a(
+        std::span(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
+}
+
+TEST(Twins, AreMarkedWithTheFnv1aHash)
+{
+    // Test vectors published with FNV.
+    const std::pair<const char*, std::uint32_t> cases[] = {
+        {"", 0x811C9DC5u}, {"a", 0xE40C292Cu}, {"foobar", 0xBF9CF968u}};
+    for (const auto& [text, hash] : cases) {
+        EXPECT_EQ(Fnv1a(QByteArray(text)), hash) << '"' << text << '"';
+    }
+}
+
+// A picture at half its width and height, each pixel the mean of a 2 x 2 block, premultiplied.
+QImage HalfSize(const QImage& image)
+{
+    const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage half(source.width() / 2, source.height() / 2, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < half.height(); ++y) {
+        for (int x = 0; x < half.width(); ++x) {
+            const QRgb block[] = {source.pixel(2 * x, 2 * y), source.pixel(2 * x + 1, 2 * y),
+                                  source.pixel(2 * x, 2 * y + 1), source.pixel(2 * x + 1, 2 * y + 1)};
+            int sums[4] = {};
+            for (QRgb p : block) {
+                sums[0] += qRed(p);
+                sums[1] += qGreen(p);
+                sums[2] += qBlue(p);
+                sums[3] += qAlpha(p);
+            }
+            half.setPixel(x, y, qRgba((sums[0] + 2) / 4, (sums[1] + 2) / 4, (sums[2] + 2) / 4, (sums[3] + 2) / 4));
+        }
+    }
+    return half;
+}
+
+// The mean absolute difference of two pictures of one size over red, green, blue and alpha
+// (premultiplied), from 0 to 255.
+double MeanDifference(const QImage& a, const QImage& b)
+{
+    const QImage first = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage second = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    double total = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            const QRgb p = first.pixel(x, y);
+            const QRgb q = second.pixel(x, y);
+            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q))
+                + std::abs(qAlpha(p) - qAlpha(q));
+        }
+    }
+    return total / (4.0 * first.width() * first.height());
+}
+
+TEST(Twins, AreTheSamePictureAtTwiceTheSizeTiedToTheirOrdinaryFile)
+{
+    enum class Mark { None, Bmp, Jpeg };
+    struct Case {
+        QString ordinary;
+        QString twin;
+        Mark mark;
+        // The largest mean difference between the twin brought back to the ordinary size and the
+        // ordinary picture. Twins drawn afresh come within 0.5 (lossless) or 1.7 (JPEG; the logo,
+        // whose small text is set at whole pixel sizes), while the two closest different frames,
+        // 1 and 2, are 4.5 apart.
+        double tolerance = 2.0;
+    };
+    std::vector<Case> cases;
+    QStringList bitmaps = {QStringLiteral("btn1"), QStringLiteral("btn2")};
+    for (const QString& frame : FrameNames()) {
+        bitmaps << frame.chopped(4);
+    }
+    for (const QString& name : bitmaps) {
+        cases.push_back({Bitmap(name + QStringLiteral(".bmp")), Bitmap(name + QStringLiteral("@2x.bmp")), Mark::Bmp});
+    }
+    cases.push_back({Bitmap(QStringLiteral("wolf.jpg")), Bitmap(QStringLiteral("wolf@2x.jpg")), Mark::Jpeg});
+    const std::pair<const char*, const char*> builtIn[] = {
+        {embedded::Picture, embedded::PictureAt2x}, {embedded::Glyph, embedded::GlyphAt2x},
+        {embedded::Reward, embedded::RewardAt2x}, {embedded::Logo, embedded::LogoAt2x}};
+    for (const auto& [ordinary, twin] : builtIn) {
+        cases.push_back({QString::fromLatin1(ordinary), QString::fromLatin1(twin), Mark::None});
+    }
+    // The 16-colour icon is either opaque or transparent, so halving its twin softens its edge:
+    // 3.4 apart when right.
+    cases.push_back({QString::fromLatin1(embedded::Icon), QString::fromLatin1(embedded::IconAt2x), Mark::None, 4.0});
+
+    for (const Case& pair : cases) {
+        SCOPED_TRACE(pair.twin.toStdString());
+        const QByteArray ordinaryBytes = ReadAll(pair.ordinary);
+        const QByteArray twinBytes = ReadAll(pair.twin);
+        const QImage ordinary = QImage::fromData(ordinaryBytes);
+        const QImage twin = QImage::fromData(twinBytes);
+        ASSERT_FALSE(ordinary.isNull());
+        ASSERT_FALSE(twin.isNull());
+        EXPECT_EQ(twin.size(), ordinary.size() * 2);
+        EXPECT_EQ(twin.format(), ordinary.format()) << "the same colour depth";
+        EXPECT_EQ(twin.colorTable(), ordinary.colorTable()) << "the same palette, if any";
+
+        const std::uint32_t hash = Fnv1a(ordinaryBytes);
+        if (pair.mark == Mark::Bmp) {
+            EXPECT_EQ(CheckBmpHeaders(pair.twin.mid(Bitmap({}).size())), twin.size());
+            EXPECT_EQ(U32(ordinaryBytes, 6), 0u) << "an ordinary bitmap keeps its reserved fields at 0";
+            EXPECT_EQ(U32(twinBytes, 6), hash);
+        } else if (pair.mark == Mark::Jpeg) {
+            QByteArrayList comments;
+            for (const auto& [marker, payload] : JpegSegments(twinBytes)) {
+                if (marker == 0xFE) {
+                    comments << payload;
+                }
+            }
+            const QByteArray mark = "vostrel-1x-fnv1a=" + QByteArray::number(hash, 16).rightJustified(8, '0');
+            EXPECT_EQ(comments, QByteArrayList {mark});
+        }
+
+        // Drawn afresh, not enlarged: the twin brought back to the ordinary size is the same picture.
+        EXPECT_LT(MeanDifference(HalfSize(twin), ordinary), pair.tolerance);
+    }
+}
+
+const int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+QString ThemeIcon(const QString& size)
+{
+    return RunFolder + QStringLiteral("/icons/hicolor/%1/apps/vostrel.").arg(size)
+        + (size == QStringLiteral("scalable") ? QStringLiteral("svg") : QStringLiteral("png"));
+}
+
+TEST(Icons, AreDrawnAtEveryDesktopSizeSeeThroughAroundTheHead)
+{
+    ASSERT_EQ(std::size(embedded::WindowIcons), std::size(IconSizes));
+    for (std::size_t i = 0; i < std::size(IconSizes); ++i) {
+        const int size = IconSizes[i];
+        // The desktop theme's icon, and the window's own.
+        for (const QString& path : {ThemeIcon(QStringLiteral("%1x%1").arg(size)),
+                                    QString::fromLatin1(embedded::WindowIcons[i])}) {
+            SCOPED_TRACE(path.toStdString());
+            const QImage icon(path);
+            ASSERT_FALSE(icon.isNull());
+            EXPECT_EQ(icon.size(), QSize(size, size));
+            EXPECT_TRUE(icon.hasAlphaChannel());
+            EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "a transparent corner";
+            EXPECT_EQ(qAlpha(icon.pixel(size / 2, size * 6 / 10)), 255) << "an opaque face";
+            EXPECT_GE(DistinctColours(icon), 12) << "drawn, with shading";
+        }
+    }
+}
+
+TEST(Icons, ScalableIconIsValidSvgDrawingThe256PixelIcon)
+{
+    const QByteArray svg = ReadAll(ThemeIcon(QStringLiteral("scalable")));
+    QXmlStreamReader xml(svg);
+    ASSERT_TRUE(xml.readNextStartElement());
+    EXPECT_EQ(xml.name(), QStringLiteral("svg"));
+    while (!xml.atEnd()) {
+        xml.readNext();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 256, 256));
+    QImage drawn(256, 256, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    QPainter painter(&drawn);
+    renderer.render(&painter);
+    painter.end();
+    // The same drawing: well under 0.1 apart when right.
+    EXPECT_LT(MeanDifference(drawn, QImage(ThemeIcon(QStringLiteral("256x256")))), 0.5);
 }
 
 QStringList FilesUnder(const QString& folder)
@@ -333,17 +757,36 @@ TEST(Generator, WritesTheSameBytesAtEveryRun)
     Generate(second.filePath(QStringLiteral("run")), second.filePath(QStringLiteral("embedded")));
 
     const QStringList runFiles = FilesUnder(first.filePath(QStringLiteral("run")));
-    QStringList expected;
+    // Every picture with its twin at twice the size, and the sounds.
+    const auto withTwins = [](const QStringList& pictures) {
+        QStringList files;
+        for (const QString& picture : pictures) {
+            const qsizetype dot = picture.lastIndexOf(QLatin1Char('.'));
+            files << picture << picture.left(dot) + QStringLiteral("@2x") + picture.mid(dot);
+        }
+        return files;
+    };
+    QStringList pictures = {QStringLiteral("btn1.bmp"), QStringLiteral("btn2.bmp"), QStringLiteral("wolf.jpg")};
     for (const QString& frame : FrameNames()) {
-        expected << QStringLiteral("bitmap/") + frame;
+        pictures << frame;
     }
-    for (const char* name : {"btn1.bmp", "btn2.bmp", "wolf.jpg", "cais.wav", "bag.wav", "nucl.wav", "vais.wav"}) {
-        expected << QStringLiteral("bitmap/") + QString::fromLatin1(name);
+    QStringList expected = withTwins(pictures) + QStringList {"cais.wav", "bag.wav", "nucl.wav", "vais.wav"};
+    for (QString& name : expected) {
+        name.prepend(QStringLiteral("bitmap/"));
     }
+    QStringList expectedEmbedded = withTwins({"glyph.png", "icon.png", "logo.png", "picture.png", "reward.png"});
+    for (int size : IconSizes) {
+        expected << QStringLiteral("icons/hicolor/%1x%1/apps/vostrel.png").arg(size);
+        if (size != 32) {
+            expectedEmbedded << QStringLiteral("icon-%1.png").arg(size);
+        }
+    }
+    expected << QStringLiteral("icons/hicolor/scalable/apps/vostrel.svg");
     expected.sort();
     EXPECT_EQ(runFiles, expected);
     const QStringList embeddedFiles = FilesUnder(first.filePath(QStringLiteral("embedded")));
-    EXPECT_EQ(embeddedFiles, (QStringList {"glyph.png", "icon.png", "logo.png", "picture.png", "reward.png"}));
+    expectedEmbedded.sort();
+    EXPECT_EQ(embeddedFiles, expectedEmbedded);
 
     ExpectSameFiles(first.filePath(QStringLiteral("run")), second.filePath(QStringLiteral("run")), runFiles);
     ExpectSameFiles(first.filePath(QStringLiteral("embedded")), second.filePath(QStringLiteral("embedded")),
