@@ -231,7 +231,7 @@ void Timer::timerEvent(QTimerEvent* event) {
     // tick re-arms the timer under a fresh id before it runs the handler.
     killTimer(timerId);
     timerId = startTimer(intervalMs);
-    Guard(handler);
+    GuardRetried(this, handler);
 }
 
 }  // namespace platform

@@ -12,16 +12,54 @@ namespace {
 
 bool errorBoxOpen = false;
 
+// The last report shown, and the retried step that raised it (null for any other handler).
+struct Report {
+    const void* step = nullptr;
+    QString message;
+};
+Report lastReport;
+
+QString MessageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Erreur inconnue");
+    }
+}
+
+void Show(const void* step, const QString& message) {
+    if (errorBoxOpen) return;
+    errorBoxOpen = true;
+    lastReport = {step, message};
+    QMessageBox box(QMessageBox::Critical, Application::Title(), ErrorBoxText(message), QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    errorBoxOpen = false;
+}
+
 }  // namespace
 
 void Guard(const std::function<void()>& handler) {
     try {
         handler();
-    } catch (const std::exception& error) {
-        ShowError(QString::fromUtf8(error.what()));
     } catch (...) {
-        ShowError(QStringLiteral("Erreur inconnue"));
+        Show(nullptr, MessageOf(std::current_exception()));
     }
+}
+
+void GuardRetried(const void* step, const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (...) {
+        const QString message = MessageOf(std::current_exception());
+        if (lastReport.step == step && lastReport.message == message) return;
+        Show(step, message);
+        return;
+    }
+    if (lastReport.step == step) lastReport = {};
 }
 
 QString ErrorBoxText(const QString& message) {
@@ -34,13 +72,7 @@ bool ErrorBoxOpen() {
 }
 
 void ShowError(const QString& message) {
-    if (errorBoxOpen) return;
-    errorBoxOpen = true;
-    QMessageBox box(QMessageBox::Critical, Application::Title(), ErrorBoxText(message), QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("ErrorBox"));
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-    errorBoxOpen = false;
+    Show(nullptr, message);
 }
 
 }  // namespace platform

@@ -363,3 +363,21 @@ TEST_F(SettingsDialog, DialogsKeepEveryControlWithinTheWindowAndEveryCaptionWhol
     EXPECT_EQ(Form3->Panel1->geometry().bottom(), Form3->Client()->height() - 1);
     EXPECT_EQ(Form6->Panel1->geometry().bottom(), Form6->Client()->height() - 1);
 }
+
+TEST_F(SettingsDialog, AGlyphCutShortIsReportedOnceAndThePlayerCanStillQuit) {
+    // The restart step that "OK" asks for retries the glyph at every tick, as it must; the box
+    // for it comes once, not again the moment it is closed.
+    QFile glyph(folder.filePath(QStringLiteral("bitmap/btn1.bmp")));
+    ASSERT_TRUE(glyph.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(glyph.resize(40));
+    glyph.close();
+
+    WhileOpen(Form1->Paramtresdujeu1, Form3, [&] { Ok(); });
+    Spin(800);
+    EXPECT_EQ(game::RestartPending, 1) << "the step is still retried";
+    EXPECT_EQ(TakeErrors(), (std::vector<QString>{QStringLiteral("Erreur de lecture du flux."),
+                                                  QStringLiteral("Erreur de lecture du flux.")}))
+        << "once from the game start of \"OK\", once from the retried restart step";
+    Form1->Quitter2->trigger();
+    EXPECT_TRUE(app->Terminated());
+}

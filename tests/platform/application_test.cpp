@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -286,4 +287,38 @@ TEST_F(ApplicationTest, ErrorBoxShowsTheMessageUnderTheTitleAndReportsDoNotPileU
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(buttons, 1);
     EXPECT_EQ(OpenErrorBoxes(), 0);
+}
+
+TEST_F(ApplicationTest, ATickThatKeepsFailingIsReportedAgainOnlyAfterASuccessOrAnotherReport) {
+    main->Show();
+    // Boxes are read and closed as soon as they open, as a player who clicks "OK" at once.
+    QStringList shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (QMessageBox* box = OpenErrorBox()) {
+            shown << box->text();
+            box->accept();
+        }
+    });
+    closer.start(2);
+    QString failure = QStringLiteral("Erreur de lecture du flux");
+    platform::Timer tick(main, 5, [&failure] {
+        if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
+    });
+
+    Spin(150);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Erreur de lecture du flux.")}) << "the same failure, once";
+    Later(0, [] { platform::ShowError(QStringLiteral("Autre chose")); });
+    Spin(100);
+    failure.clear();
+    Spin(50);
+    failure = QStringLiteral("Erreur de lecture du flux");
+    Spin(100);
+    failure = QStringLiteral("Image bitmap incorrecte");
+    Spin(100);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("Erreur de lecture du flux."), QStringLiteral("Autre chose."),
+                                  QStringLiteral("Erreur de lecture du flux."),
+                                  QStringLiteral("Erreur de lecture du flux."),
+                                  QStringLiteral("Image bitmap incorrecte.")}))
+        << "again after another report, again after a success, and a new failure at once";
 }
