@@ -64,12 +64,11 @@ TForm1::TForm1()
     Label1 = MakeLabel(area, {83, 341, 30, 64}, QStringLiteral("+"), signFont);
     Label2 = MakeLabel(area, {190, 342, 30, 64}, QStringLiteral("="), signFont);
 
-    BitBtn1 = new QPushButton(area);
+    BitBtn1 = new platform::GlyphButton(area);
     BitBtn1->setGeometry(254, 412, 57, 49);
     BitBtn1->setAccessibleName(QStringLiteral("Valider"));
     BitBtn1->setToolTip(QStringLiteral("Valider"));
-    BitBtn1->setIcon(QPixmap::fromImage(platform::LoadBuiltInImage(QStringLiteral(":/embedded/glyph.png"))));
-    BitBtn1->setIconSize(QSize(100, 100));
+    BitBtn1->SetGlyph(platform::LoadBuiltInImage(QStringLiteral(":/embedded/glyph.png")));
 
     edit2 = platform::MakeEdit(area, {126, 361, 57, 28}, QStringLiteral("Second nombre"));
     edit2->setReadOnly(true);
@@ -277,9 +276,7 @@ void TForm1::LoadPicture(const std::string& fileName) {
 }
 
 void TForm1::LoadGlyph(const std::string& fileName) {
-    const QImage glyph = platform::LoadGlyphFile(QString::fromStdString(fileName));
-    BitBtn1->setIcon(QPixmap::fromImage(glyph));
-    BitBtn1->setIconSize(glyph.size());
+    BitBtn1->SetGlyph(platform::LoadGlyphFile(QString::fromStdString(fileName)));
 }
 
 void TForm1::FocusAnswer() {

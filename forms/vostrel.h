@@ -4,6 +4,7 @@
 // the game, and it is the window those rules act on.
 
 #include "game/rules.h"
+#include "platform/controls.h"
 #include "platform/form.h"
 
 class QAction;
@@ -29,7 +30,7 @@ public:
     QLineEdit* Edit1;
     QLabel* Label1;
     QLabel* Label2;
-    QPushButton* BitBtn1;
+    platform::GlyphButton* BitBtn1;
     QLineEdit* edit2;
     QLineEdit* edit3;
     QLabel* Label3;

@@ -2,6 +2,8 @@
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace platform {
 
@@ -18,6 +20,30 @@ QFrame* MakePanel(QWidget* parent, QRect geometry) {
     panel->setLineWidth(1);
     panel->setGeometry(geometry);
     return panel;
+}
+
+GlyphButton::GlyphButton(QWidget* parent) : QPushButton(parent) {}
+
+void GlyphButton::SetGlyph(QImage picture) {
+    glyph = std::move(picture);
+    update();
+}
+
+void GlyphButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    painter.drawControl(QStyle::CE_PushButton, option);
+    if (glyph.isNull()) return;
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    QRect target(QPoint(0, 0), glyph.deviceIndependentSize().toSize());
+    target.moveCenter(contents.center());
+    if (isDown() || isChecked()) {
+        target.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                         style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    }
+    painter.setClipRect(contents);
+    painter.drawImage(target, glyph);
 }
 
 void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {

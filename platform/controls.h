@@ -4,8 +4,10 @@
 #include "guard.h"
 
 #include <QColor>
+#include <QImage>
 #include <QObject>
 #include <QPalette>
+#include <QPushButton>
 #include <QRect>
 #include <QString>
 
@@ -30,6 +32,22 @@ QLineEdit* MakeEdit(QWidget* parent, QRect geometry, const QString& accessibleNa
 
 // A panel with a raised edge and no caption.
 QFrame* MakePanel(QWidget* parent, QRect geometry);
+
+// A push button with a picture in its middle, as a bitmap button has: the glyph is drawn as it
+// is, centred, and moves with the button when it is pressed. It never goes through Qt's icons,
+// whose cache would keep a copy of every glyph the game ever set.
+class GlyphButton : public QPushButton {
+public:
+    explicit GlyphButton(QWidget* parent);
+    void SetGlyph(QImage glyph);
+    const QImage& Glyph() const { return glyph; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage glyph;
+};
 
 // Sets one colour of a control's palette.
 void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);

@@ -219,6 +219,8 @@ void Form::Activated() {
     if (OnActivate) Guard(OnActivate);
 }
 
+bool Timer::simulatedTime = false;
+
 Timer::Timer(QObject* owner, int interval, std::function<void()> tickHandler)
     : QObject(owner), intervalMs(interval), handler(std::move(tickHandler)) {
     timerId = startTimer(intervalMs);
@@ -231,6 +233,14 @@ void Timer::timerEvent(QTimerEvent* event) {
     // tick re-arms the timer under a fresh id before it runs the handler.
     killTimer(timerId);
     timerId = startTimer(intervalMs);
+    if (!simulatedTime) Tick();
+}
+
+void Timer::SetSimulatedTime(bool simulated) {
+    simulatedTime = simulated;
+}
+
+void Timer::Tick() {
     GuardRetried(this, handler);
 }
 

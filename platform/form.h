@@ -105,7 +105,15 @@ class Timer : public QObject {
 public:
     Timer(QObject* owner, int intervalMs, std::function<void()> handler);
 
+    // Runs one tick now, exactly as the timer does.
+    void Tick();
+
+    // With simulated time the timers of the process no longer tick by themselves: only Tick
+    // does, so that a test decides when time passes and a random run can be replayed.
+    static void SetSimulatedTime(bool simulated);
+
 private:
+    static bool simulatedTime;
     int timerId = 0;
     int intervalMs;
     std::function<void()> handler;
