@@ -3,6 +3,7 @@
 #include "game/state.h"
 #include "platform/guard.h"
 #include "platform/picturebox.h"
+#include "platform/timer.h"
 
 #include <QImage>
 

@@ -13,6 +13,7 @@
 #include "platform/helpviewer.h"
 #include "platform/mediaplayer.h"
 #include "platform/picturebox.h"
+#include "platform/timer.h"
 
 #include <QAction>
 #include <QImage>

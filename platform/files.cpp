@@ -1,6 +1,6 @@
 #include "files.h"
 
-#include "graphic.h"
+#include "error.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 // The hidden media player of the main window: plays one short WAV cue at a time through the
 // system's audio output (SDL2 audio), without waiting for it to end.
 
-#include "graphic.h"
+#include "error.h"
 
 #include <QString>
 

@@ -1,10 +1,11 @@
 // Enhanced metafiles: 32-bit records, each with its type and size in bytes, the first one the
 // header with the picture's frame and the reference device it was recorded on.
 
-#include "platform/graphic.h"
+#include "platform/error.h"
 #include "platform/metafile_device.h"
 #include "platform/metafile_dib.h"
 #include "platform/metafile_formats.h"
+#include "platform/metafile_records.h"
 
 #include <cmath>
 #include <map>
@@ -16,11 +17,9 @@ namespace platform::metafile {
 
 namespace {
 
-constexpr quint32 EmfSignature = 0x464d4520;  // " EMF"
 constexpr qint64 MinHeaderSize = 88;
 constexpr int DefaultSide = 256;  // pixels, for a file whose frame and bounds are both empty
 constexpr quint32 MaxObjects = 65536;
-constexpr qint64 MaxPatternPixels = 1024 * 1024;
 constexpr quint32 StockObject = 0x80000000;
 
 enum Type : quint32 {
@@ -97,12 +96,6 @@ enum Type : quint32 {
     ExtCreatePen = 95,
 };
 
-[[noreturn]] void Fail() {
-    throw Error("MetaFichier incorrect");
-}
-
-using Object = std::variant<std::monostate, Pen, Brush, Font>;
-
 Object Stock(quint32 index) {
     const auto brush = [](quint32 style, QColor color) {
         Brush b;
@@ -152,17 +145,6 @@ Object Stock(quint32 index) {
     default:
         return std::monostate{};
     }
-}
-
-QRectF DibSource(const Dib& dib, double x, double y, double width, double height) {
-    if (dib.bottomUp) {
-        y = dib.image.height() - y - height;
-    }
-    return QRectF(x, y, width, height);
-}
-
-DibColors ColorUsage(quint32 usage) {
-    return usage == 1 ? DibColors::PaletteIndices : DibColors::Rgb;
 }
 
 class Player {
@@ -342,7 +324,7 @@ public:
             Select(r.U32(8));
             break;
         case DeleteObject:
-            objects.erase(r.U32(8));
+            objects.Delete(r.U32(8));
             break;
         case CreatePen:
             if (r.Has(28)) {
@@ -696,9 +678,7 @@ private:
     }
 
     void Add(quint32 index, Object object) {
-        if (index < MaxObjects) {
-            objects[index] = std::move(object);
-        }
+        objects.Put(index, std::move(object));
     }
 
     void Select(quint32 index) {
@@ -707,8 +687,8 @@ private:
         if (index & StockObject) {
             stock = Stock(index & ~StockObject);
             object = &stock;
-        } else if (const auto found = objects.find(index); found != objects.end()) {
-            object = &found->second;
+        } else {
+            object = objects.Find(index);
         }
         if (!object) {
             return;
@@ -724,7 +704,7 @@ private:
 
     Device& dc;
     Record r{QByteArrayView()};
-    std::map<quint32, Object> objects;
+    ObjectTable objects{MaxObjects};
 };
 
 }  // namespace

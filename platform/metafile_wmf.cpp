@@ -2,10 +2,11 @@
 // bounding box and units per inch), the metafile header, then records of 16-bit words, each
 // with its size in words and a function number, parameters stored last first.
 
-#include "platform/graphic.h"
+#include "platform/error.h"
 #include "platform/metafile_device.h"
 #include "platform/metafile_dib.h"
 #include "platform/metafile_formats.h"
+#include "platform/metafile_records.h"
 
 #include <functional>
 #include <map>
@@ -23,9 +24,7 @@ constexpr qsizetype PlaceableSize = 22;
 constexpr qsizetype HeaderSize = 18;
 constexpr int DefaultSide = 256;  // pixels, for a file that never gives its extent
 // An object table holds at most this many objects: its indices are 16-bit.
-constexpr int MaxObjects = 65535;
-// A pattern brush larger than this is drawn in its colour instead.
-constexpr qint64 MaxPatternPixels = 1024 * 1024;
+constexpr quint32 MaxObjects = 65535;
 
 enum Function : quint16 {
     Eof = 0x0000,
@@ -77,60 +76,6 @@ enum Function : quint16 {
     SetDibToDev = 0x0d33,
     StretchDib = 0x0f43,
 };
-
-[[noreturn]] void Fail() {
-    throw Error("MetaFichier incorrect");
-}
-
-// Pens, brushes and fonts; palettes, regions and old bitmap brushes hold their slot as
-// nothing, since selecting them changes nothing here.
-using Object = std::variant<std::monostate, Pen, Brush, Font>;
-
-// The player's object table: a new object takes the lowest free index.
-class ObjectTable {
-public:
-    void Add(Object object) {
-        int index;
-        if (!freed.empty()) {
-            index = freed.top();
-            freed.pop();
-        } else if (next < MaxObjects) {
-            index = next++;
-        } else {
-            return;
-        }
-        objects[index] = std::move(object);
-    }
-
-    const Object* Find(int index) const {
-        const auto found = objects.find(index);
-        return found == objects.end() ? nullptr : &found->second;
-    }
-
-    void Delete(int index) {
-        if (objects.erase(index) > 0) {
-            freed.push(index);
-        }
-    }
-
-private:
-    std::map<int, Object> objects;
-    std::priority_queue<int, std::vector<int>, std::greater<>> freed;
-    int next = 0;
-};
-
-DibColors ColorUsage(quint16 usage) {
-    return usage == 1 ? DibColors::PaletteIndices : DibColors::Rgb;
-}
-
-// A source rectangle of a bitmap given to StretchDIBits and SetDIBitsToDevice: for a
-// bottom-up bitmap its y counts from the bottom row.
-QRectF DibSource(const Dib& dib, double x, double y, double width, double height) {
-    if (dib.bottomUp) {
-        y = dib.image.height() - y - height;
-    }
-    return QRectF(x, y, width, height);
-}
 
 class Player {
 public:
@@ -535,7 +480,7 @@ private:
 
     Device& dc;
     Record r{QByteArrayView()};
-    ObjectTable objects;
+    ObjectTable objects{MaxObjects};
 };
 
 }  // namespace

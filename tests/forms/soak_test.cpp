@@ -24,6 +24,8 @@
 #include "platform/form.h"
 #include "platform/helpviewer.h"
 #include "platform/jpeg.h"
+#include "platform/metafile.h"
+#include "platform/timer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -562,6 +564,7 @@ private:
 }  // namespace
 
 TEST(Soak, AChildAndAParentPlayAtRandomWithBrokenFilesAndNothingBreaks) {
+    platform::RegisterStandardFormats();
     platform::RegisterJpegFormats();
     platform::Timer::SetSimulatedTime(true);
     Soak soak(EnvNumber("VOSTREL_SOAK_SEED", 1), EnvNumber("VOSTREL_SOAK_ACTIONS", 10000));

@@ -3,6 +3,7 @@
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/guard.h"
+#include "platform/timer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

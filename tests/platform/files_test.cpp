@@ -4,10 +4,11 @@
 
 #include "platform/bmp.h"
 #include "platform/files.h"
-#include "platform/graphic.h"
+#include "platform/error.h"
 #include "platform/helpviewer.h"
 #include "platform/jpeg.h"
 #include "platform/mediaplayer.h"
+#include "platform/metafile.h"
 #include "platform/picture.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@ class OddFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
+        platform::RegisterStandardFormats();
         platform::RegisterJpegFormats();
         previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
