@@ -2,7 +2,7 @@
 
 #include "files.h"
 #include "picture.h"
-#include "picture_bytes.h"
+#include "bytes.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -56,7 +56,7 @@ BitmapHeader ReadHeader(const QByteArray& data) {
         ThrowReadError();
     }
     BitmapHeader header;
-    header.headerSize = ReadU32(data, FileHeaderSize);
+    header.headerSize = LittleEndian(data).U32(FileHeaderSize);
     if (header.headerSize != CoreHeaderSize && header.headerSize != InfoHeaderSize &&
         header.headerSize != V4HeaderSize && header.headerSize != V5HeaderSize) {
         ThrowInvalidBitmap();
@@ -66,19 +66,19 @@ BitmapHeader ReadHeader(const QByteArray& data) {
     }
     const qsizetype at = FileHeaderSize + 4;
     if (header.headerSize == CoreHeaderSize) {
-        header.width = ReadU16(data, at);
-        header.height = ReadU16(data, at + 2);
-        header.planes = ReadU16(data, at + 4);
-        header.bitCount = ReadU16(data, at + 6);
+        header.width = LittleEndian(data).U16(at);
+        header.height = LittleEndian(data).U16(at + 2);
+        header.planes = LittleEndian(data).U16(at + 4);
+        header.bitCount = LittleEndian(data).U16(at + 6);
     } else {
-        header.width = ReadI32(data, at);
-        const qint64 height = ReadI32(data, at + 4);
+        header.width = LittleEndian(data).I32(at);
+        const qint64 height = LittleEndian(data).I32(at + 4);
         header.topDown = height < 0;
         header.height = std::llabs(height);  // 64-bit, so even the most negative side is fine
-        header.planes = ReadU16(data, at + 8);
-        header.bitCount = ReadU16(data, at + 10);
-        header.compression = ReadU32(data, at + 12);
-        header.colorsUsed = ReadU32(data, at + 28);
+        header.planes = LittleEndian(data).U16(at + 8);
+        header.bitCount = LittleEndian(data).U16(at + 10);
+        header.compression = LittleEndian(data).U32(at + 12);
+        header.colorsUsed = LittleEndian(data).U32(at + 28);
     }
     return header;
 }
@@ -131,7 +131,7 @@ void CheckDataLength(const QByteArray& data, const BitmapHeader& header) {
     }
     // The pixels start at the offset the file header gives, unless that points back into the
     // headers; the reader then takes them from just after the palette.
-    const qint64 pixelStart = std::max<qint64>(ReadU32(data, 10), paletteEnd);
+    const qint64 pixelStart = std::max<qint64>(LittleEndian(data).U32(10), paletteEnd);
     if (pixelStart > data.size()) {
         ThrowReadError();
     }

@@ -1,7 +1,7 @@
 #include "icon.h"
 
 #include "picture.h"
-#include "picture_bytes.h"
+#include "bytes.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -37,11 +37,11 @@ struct IconEntry {
 IconEntry ReadEntry(const QByteArray& data, int index) {
     const qsizetype at = DirectorySize + EntrySize * index;
     IconEntry entry;
-    entry.width = ByteAt(data, at) == 0 ? MaxIconSide : ByteAt(data, at);
-    entry.height = ByteAt(data, at + 1) == 0 ? MaxIconSide : ByteAt(data, at + 1);
-    entry.bitCount = ReadU16(data, at + 6);
-    entry.bytes = ReadU32(data, at + 8);
-    entry.offset = ReadU32(data, at + 12);
+    entry.width = LittleEndian(data).U8(at) == 0 ? MaxIconSide : LittleEndian(data).U8(at);
+    entry.height = LittleEndian(data).U8(at + 1) == 0 ? MaxIconSide : LittleEndian(data).U8(at + 1);
+    entry.bitCount = LittleEndian(data).U16(at + 6);
+    entry.bytes = LittleEndian(data).U32(at + 8);
+    entry.offset = LittleEndian(data).U32(at + 12);
     return entry;
 }
 
@@ -67,8 +67,8 @@ void CheckImage(const QByteArray& data, const IconEntry& entry, int entryCount) 
             ThrowReadError();
         }
         const auto bigEndian = [&](qint64 offset) {
-            return (qint64{ByteAt(data, offset)} << 24) | (ByteAt(data, offset + 1) << 16) |
-                   (ByteAt(data, offset + 2) << 8) | ByteAt(data, offset + 3);
+            return (qint64{LittleEndian(data).U8(offset)} << 24) | (LittleEndian(data).U8(offset + 1) << 16) |
+                   (LittleEndian(data).U8(offset + 2) << 8) | LittleEndian(data).U8(offset + 3);
         };
         const qint64 width = bigEndian(at + 16);
         const qint64 height = bigEndian(at + 20);
@@ -79,13 +79,13 @@ void CheckImage(const QByteArray& data, const IconEntry& entry, int entryCount) 
     }
     // Qt's reader takes the colour table right after a 40-byte header and the image's size from
     // the directory, so the header must agree with both.
-    const qint64 width = ReadI32(data, at + 4);
-    const qint64 doubleHeight = ReadI32(data, at + 8);  // the pixels, then the mask
-    const int planes = ReadU16(data, at + 12);
-    const int bitCount = ReadU16(data, at + 14);
-    const quint32 compression = ReadU32(data, at + 16);
-    const quint32 colorsUsed = ReadU32(data, at + 32);
-    if (ReadU32(data, at) != InfoHeaderSize || width != entry.width ||
+    const qint64 width = LittleEndian(data).I32(at + 4);
+    const qint64 doubleHeight = LittleEndian(data).I32(at + 8);  // the pixels, then the mask
+    const int planes = LittleEndian(data).U16(at + 12);
+    const int bitCount = LittleEndian(data).U16(at + 14);
+    const quint32 compression = LittleEndian(data).U32(at + 16);
+    const quint32 colorsUsed = LittleEndian(data).U32(at + 32);
+    if (LittleEndian(data).U32(at) != InfoHeaderSize || width != entry.width ||
         doubleHeight != 2 * qint64{entry.height} || planes != 1 || compression != 0 ||
         (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)) {
         ThrowInvalidIcon();
@@ -111,8 +111,8 @@ QImage DecodeIcon(const QByteArray& data) {
     if (data.size() < DirectorySize) {
         ThrowReadError();
     }
-    const int count = ReadU16(data, 4);
-    if (ReadU16(data, 0) != 0 || ReadU16(data, 2) != 1 || count == 0 || count > MaxIconEntries) {
+    const int count = LittleEndian(data).U16(4);
+    if (LittleEndian(data).U16(0) != 0 || LittleEndian(data).U16(2) != 1 || count == 0 || count > MaxIconEntries) {
         ThrowInvalidIcon();
     }
     if (data.size() < DirectorySize + EntrySize * count) {

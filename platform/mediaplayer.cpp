@@ -1,12 +1,11 @@
 #include "mediaplayer.h"
 
+#include "bytes.h"
 #include "files.h"
 #include "sdl_library.h"
 
 #include <QCoreApplication>
 
-#include <cstdint>
-#include <cstring>
 
 namespace platform {
 
@@ -59,14 +58,8 @@ QByteArray ReadSoundFile(const QString& name) {
     return std::move(file.bytes);
 }
 
-std::uint32_t ReadU32(const QByteArray& bytes, qint64 at) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
-           std::uint32_t(p[3]) << 24;
-}
-
 bool HasTag(const QByteArray& bytes, qint64 at, const char* tag) {
-    return std::memcmp(bytes.constData() + at, tag, 4) == 0;
+    return LittleEndian(bytes).Bytes(at, 4) == QByteArrayView(tag, 4);
 }
 
 // SDL allocates whatever size a chunk declares before it finds out the file is shorter, so a
@@ -77,7 +70,7 @@ bool HasHonestChunks(const QByteArray& bytes) {
     if (size < 12 || !HasTag(bytes, 0, "RIFF") || !HasTag(bytes, 8, "WAVE")) {
         return false;
     }
-    const qint64 riffEnd = 8 + qint64(ReadU32(bytes, 4));
+    const qint64 riffEnd = 8 + qint64(LittleEndian(bytes).U32(4));
     if (riffEnd > size) {
         return false;
     }
@@ -85,7 +78,7 @@ bool HasHonestChunks(const QByteArray& bytes) {
     bool data = false;
     qint64 at = 12;
     while (at + 8 <= riffEnd) {
-        const qint64 length = qint64(ReadU32(bytes, at + 4));
+        const qint64 length = qint64(LittleEndian(bytes).U32(at + 4));
         const qint64 end = at + 8 + length;
         if (end > riffEnd) {
             return false;

@@ -132,32 +132,6 @@ QString FamilyFallback(const QString& face) {
 
 }  // namespace
 
-quint8 Record::U8(qint64 at) const {
-    return at >= 0 && at < bytes.size() ? quint8(bytes[at]) : 0;
-}
-
-quint16 Record::U16(qint64 at) const {
-    return quint16(U8(at) | U8(at + 1) << 8);
-}
-
-quint32 Record::U32(qint64 at) const {
-    return quint32(U16(at)) | quint32(U16(at + 2)) << 16;
-}
-
-float Record::F32(qint64 at) const {
-    const quint32 bits = U32(at);
-    float v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-QByteArrayView Record::Bytes(qint64 at, qint64 size) const {
-    if (at < 0 || size < 0 || at > bytes.size() || size > bytes.size() - at) {
-        return {};
-    }
-    return bytes.sliced(qsizetype(at), qsizetype(size));
-}
-
 QColor ColorFromRef(quint32 ref) {
     return QColor(int(ref & 0xff), int((ref >> 8) & 0xff), int((ref >> 16) & 0xff));
 }

@@ -4,6 +4,8 @@
 // brush and font, colours, modes, clipping, saved states) and draw through it in the
 // metafile's logical coordinates. Only the metafile player uses this.
 
+#include "platform/bytes.h"
+
 #include <QByteArrayView>
 #include <QColor>
 #include <QImage>
@@ -20,25 +22,9 @@
 
 namespace platform::metafile {
 
-// Little-endian fields of one record. Reads outside the record give 0, so a short record can
-// never read past its end; Has() tells the player whether a record is long enough to use.
-class Record {
-public:
-    explicit Record(QByteArrayView bytes) : bytes(bytes) {}
-    qsizetype Size() const { return bytes.size(); }
-    bool Has(qint64 size) const { return size >= 0 && size <= bytes.size(); }
-    quint8 U8(qint64 at) const;
-    quint16 U16(qint64 at) const;
-    qint16 I16(qint64 at) const { return qint16(U16(at)); }
-    quint32 U32(qint64 at) const;
-    qint32 I32(qint64 at) const { return qint32(U32(at)); }
-    float F32(qint64 at) const;
-    // The bytes [at, at + size), or an empty view when they are not all inside the record.
-    QByteArrayView Bytes(qint64 at, qint64 size) const;
-
-private:
-    QByteArrayView bytes;
-};
+// One record's fields. Reads outside the record give 0, so a short record can never read past
+// its end; Has() tells the player whether a record is long enough to use.
+using Record = LittleEndian;
 
 // GDI's COLORREF: red in the low byte.
 QColor ColorFromRef(quint32 ref);

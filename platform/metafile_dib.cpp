@@ -1,5 +1,7 @@
 #include "platform/metafile_dib.h"
 
+#include "platform/bytes.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -12,29 +14,6 @@ constexpr quint32 BiRgb = 0;
 constexpr quint32 BiRle8 = 1;
 constexpr quint32 BiRle4 = 2;
 constexpr quint32 BiBitfields = 3;
-
-quint32 U32(QByteArrayView v, qsizetype at) {
-    if (at < 0 || at + 4 > v.size()) {
-        return 0;
-    }
-    const auto* p = reinterpret_cast<const unsigned char*>(v.data()) + at;
-    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
-}
-
-quint16 U16(QByteArrayView v, qsizetype at) {
-    if (at < 0 || at + 2 > v.size()) {
-        return 0;
-    }
-    const auto* p = reinterpret_cast<const unsigned char*>(v.data()) + at;
-    return quint16(p[0] | p[1] << 8);
-}
-
-quint8 U8(QByteArrayView v, qsizetype at) {
-    if (at < 0 || at >= v.size()) {
-        return 0;
-    }
-    return quint8(v[at]);
-}
 
 struct Header {
     qint64 width = 0;
@@ -51,25 +30,25 @@ struct Header {
 
 std::optional<Header> ReadHeader(QByteArrayView info, DibColors colors) {
     Header h;
-    const quint32 size = U32(info, 0);
+    const quint32 size = LittleEndian(info).U32(0);
     quint32 colorsUsed = 0;
     if (size == 12) {
         // The old core header: 16-bit dimensions, always bottom-up, RGB triples.
-        h.width = U16(info, 4);
-        h.height = U16(info, 6);
-        h.bitCount = U16(info, 10);
+        h.width = LittleEndian(info).U16(4);
+        h.height = LittleEndian(info).U16(6);
+        h.bitCount = LittleEndian(info).U16(10);
         h.entrySize = 3;
     } else if (size >= 40 && size <= 1024) {
-        h.width = qint32(U32(info, 4));
-        const qint64 height = qint32(U32(info, 8));
+        h.width = qint32(LittleEndian(info).U32(4));
+        const qint64 height = qint32(LittleEndian(info).U32(8));
         h.bottomUp = height > 0;
         h.height = height < 0 ? -height : height;
-        h.bitCount = U16(info, 14);
-        h.compression = U32(info, 16);
-        colorsUsed = U32(info, 32);
+        h.bitCount = LittleEndian(info).U16(14);
+        h.compression = LittleEndian(info).U32(16);
+        colorsUsed = LittleEndian(info).U32(32);
         if (h.compression == BiBitfields) {
             // Later headers hold the masks themselves; the 40-byte one is followed by them.
-            h.masks = {U32(info, 40), U32(info, 44), U32(info, 48)};
+            h.masks = {LittleEndian(info).U32(40), LittleEndian(info).U32(44), LittleEndian(info).U32(48)};
             if (size < 52) {
                 h.masksAfterHeader = 12;
             }
@@ -150,9 +129,9 @@ std::array<QRgb, 256> ReadPalette(QByteArrayView info, const Header& h, DibColor
             break;  // a short table: the rest stays black
         }
         if (colors == DibColors::PaletteIndices) {
-            palette[std::size_t(i)] = DefaultPaletteColor(U16(info, at));
+            palette[std::size_t(i)] = DefaultPaletteColor(LittleEndian(info).U16(at));
         } else {
-            palette[std::size_t(i)] = qRgb(U8(info, at + 2), U8(info, at + 1), U8(info, at));
+            palette[std::size_t(i)] = qRgb(LittleEndian(info).U8(at + 2), LittleEndian(info).U8(at + 1), LittleEndian(info).U8(at));
         }
     }
     return palette;
@@ -239,8 +218,8 @@ QImage DecodeRunLength(QByteArrayView bits, const Header& h, const std::array<QR
     qsizetype pos = 0;
     // Every step consumes at least two bytes and writes at most 255 pixels.
     while (pos + 1 < bits.size() && y < h.height) {
-        const int count = U8(bits, pos);
-        const int value = U8(bits, pos + 1);
+        const int count = LittleEndian(bits).U8(pos);
+        const int value = LittleEndian(bits).U8(pos + 1);
         pos += 2;
         if (count > 0) {
             for (int i = 0; i < count; ++i) {
@@ -254,13 +233,13 @@ QImage DecodeRunLength(QByteArrayView bits, const Header& h, const std::array<QR
         } else if (value == 1) {
             break;
         } else if (value == 2) {
-            x += U8(bits, pos);
-            y += U8(bits, pos + 1);
+            x += LittleEndian(bits).U8(pos);
+            y += LittleEndian(bits).U8(pos + 1);
             pos += 2;
         } else {
             const qsizetype bytes = rle4 ? (value + 1) / 2 : value;
             for (int i = 0; i < value; ++i) {
-                const int byte = U8(bits, pos + (rle4 ? i / 2 : i));
+                const int byte = LittleEndian(bits).U8(pos + (rle4 ? i / 2 : i));
                 put(rle4 ? (i % 2 == 0 ? byte >> 4 : byte & 0xf) : byte);
             }
             pos += bytes + (bytes & 1);
