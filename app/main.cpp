@@ -11,6 +11,7 @@
 #include "platform/application.h"
 #include "platform/helpviewer.h"
 #include "platform/jpeg.h"
+#include "platform/metafile.h"
 #include "platform/picture.h"
 #include "platform/picturebox.h"
 
@@ -19,7 +20,8 @@
 #include <QPixmap>
 
 int main(int argc, char* argv[]) {
-    // Pictures in JPEG are known before any window is created.
+    // The picture formats, JPEG included, are known before any window is created.
+    platform::RegisterStandardFormats();
     platform::RegisterJpegFormats();
 
     QApplication qtApplication(argc, argv);

@@ -1,5 +1,6 @@
 // The cost of one picture tick: read a 255 x 319 frame file, decode it and draw it.
 
+#include "platform/metafile.h"
 #include "platform/picture.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 namespace {
 
 void PictureTick(benchmark::State& state) {
+    platform::RegisterStandardFormats();
     QTemporaryDir folder;
     QImage frame(255, 319, QImage::Format_RGB888);
     for (int y = 0; y < frame.height(); ++y)

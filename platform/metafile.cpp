@@ -1,6 +1,11 @@
 #include "platform/metafile.h"
 
+#include "platform/bmp.h"
+#include "platform/bytes.h"
+#include "platform/icon.h"
+#include "platform/picture.h"
 #include "platform/metafile_formats.h"
+#include "platform/metafile_records.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,16 +13,6 @@
 namespace platform {
 
 namespace {
-
-constexpr quint32 EmfSignature = 0x464d4520;  // " EMF"
-
-quint32 U32At(const QByteArray& data, qsizetype at) {
-    if (at < 0 || at + 4 > data.size()) {
-        return 0;
-    }
-    const auto* p = reinterpret_cast<const unsigned char*>(data.constData()) + at;
-    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
-}
 
 enum class Format { Wmf, Emf };
 
@@ -68,10 +63,20 @@ QSize SizeAt96Dpi(double width, double height, double unitsPerInch) {
 std::unique_ptr<Graphic> ReadMetafile(const QByteArray& data) {
     // An EMF opens with its header record (type 1) carrying the signature; a placeable WMF
     // with its key; anything else can only be a standard WMF, whose check rejects the rest.
-    if (U32At(data, 0) == 1 && U32At(data, 40) == EmfSignature) {
+    if (const LittleEndian bytes(data); bytes.U32(0) == 1 && bytes.U32(40) == metafile::EmfSignature) {
         return std::make_unique<Metafile>(data, Format::Emf, metafile::CheckEmf(data));
     }
     return std::make_unique<Metafile>(data, Format::Wmf, metafile::CheckWmf(data));
+}
+
+void RegisterStandardFormats() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    RegisterFileFormat(QStringLiteral("wmf"), QStringLiteral("MétaFichiers"), &ReadMetafile);
+    RegisterFileFormat(QStringLiteral("emf"), QStringLiteral("MétaFichiers évolués"), &ReadMetafile);
+    RegisterFileFormat(QStringLiteral("ico"), QStringLiteral("Icônes"), &ReadIcon);
+    RegisterFileFormat(QStringLiteral("bmp"), QStringLiteral("Bitmaps"), &ReadBitmap);
 }
 
 }  // namespace platform

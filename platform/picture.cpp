@@ -1,9 +1,6 @@
 #include "picture.h"
 
-#include "bmp.h"
 #include "files.h"
-#include "icon.h"
-#include "metafile.h"
 
 #include <QImageReader>
 
@@ -12,13 +9,7 @@ namespace platform {
 namespace {
 
 std::vector<FileFormat>& Registry() {
-    // The formats every program has before its own units register theirs.
-    static std::vector<FileFormat> formats{
-        {QStringLiteral("wmf"), QStringLiteral("MétaFichiers"), &ReadMetafile},
-        {QStringLiteral("emf"), QStringLiteral("MétaFichiers évolués"), &ReadMetafile},
-        {QStringLiteral("ico"), QStringLiteral("Icônes"), &ReadIcon},
-        {QStringLiteral("bmp"), QStringLiteral("Bitmaps"), &ReadBitmap},
-    };
+    static std::vector<FileFormat> formats;
     return formats;
 }
 

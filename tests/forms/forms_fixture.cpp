@@ -1,6 +1,7 @@
 #include "forms_fixture.h"
 
 #include "platform/jpeg.h"
+#include "platform/metafile.h"
 #include "platform/picture.h"
 #include "platform/picturebox.h"
 
@@ -132,6 +133,7 @@ void GameWindows::SetUp() {
     previousFolder = QDir::currentPath();
     QDir::setCurrent(folder.path());
     game::ResetProcessState();
+    platform::RegisterStandardFormats();
     platform::RegisterJpegFormats();
     app = std::make_unique<platform::Application>(QStringLiteral("vostrel"));
 }

@@ -3,6 +3,7 @@
 
 #include "platform/bmp.h"
 #include "platform/jpeg.h"
+#include "platform/metafile.h"
 #include "platform/picture.h"
 
 #include <QBuffer>
@@ -228,6 +229,7 @@ protected:
         ASSERT_TRUE(QDir::setCurrent(folder.path()));
         ASSERT_TRUE(QDir().mkpath(QStringLiteral("bitmap")));
         ASSERT_TRUE(QDir().mkpath(QStringLiteral("bitmap/old.pictures")));
+        platform::RegisterStandardFormats();
         platform::RegisterJpegFormats();
     }
     void TearDown() override { QDir::setCurrent(previousFolder); }
@@ -279,6 +281,7 @@ TEST(GraphicExtension, IsWhatFollowsTheLastDotOfTheLastComponent) {
 }
 
 TEST(FileFormats, BuiltInFirstThenJpegOnceAndTheLastRegisteredWins) {
+    platform::RegisterStandardFormats();
     platform::RegisterJpegFormats();
     platform::RegisterJpegFormats();
     std::vector<std::pair<QString, QString>> registered;
