@@ -8,12 +8,12 @@
 #include "forms/param.h"
 #include "forms/vostrel.h"
 
-#include "platform/application.h"
-#include "platform/helpviewer.h"
-#include "platform/jpeg.h"
-#include "platform/metafile.h"
-#include "platform/picture.h"
-#include "platform/picturebox.h"
+#include "platform/core/application.h"
+#include "platform/help/helpviewer.h"
+#include "platform/pictures/jpeg.h"
+#include "platform/pictures/metafile/metafile.h"
+#include "platform/pictures/picture.h"
+#include "platform/widgets/picturebox.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,7 +1,7 @@
 // The cost of one picture tick: read a 255 x 319 frame file, decode it and draw it.
 
-#include "platform/metafile.h"
-#include "platform/picture.h"
+#include "platform/pictures/metafile/metafile.h"
+#include "platform/pictures/picture.h"
 
 #include <QApplication>
 #include <QImage>

@@ -4,8 +4,8 @@
 // becomes the reward picture when the focus moves from the edit to another control of the
 // chooser. Not modal: the main window stays usable beside it.
 
-#include "platform/form.h"
-#include "platform/opendialog.h"
+#include "platform/core/form.h"
+#include "platform/widgets/opendialog.h"
 
 class QEvent;
 class QFrame;

@@ -1,9 +1,9 @@
 #include "forms_fixture.h"
 
-#include "platform/jpeg.h"
-#include "platform/metafile.h"
-#include "platform/picture.h"
-#include "platform/picturebox.h"
+#include "platform/pictures/jpeg.h"
+#include "platform/pictures/metafile/metafile.h"
+#include "platform/pictures/picture.h"
+#include "platform/widgets/picturebox.h"
 
 #include <QElapsedTimer>
 #include <QFile>
