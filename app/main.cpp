@@ -8,18 +8,20 @@
 #include "forms/param.h"
 #include "forms/vostrel.h"
 
-#include "platform/application.h"
-#include "platform/helpviewer.h"
-#include "platform/jpeg.h"
-#include "platform/picture.h"
-#include "platform/picturebox.h"
+#include "platform/core/application.h"
+#include "platform/help/helpviewer.h"
+#include "platform/pictures/jpeg.h"
+#include "platform/pictures/metafile/metafile.h"
+#include "platform/pictures/picture.h"
+#include "platform/widgets/picturebox.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
 
 int main(int argc, char* argv[]) {
-    // Pictures in JPEG are known before any window is created.
+    // The picture formats, JPEG included, are known before any window is created.
+    platform::RegisterStandardFormats();
     platform::RegisterJpegFormats();
 
     QApplication qtApplication(argc, argv);

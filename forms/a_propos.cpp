@@ -1,10 +1,10 @@
 #include "a_propos.h"
 
 #include "game/state.h"
-#include "platform/controls.h"
-#include "platform/fonts.h"
-#include "platform/guard.h"
-#include "platform/picturebox.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/fonts.h"
+#include "platform/core/guard.h"
+#include "platform/widgets/picturebox.h"
 
 #include <QCloseEvent>
 #include <QFrame>

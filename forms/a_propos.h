@@ -3,7 +3,7 @@
 // help, beside the maker's logo. Opened modally with the clock paused; leaving it, by "OK" or
 // by the close box, lets the clock run on, and the game goes on where it was.
 
-#include "platform/form.h"
+#include "platform/core/form.h"
 
 class QCloseEvent;
 class QFrame;

@@ -1,8 +1,9 @@
 #include "bravo.h"
 
 #include "game/state.h"
-#include "platform/guard.h"
-#include "platform/picturebox.h"
+#include "platform/core/guard.h"
+#include "platform/widgets/picturebox.h"
+#include "platform/core/timer.h"
 
 #include <QImage>
 

@@ -2,7 +2,7 @@
 // The reward window: a borderless picture that comes up as a speck in the middle of the screen
 // and, two and a half seconds later, grows in seven steps of 100 ms.
 
-#include "platform/form.h"
+#include "platform/core/form.h"
 
 #include <cstdint>
 

@@ -3,14 +3,11 @@
 #include "vostrel.h"
 
 #include "game/state.h"
-#include "platform/controls.h"
-#include "platform/fonts.h"
-#include "platform/guard.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/fonts.h"
+#include "platform/core/guard.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QLabel>
@@ -20,28 +17,6 @@
 #include <algorithm>
 
 TForm6* Form6 = nullptr;
-
-bool TOpenDialog::Execute(QWidget* owner) {
-    const QString folderBefore = QDir::currentPath();
-    // Qt's own dialog rather than the desktop's: it speaks the French of the application and
-    // behaves the same on every desktop.
-    QFileDialog dialog(owner);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (!FileName.isEmpty()) dialog.selectFile(FileName);
-
-    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    if (accepted) FileName = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
-
-    // The focus comes back to the chooser, as it would from the desktop's own dialog.
-    if (owner && owner->isVisible()) owner->activateWindow();
-
-    // Relative names of the game's files are read from the current folder, so whatever
-    // folder the player browsed to, the dialog must leave it as it was.
-    if (QDir::currentPath() != folderBefore) QDir::setCurrent(folderBefore);
-    return accepted;
-}
 
 TForm6::TForm6()
     : platform::Form(QStringLiteral("Chargement image"), QSize(215, 147), Frame::Sizeable, Placement::ScreenCenter) {

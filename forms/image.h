@@ -4,25 +4,14 @@
 // becomes the reward picture when the focus moves from the edit to another control of the
 // chooser. Not modal: the main window stays usable beside it.
 
-#include "platform/form.h"
-
-#include <QString>
+#include "platform/core/form.h"
+#include "platform/widgets/opendialog.h"
 
 class QEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-// The open-file dialog: every file listed, no title, folder or name of its own. FileName is
-// the full path of the last file accepted in it (empty until one is) and is where the dialog's
-// name box starts. The process's current folder is the same after the dialog as before.
-class TOpenDialog {
-public:
-    QString FileName;
-    // Runs the dialog modally over owner; true when a file was accepted.
-    bool Execute(QWidget* owner);
-};
 
 class TForm6 : public platform::Form {
     Q_OBJECT
@@ -33,7 +22,7 @@ public:
     QLineEdit* Edit1;
     QFrame* Panel1;
     QPushButton* Button1;  // "OK"
-    TOpenDialog OpenDialog1;
+    platform::OpenDialog OpenDialog1;
 
     // Runs the open-file dialog and puts its FileName into the edit, accepted or not.
     void Edit1DblClick();

@@ -2,7 +2,7 @@
 // The play-again dialog, opened modally at the end of every game: "OUI" starts the next game,
 // "NON" ends the program.
 
-#include "platform/form.h"
+#include "platform/core/form.h"
 
 class QLabel;
 class QPushButton;

@@ -3,9 +3,9 @@
 #include "vostrel.h"
 
 #include "game/rules.h"
-#include "platform/controls.h"
-#include "platform/fonts.h"
-#include "platform/guard.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/fonts.h"
+#include "platform/core/guard.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 // main window back, which starts a new game under the new settings. The controls are never
 // filled from the game: they keep what the player left in them.
 
-#include "platform/form.h"
+#include "platform/core/form.h"
 
 class QButtonGroup;
 class QCheckBox;

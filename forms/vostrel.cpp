@@ -6,13 +6,14 @@
 #include "msg.h"
 #include "param.h"
 
-#include "platform/application.h"
-#include "platform/controls.h"
-#include "platform/fonts.h"
-#include "platform/guard.h"
-#include "platform/helpviewer.h"
-#include "platform/mediaplayer.h"
-#include "platform/picturebox.h"
+#include "platform/core/application.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/fonts.h"
+#include "platform/core/guard.h"
+#include "platform/help/helpviewer.h"
+#include "platform/sound/mediaplayer.h"
+#include "platform/widgets/picturebox.h"
+#include "platform/core/timer.h"
 
 #include <QAction>
 #include <QImage>

@@ -4,8 +4,8 @@
 // the game, and it is the window those rules act on.
 
 #include "game/rules.h"
-#include "platform/controls.h"
-#include "platform/form.h"
+#include "platform/widgets/controls.h"
+#include "platform/core/form.h"
 
 class QAction;
 class QLabel;

@@ -3,10 +3,10 @@
 // game state; none catches, so a failing operation ends it at that step with what it had
 // already changed left in place.
 
-#include "number.h"
-#include "random.h"
-#include "state.h"
-#include "window.h"
+#include "game/number.h"
+#include "game/random.h"
+#include "game/state.h"
+#include "game/window.h"
 
 namespace game {
 

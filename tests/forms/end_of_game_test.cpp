@@ -3,7 +3,7 @@
 
 #include "forms_fixture.h"
 
-#include "platform/guard.h"
+#include "platform/core/guard.h"
 
 #include <QLabel>
 #include <QLineEdit>

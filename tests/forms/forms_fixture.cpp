@@ -1,8 +1,9 @@
 #include "forms_fixture.h"
 
-#include "platform/jpeg.h"
-#include "platform/picture.h"
-#include "platform/picturebox.h"
+#include "platform/pictures/jpeg.h"
+#include "platform/pictures/metafile/metafile.h"
+#include "platform/pictures/picture.h"
+#include "platform/widgets/picturebox.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -132,6 +133,7 @@ void GameWindows::SetUp() {
     previousFolder = QDir::currentPath();
     QDir::setCurrent(folder.path());
     game::ResetProcessState();
+    platform::RegisterStandardFormats();
     platform::RegisterJpegFormats();
     app = std::make_unique<platform::Application>(QStringLiteral("vostrel"));
 }

@@ -8,7 +8,7 @@
 #include "forms/vostrel.h"
 
 #include "game/rules.h"
-#include "platform/application.h"
+#include "platform/core/application.h"
 
 #include <QApplication>
 #include <QColor>

@@ -9,7 +9,7 @@
 #include "forms/image.h"
 #include "forms/param.h"
 
-#include "platform/guard.h"
+#include "platform/core/guard.h"
 
 #include <QAbstractButton>
 #include <QAction>

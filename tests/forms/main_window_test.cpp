@@ -2,7 +2,7 @@
 
 #include "forms_fixture.h"
 
-#include "platform/picturebox.h"
+#include "platform/widgets/picturebox.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

@@ -3,8 +3,8 @@
 
 #include "forms_fixture_dialogs.h"
 
-#include "platform/picture.h"
-#include "platform/picturebox.h"
+#include "platform/pictures/picture.h"
+#include "platform/widgets/picturebox.h"
 
 #include <QImage>
 #include <QPushButton>

@@ -3,8 +3,8 @@
 
 #include "forms_fixture.h"
 
-#include "platform/form.h"
-#include "platform/picturebox.h"
+#include "platform/core/form.h"
+#include "platform/widgets/picturebox.h"
 
 #include <QScreen>
 #include <QTest>

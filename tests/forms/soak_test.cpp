@@ -20,10 +20,12 @@
 #include "forms/vostrel.h"
 
 #include "game/rules.h"
-#include "platform/application.h"
-#include "platform/form.h"
-#include "platform/helpviewer.h"
-#include "platform/jpeg.h"
+#include "platform/core/application.h"
+#include "platform/core/form.h"
+#include "platform/help/helpviewer.h"
+#include "platform/pictures/jpeg.h"
+#include "platform/pictures/metafile/metafile.h"
+#include "platform/core/timer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -563,6 +565,7 @@ private:
 }  // namespace
 
 TEST(Soak, AChildAndAParentPlayAtRandomWithBrokenFilesAndNothingBreaks) {
+    platform::RegisterStandardFormats();
     platform::RegisterJpegFormats();
     platform::Timer::SetSimulatedTime(true);
     Soak soak(EnvNumber("VOSTREL_SOAK_SEED", 1), EnvNumber("VOSTREL_SOAK_ACTIONS", 10000));

@@ -3,8 +3,8 @@
 
 #include "forms_fixture.h"
 
-#include "platform/guard.h"
-#include "platform/mediaplayer.h"
+#include "platform/core/guard.h"
+#include "platform/sound/mediaplayer.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,0 +1,104 @@
+#pragma once
+// A window of the game. Controls are placed at fixed client positions; the window's outer size
+// is given as with a classic frame (4 px borders all round and a 19 px caption, so 23 px above
+// the client area), and the client area is what remains: the bottom bands of the dialogs then
+// sit exactly at their designed places. Forms are created hidden, once, and only hidden when closed.
+
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+#include <functional>
+
+class QEventLoop;
+class QMenuBar;
+class QScrollArea;
+
+namespace platform {
+
+enum class ModalResult { None, Cancel };
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    enum class Frame { Sizeable, None };
+    enum class Placement { Designed, ScreenCenter };
+
+    static constexpr int BorderWidth = 4;
+    static constexpr int CaptionHeight = 19;
+
+    // outerSize is the window's size with its frame; designedPosition its place on the screen
+    // at the first showing when placement is Designed.
+    Form(const QString& caption, QSize outerSize, Frame frame, Placement placement,
+         QPoint designedPosition = {});
+    ~Form() override;
+
+    // The area that holds the controls, below the menu bar if there is one.
+    QWidget* Client() const { return client; }
+    // Puts a menu bar above the client area; it takes its height from the outer size.
+    void SetMenuBar(QMenuBar* menuBar);
+
+    // Visible, to the front, focused; the activation rule applies at once. A form that is
+    // visible but disabled under a modal dialog only comes to the front.
+    void Show();
+    void Hide();
+    // Opens the form modally and returns once it has closed: the forms visible now are
+    // disabled, the form is recorded as focused, and a nested loop runs (timers keep ticking)
+    // until a modal result is set and the running handler has returned. Then the form hides,
+    // the others are enabled again and the record goes back to what it was, without an event.
+    // A form already visible is not made modal again: the call returns at once.
+    void ShowModal();
+    // Modal: ends the dialog with ModalResult::Cancel. The main form: ends the application.
+    // Any other form: hides it.
+    void Close();
+    bool IsModal() const { return modalLoop != nullptr; }
+    // A form under a modal dialog takes no input, but keeps its look: its controls are not
+    // greyed, as a window disabled by a dialog never was.
+    bool IsBlocked() const { return blocked; }
+    void SetBlocked(bool value) { blocked = value; }
+    void SetModalResult(ModalResult result);
+    ModalResult Result() const { return modalResult; }
+
+    // The activation event: the focus entered the form while the application's record named
+    // another form or none. Runs OnActivate through the guard.
+    void Activated();
+    std::function<void()> OnActivate;
+
+    // The form a widget belongs to, or null for windows that are not forms.
+    static Form* Of(QWidget* widget);
+
+    // Where the form is placed at its first showing, from its placement and the screen.
+    QPoint FirstPlace() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    // The client area keeps its designed size; the window only shows more or less of it.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void PlaceForShowing();
+    void FocusOnShowing();
+    void ApplyClientGeometry();
+    // Places the menu bar and the scrolled client area over the window; returns the menu's
+    // height.
+    int LayOutFrame();
+
+    QSize outerSize;
+    Frame frame;
+    Placement placement;
+    QPoint designedPosition;
+    bool shownBefore = false;
+    QMenuBar* menuBar = nullptr;
+    QScrollArea* scroller = nullptr;
+    QWidget* client = nullptr;
+    QEventLoop* modalLoop = nullptr;
+    ModalResult modalResult = ModalResult::None;
+    bool blocked = false;
+};
+
+// The primary screen's size in pixels.
+int ScreenWidth();
+int ScreenHeight();
+
+}  // namespace platform

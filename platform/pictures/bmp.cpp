@@ -1,0 +1,179 @@
+#include "bmp.h"
+
+#include "platform/core/files.h"
+#include "picture.h"
+#include "platform/core/bytes.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+constexpr qsizetype FileHeaderSize = 14;
+constexpr quint32 CoreHeaderSize = 12;  // the old OS/2 header, 16-bit sides
+constexpr quint32 InfoHeaderSize = 40;
+constexpr quint32 V4HeaderSize = 108;
+constexpr quint32 V5HeaderSize = 124;
+
+constexpr quint32 CompressionNone = 0;
+constexpr quint32 CompressionRle8 = 1;
+constexpr quint32 CompressionRle4 = 2;
+constexpr quint32 CompressionBitFields = 3;
+
+[[noreturn]] void ThrowInvalidBitmap() {
+    throw Error(QStringLiteral("Image bitmap incorrecte"));
+}
+
+[[noreturn]] void ThrowReadError() {
+    throw Error(QStringLiteral("Erreur de lecture du flux"));
+}
+
+// The header fields that decide whether the bitmap can be built and how much data it needs.
+struct BitmapHeader {
+    quint32 headerSize = 0;
+    qint64 width = 0;
+    qint64 height = 0;  // positive whichever way the rows run
+    bool topDown = false;
+    quint16 planes = 0;
+    quint16 bitCount = 0;
+    quint32 compression = CompressionNone;
+    quint32 colorsUsed = 0;
+};
+
+BitmapHeader ReadHeader(const QByteArray& data) {
+    if (data.size() < FileHeaderSize) {
+        ThrowReadError();
+    }
+    if (data[0] != 'B' || data[1] != 'M') {
+        ThrowInvalidBitmap();
+    }
+    if (data.size() < FileHeaderSize + 4) {
+        ThrowReadError();
+    }
+    BitmapHeader header;
+    header.headerSize = LittleEndian(data).U32(FileHeaderSize);
+    if (header.headerSize != CoreHeaderSize && header.headerSize != InfoHeaderSize &&
+        header.headerSize != V4HeaderSize && header.headerSize != V5HeaderSize) {
+        ThrowInvalidBitmap();
+    }
+    if (data.size() < FileHeaderSize + static_cast<qsizetype>(header.headerSize)) {
+        ThrowReadError();
+    }
+    const qsizetype at = FileHeaderSize + 4;
+    if (header.headerSize == CoreHeaderSize) {
+        header.width = LittleEndian(data).U16(at);
+        header.height = LittleEndian(data).U16(at + 2);
+        header.planes = LittleEndian(data).U16(at + 4);
+        header.bitCount = LittleEndian(data).U16(at + 6);
+    } else {
+        header.width = LittleEndian(data).I32(at);
+        const qint64 height = LittleEndian(data).I32(at + 4);
+        header.topDown = height < 0;
+        header.height = std::llabs(height);  // 64-bit, so even the most negative side is fine
+        header.planes = LittleEndian(data).U16(at + 8);
+        header.bitCount = LittleEndian(data).U16(at + 10);
+        header.compression = LittleEndian(data).U32(at + 12);
+        header.colorsUsed = LittleEndian(data).U32(at + 28);
+    }
+    return header;
+}
+
+bool CanBeBuilt(const BitmapHeader& header) {
+    if (header.width < 1 || header.width > MaxBitmapSide || header.height < 1 ||
+        header.height > MaxBitmapSide || header.planes != 1) {
+        return false;
+    }
+    switch (header.bitCount) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: return false;
+    }
+    switch (header.compression) {
+    case CompressionNone:
+        break;
+    case CompressionRle8:
+    case CompressionRle4:
+        // Run lengths are only defined bottom-up, at their own depth.
+        if (header.topDown ||
+            header.bitCount != (header.compression == CompressionRle8 ? 8 : 4)) {
+            return false;
+        }
+        break;
+    case CompressionBitFields:
+        if (header.bitCount != 16 && header.bitCount != 32) {
+            return false;
+        }
+        break;
+    default:
+        return false;  // JPEG or PNG inside a bitmap, or unknown
+    }
+    // A palette is at most 256 entries; a longer one is a broken header.
+    return header.colorsUsed <= 256;
+}
+
+// Checks that the palette and, for uncompressed bitmaps, every row are inside the data.
+void CheckDataLength(const QByteArray& data, const BitmapHeader& header) {
+    qint64 paletteEnd = FileHeaderSize + header.headerSize;
+    if (header.headerSize == InfoHeaderSize && header.compression == CompressionBitFields) {
+        paletteEnd += 12;  // the three colour masks follow the short header
+    }
+    qint64 colors = header.colorsUsed;
+    if (header.bitCount <= 8 && colors == 0) {
+        colors = qint64{1} << header.bitCount;
+    }
+    paletteEnd += colors * (header.headerSize == CoreHeaderSize ? 3 : 4);
+    if (data.size() < paletteEnd) {
+        ThrowReadError();
+    }
+    // The pixels start at the offset the file header gives, unless that points back into the
+    // headers; the reader then takes them from just after the palette.
+    const qint64 pixelStart = std::max<qint64>(LittleEndian(data).U32(10), paletteEnd);
+    if (pixelStart > data.size()) {
+        ThrowReadError();
+    }
+    if (header.compression == CompressionNone || header.compression == CompressionBitFields) {
+        const qint64 rowBytes = (header.width * header.bitCount + 31) / 32 * 4;
+        if (data.size() - pixelStart < rowBytes * header.height) {
+            ThrowReadError();
+        }
+    }
+}
+
+}  // namespace
+
+QImage DecodeBitmap(const QByteArray& data) {
+    const BitmapHeader header = ReadHeader(data);
+    if (!CanBeBuilt(header)) {
+        ThrowInvalidBitmap();
+    }
+    CheckDataLength(data, header);
+    LimitQtImageAllocation();
+    // Qt's own BMP reader, asked for by name: without the guess at the format Qt does not load
+    // its image plug-ins (and the SVG library behind one of them) to probe the data, which would
+    // cost the first frame of every run several milliseconds.
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage image;
+    if (!reader.read(&image) || image.isNull() ||
+        image.size() != QSize(static_cast<int>(header.width), static_cast<int>(header.height))) {
+        ThrowInvalidBitmap();
+    }
+    return image;
+}
+
+std::unique_ptr<Graphic> ReadBitmap(const QByteArray& data) {
+    return std::make_unique<ImageGraphic>(DecodeBitmap(data));
+}
+
+QImage LoadBitmapFile(const QString& name) {
+    return DecodeBitmap(ReadWholeFile(name));
+}
+
+}  // namespace platform

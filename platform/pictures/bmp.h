@@ -1,0 +1,32 @@
+#pragma once
+// Windows bitmap files: our own checks of the headers, for the exact messages and to bound
+// what a file may make us allocate, then Qt's BMP reader for the pixels.
+
+#include "platform/pictures/graphic.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <memory>
+
+namespace platform {
+
+// The largest bitmap accepted, in each direction. The game's frames are 255 x 319 and its
+// glyphs 100 x 100; anything beyond this is a broken or hostile header.
+inline constexpr int MaxBitmapSide = 4096;
+
+// Decodes a whole BMP file. Throws Error("Image bitmap incorrecte") without the "BM" signature
+// or when the header describes a bitmap that cannot be built (unknown header size, depth or
+// compression, a side of 0 or beyond MaxBitmapSide), and Error("Erreur de lecture du flux")
+// when the data is shorter than its headers announce.
+QImage DecodeBitmap(const QByteArray& data);
+
+// The bitmap format's reader for the picture registry.
+std::unique_ptr<Graphic> ReadBitmap(const QByteArray& data);
+
+// Reads a button glyph: the file is read as BMP whatever its extension. Throws Error("Impossible
+// d'ouvrir le fichier <name>") when it cannot be read, otherwise as DecodeBitmap.
+QImage LoadBitmapFile(const QString& name);
+
+}  // namespace platform

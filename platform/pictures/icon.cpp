@@ -1,0 +1,150 @@
+#include "icon.h"
+
+#include "picture.h"
+#include "platform/core/bytes.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr qsizetype DirectorySize = 6;
+constexpr qsizetype EntrySize = 16;
+constexpr qsizetype InfoHeaderSize = 40;
+constexpr int MaxIconSide = 256;  // what the directory's one-byte sides can say
+constexpr int MaxIconEntries = 64;
+
+[[noreturn]] void ThrowInvalidIcon() {
+    throw Error(QStringLiteral("Image icône incorrecte"));
+}
+
+[[noreturn]] void ThrowReadError() {
+    throw Error(QStringLiteral("Erreur de lecture du flux"));
+}
+
+struct IconEntry {
+    int width = 0;  // 0 in the file means 256
+    int height = 0;
+    int bitCount = 0;
+    qint64 bytes = 0;
+    qint64 offset = 0;
+};
+
+IconEntry ReadEntry(const QByteArray& data, int index) {
+    const qsizetype at = DirectorySize + EntrySize * index;
+    IconEntry entry;
+    entry.width = LittleEndian(data).U8(at) == 0 ? MaxIconSide : LittleEndian(data).U8(at);
+    entry.height = LittleEndian(data).U8(at + 1) == 0 ? MaxIconSide : LittleEndian(data).U8(at + 1);
+    entry.bitCount = LittleEndian(data).U16(at + 6);
+    entry.bytes = LittleEndian(data).U32(at + 8);
+    entry.offset = LittleEndian(data).U32(at + 12);
+    return entry;
+}
+
+bool IsPng(const QByteArray& data, qint64 offset) {
+    static const char signature[] = "\x89PNG\r\n\x1a\n";
+    return data.size() - offset >= 8 && std::memcmp(data.constData() + offset, signature, 8) == 0;
+}
+
+// Checks the image an entry points to: its header must describe the entry's own size at a
+// depth Qt reads, and its pixels and mask must be inside the data.
+void CheckImage(const QByteArray& data, const IconEntry& entry, int entryCount) {
+    if (entry.offset < DirectorySize + EntrySize * entryCount || entry.bytes < InfoHeaderSize) {
+        ThrowInvalidIcon();
+    }
+    if (entry.offset + entry.bytes > data.size()) {
+        ThrowReadError();
+    }
+    const qint64 at = entry.offset;
+    if (IsPng(data, at)) {
+        // The sides are in the PNG's first chunk, big-endian.
+        constexpr qint64 headerEnd = 24;
+        if (entry.bytes < headerEnd) {
+            ThrowReadError();
+        }
+        const auto bigEndian = [&](qint64 offset) {
+            return (qint64{LittleEndian(data).U8(offset)} << 24) | (LittleEndian(data).U8(offset + 1) << 16) |
+                   (LittleEndian(data).U8(offset + 2) << 8) | LittleEndian(data).U8(offset + 3);
+        };
+        const qint64 width = bigEndian(at + 16);
+        const qint64 height = bigEndian(at + 20);
+        if (width < 1 || width > MaxIconSide || height < 1 || height > MaxIconSide) {
+            ThrowInvalidIcon();
+        }
+        return;
+    }
+    // Qt's reader takes the colour table right after a 40-byte header and the image's size from
+    // the directory, so the header must agree with both.
+    const qint64 width = LittleEndian(data).I32(at + 4);
+    const qint64 doubleHeight = LittleEndian(data).I32(at + 8);  // the pixels, then the mask
+    const int planes = LittleEndian(data).U16(at + 12);
+    const int bitCount = LittleEndian(data).U16(at + 14);
+    const quint32 compression = LittleEndian(data).U32(at + 16);
+    const quint32 colorsUsed = LittleEndian(data).U32(at + 32);
+    if (LittleEndian(data).U32(at) != InfoHeaderSize || width != entry.width ||
+        doubleHeight != 2 * qint64{entry.height} || planes != 1 || compression != 0 ||
+        (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)) {
+        ThrowInvalidIcon();
+    }
+    qint64 colors = 0;
+    if (bitCount <= 8) {
+        colors = colorsUsed != 0 ? colorsUsed : qint64{1} << bitCount;
+        if (colors > 256) {
+            ThrowInvalidIcon();
+        }
+    }
+    const qint64 pixelRow = (width * bitCount + 31) / 32 * 4;
+    const qint64 maskRow = (width + 31) / 32 * 4;
+    const qint64 needed = InfoHeaderSize + colors * 4 + (pixelRow + maskRow) * entry.height;
+    if (needed > entry.bytes) {
+        ThrowReadError();
+    }
+}
+
+}  // namespace
+
+QImage DecodeIcon(const QByteArray& data) {
+    if (data.size() < DirectorySize) {
+        ThrowReadError();
+    }
+    const int count = LittleEndian(data).U16(4);
+    if (LittleEndian(data).U16(0) != 0 || LittleEndian(data).U16(2) != 1 || count == 0 || count > MaxIconEntries) {
+        ThrowInvalidIcon();
+    }
+    if (data.size() < DirectorySize + EntrySize * count) {
+        ThrowReadError();
+    }
+    int chosen = 0;
+    int chosenBits = -1;
+    for (int i = 0; i < count; ++i) {
+        const IconEntry entry = ReadEntry(data, i);
+        if (entry.width == 32 && entry.height == 32 && entry.bitCount > chosenBits) {
+            chosen = i;
+            chosenBits = entry.bitCount;
+        }
+    }
+    const IconEntry entry = ReadEntry(data, chosen);
+    CheckImage(data, entry, count);
+
+    LimitQtImageAllocation();
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "ICO");
+    QImage image;
+    if (!reader.jumpToImage(chosen) || !reader.read(&image) || image.isNull() ||
+        image.width() > MaxIconSide || image.height() > MaxIconSide) {
+        ThrowInvalidIcon();
+    }
+    return image;
+}
+
+std::unique_ptr<Graphic> ReadIcon(const QByteArray& data) {
+    return std::make_unique<ImageGraphic>(DecodeIcon(data));
+}
+
+}  // namespace platform

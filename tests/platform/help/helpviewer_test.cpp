@@ -1,0 +1,421 @@
+// The help viewer on the offscreen platform: contents, links, index, reports of files that
+// cannot be shown, and the game's own help file as the build makes it.
+
+#include "platform/help/helpviewer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using platform::HelpBook;
+using platform::HelpFileStatus;
+using platform::HelpViewer;
+
+const QByteArray MiniHelp = QByteArrayLiteral(
+    "VOSTREL-AIDE 1\n"
+    "Notes for the editor, not a topic.\n"
+    "@sujet accueil\n"
+    "@titre Accueil\n"
+    "@index bienvenue; Opération\n"
+    "Bonjour. Va voir [les règles du jeu](#regles).\n"
+    "@sujet regles\n"
+    "@titre Les règles\n"
+    "@index Multiplication; opération\n"
+    "Il faut *compter*.\n"
+    "@@ pas une directive\n"
+    "@sujet fin\n"
+    "@titre La fin\n"
+    "@index quitter\n"
+    "Au revoir.\n");
+
+void WriteFile(const QString& name, const QByteArray& bytes) {
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+template <typename T>
+T* Part(const char* name) {
+    QWidget* window = HelpViewer::Window();
+    if (window == nullptr) {
+        return nullptr;
+    }
+    return window->findChild<T*>(QString::fromLatin1(name));
+}
+
+QStringList ContentsTitles() {
+    QStringList titles;
+    auto* contents = Part<QListWidget>("sommaire");
+    for (int i = 0; contents != nullptr && i < contents->count(); ++i) {
+        titles.append(contents->item(i)->text());
+    }
+    return titles;
+}
+
+QStringList VisibleKeywords() {
+    QStringList keywords;
+    auto* index = Part<QTreeWidget>("index");
+    for (int i = 0; index != nullptr && i < index->topLevelItemCount(); ++i) {
+        if (!index->topLevelItem(i)->isHidden()) {
+            keywords.append(index->topLevelItem(i)->text(0));
+        }
+    }
+    return keywords;
+}
+
+QString ShownText() {
+    auto* browser = Part<QTextBrowser>("texte");
+    return browser == nullptr ? QString() : browser->toPlainText();
+}
+
+// The first line of the shown text is the topic's title.
+QString ShownTitle() {
+    return ShownText().section(QLatin1Char('\n'), 0, 0);
+}
+
+// Clicks a link of the shown topic where it is drawn, as the user would.
+void ClickLink(const QString& linkText) {
+    auto* browser = Part<QTextBrowser>("texte");
+    ASSERT_NE(browser, nullptr);
+    QTextCursor found = browser->document()->find(linkText);
+    ASSERT_FALSE(found.isNull()) << linkText.toStdString();
+    QTextCursor inside(browser->document());
+    inside.setPosition(found.selectionStart() + 1);
+    const QPoint point = browser->cursorRect(inside).center();
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+}
+
+void ClickItem(QAbstractItemView* view, const QModelIndex& index) {
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(index).center());
+}
+
+class HelpViewerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        previous = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    }
+    void TearDown() override {
+        HelpViewer::Quit();
+        QDir::setCurrent(previous);
+    }
+
+    QTemporaryDir folder;
+    QString previous;
+};
+
+TEST_F(HelpViewerTest, ShowsContentsAndFirstTopicInItsOwnTopLevelWindow) {
+    WriteFile(QStringLiteral("mini.hlp"), MiniHelp);
+    HelpViewer::ShowContents(QStringLiteral("mini.hlp"));
+
+    QWidget* window = HelpViewer::Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->parentWidget(), nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Aide de VOSTREL"));
+    EXPECT_FALSE(window->testAttribute(Qt::WA_QuitOnClose));
+
+    auto* tabs = Part<QTabWidget>("onglets");
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Sommaire"));
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Index"));
+    EXPECT_EQ(ContentsTitles(), (QStringList{QStringLiteral("Accueil"),
+                                             QStringLiteral("Les règles"),
+                                             QStringLiteral("La fin")}));
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Accueil"));
+    EXPECT_TRUE(ShownText().contains(QStringLiteral("Bonjour.")));
+    EXPECT_FALSE(ShownText().contains(QStringLiteral("Notes for the editor")));
+}
+
+TEST_F(HelpViewerTest, LinksContentsAndButtonsMoveBetweenTopics) {
+    WriteFile(QStringLiteral("mini.hlp"), MiniHelp);
+    HelpViewer::ShowContents(QStringLiteral("mini.hlp"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(HelpViewer::Window()));
+    auto* back = Part<QPushButton>("precedent");
+    auto* next = Part<QPushButton>("sujetApres");
+    auto* contents = Part<QListWidget>("sommaire");
+    ASSERT_TRUE(back != nullptr && next != nullptr && contents != nullptr);
+    EXPECT_FALSE(back->isEnabled());
+
+    QTextCursor link = Part<QTextBrowser>("texte")->document()->find(QStringLiteral("les règles"));
+    ASSERT_FALSE(link.isNull());
+    EXPECT_TRUE(link.charFormat().isAnchor());
+    EXPECT_TRUE(link.charFormat().fontUnderline());
+
+    ClickLink(QStringLiteral("les règles du jeu"));
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Les règles"));
+    EXPECT_TRUE(ShownText().contains(QStringLiteral("@ pas une directive")));
+    EXPECT_EQ(contents->currentRow(), 1);
+
+    ASSERT_TRUE(back->isEnabled());
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Accueil"));
+
+    ClickItem(contents, contents->model()->index(2, 0));
+    EXPECT_EQ(ShownTitle(), QStringLiteral("La fin"));
+    EXPECT_FALSE(next->isEnabled());
+    QTest::mouseClick(Part<QPushButton>("sujetAvant"), Qt::LeftButton);
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Les règles"));
+}
+
+TEST_F(HelpViewerTest, IndexFilterFindsKeywordsWhateverTheirAccentsAndCase) {
+    WriteFile(QStringLiteral("mini.hlp"), MiniHelp);
+    HelpViewer::ShowContents(QStringLiteral("mini.hlp"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(HelpViewer::Window()));
+    Part<QTabWidget>("onglets")->setCurrentIndex(1);
+    auto* filter = Part<QLineEdit>("filtre");
+    auto* index = Part<QTreeWidget>("index");
+    ASSERT_TRUE(filter != nullptr && index != nullptr);
+
+    EXPECT_EQ(VisibleKeywords(),
+              (QStringList{QStringLiteral("bienvenue"), QStringLiteral("Multiplication"),
+                           QStringLiteral("Opération"), QStringLiteral("quitter")}));
+
+    QTest::keyClicks(filter, QStringLiteral("MULTI"));
+    EXPECT_EQ(VisibleKeywords(), QStringList{QStringLiteral("Multiplication")});
+    QTest::keyClick(filter, Qt::Key_Return);
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Les règles"));
+
+    // "Opération" and "opération" are one entry that lists both topics; each can be chosen.
+    filter->clear();
+    QTest::keyClicks(filter, QStringLiteral("operation"));
+    ASSERT_EQ(VisibleKeywords(), QStringList{QStringLiteral("Opération")});
+    QTreeWidgetItem* entry = nullptr;
+    for (int i = 0; i < index->topLevelItemCount(); ++i) {
+        if (!index->topLevelItem(i)->isHidden()) {
+            entry = index->topLevelItem(i);
+        }
+    }
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->childCount(), 2);
+    EXPECT_EQ(entry->child(0)->text(0), QStringLiteral("Accueil"));
+    EXPECT_EQ(entry->child(1)->text(0), QStringLiteral("Les règles"));
+    ClickItem(index, index->indexFromItem(entry->child(0)));
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Accueil"));
+
+    filter->clear();
+    QTest::keyClicks(filter, QStringLiteral("plica"));
+    EXPECT_EQ(VisibleKeywords(), QStringList{QStringLiteral("Multiplication")});
+    filter->clear();
+    QTest::keyClicks(filter, QStringLiteral("introuvable"));
+    EXPECT_TRUE(VisibleKeywords().isEmpty());
+}
+
+TEST_F(HelpViewerTest, FileThatCannotBeShownIsReportedInsideTheViewer) {
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("dossier")));
+    WriteFile(QStringLiteral("autre.hlp"), QByteArrayLiteral("Ceci n'est pas une aide.\n"));
+    struct Case {
+        QString name;
+        QString message;
+    };
+    const Case cases[] = {
+        {QStringLiteral("absent.hlp"),
+         QStringLiteral("Impossible d'ouvrir le fichier d'aide absent.hlp.")},
+        {QStringLiteral("aide\\absent.hlp"),
+         QStringLiteral("Impossible d'ouvrir le fichier d'aide aide\\absent.hlp.")},
+        {QString(), QStringLiteral("Impossible d'ouvrir le fichier d'aide .")},
+        {QStringLiteral("dossier"), QStringLiteral("Impossible d'ouvrir le fichier d'aide dossier.")},
+        {QStringLiteral("autre.hlp"),
+         QStringLiteral("Le fichier d'aide autre.hlp est illisible : la première ligne n'est "
+                        "pas « VOSTREL-AIDE 1 ».")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_NO_THROW(HelpViewer::ShowContents(c.name));
+        ASSERT_NE(HelpViewer::Window(), nullptr);
+        EXPECT_TRUE(HelpViewer::Window()->isVisible());
+        EXPECT_EQ(ShownText(), c.message);
+        EXPECT_TRUE(ContentsTitles().isEmpty());
+        EXPECT_TRUE(VisibleKeywords().isEmpty());
+    }
+}
+
+TEST_F(HelpViewerTest, SecondCallReusesTheWindowAndRereadsTheFileAtItsContents) {
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("aide")));
+    WriteFile(QStringLiteral("aide/mini.hlp"), MiniHelp);
+    HelpViewer::ShowContents(QStringLiteral("aide\\mini.hlp"));
+    const QPointer<QWidget> first = HelpViewer::Window();
+    ASSERT_FALSE(first.isNull());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first.data()));
+    ClickLink(QStringLiteral("les règles du jeu"));
+    Part<QTabWidget>("onglets")->setCurrentIndex(1);
+    QTest::keyClicks(Part<QLineEdit>("filtre"), QStringLiteral("quit"));
+
+    // The file goes missing, then comes back changed: each call shows what is there now.
+    ASSERT_TRUE(QFile::remove(QStringLiteral("aide/mini.hlp")));
+    HelpViewer::ShowContents(QStringLiteral("aide\\mini.hlp"));
+    EXPECT_EQ(HelpViewer::Window(), first.data());
+    EXPECT_EQ(ShownText(), QStringLiteral("Impossible d'ouvrir le fichier d'aide aide\\mini.hlp."));
+
+    WriteFile(QStringLiteral("aide/mini.hlp"),
+              QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet un\n@titre Un\nPremier.\n"
+                                "@sujet deux\n@titre Deux\nSecond.\n"));
+    HelpViewer::ShowContents(QStringLiteral("aide\\mini.hlp"));
+    EXPECT_EQ(HelpViewer::Window(), first.data());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(Part<QTabWidget>("onglets")->currentIndex(), 0);
+    EXPECT_TRUE(Part<QTabWidget>("onglets")->isEnabled());
+    EXPECT_EQ(ContentsTitles(), (QStringList{QStringLiteral("Un"), QStringLiteral("Deux")}));
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Un"));
+    EXPECT_TRUE(Part<QLineEdit>("filtre")->text().isEmpty());
+    EXPECT_FALSE(Part<QPushButton>("precedent")->isEnabled());
+}
+
+TEST_F(HelpViewerTest, QuitDestroysTheViewerAndANewCallMakesAnother) {
+    HelpViewer::Quit();  // nothing to close yet
+    WriteFile(QStringLiteral("mini.hlp"), MiniHelp);
+    HelpViewer::ShowContents(QStringLiteral("mini.hlp"));
+    const QPointer<QWidget> window = HelpViewer::Window();
+    ASSERT_FALSE(window.isNull());
+
+    HelpViewer::Quit();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(HelpViewer::Window(), nullptr);
+
+    HelpViewer::ShowContents(QStringLiteral("mini.hlp"));
+    ASSERT_NE(HelpViewer::Window(), nullptr);
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Accueil"));
+}
+
+TEST(HelpText, ReadsTopicsWithByteOrderMarkAndWindowsLineEnds) {
+    const HelpBook book = platform::ParseHelpText(QByteArrayLiteral(
+        "\xEF\xBB\xBFVOSTREL-AIDE 1\r\n"
+        "@sujet un-2\r\n"
+        "@index  a ; b;;\r\n"
+        "@titre Premier sujet\r\n"
+        "\r\n"
+        "Ligne 1\r\n"
+        "@index c\r\n"
+        "Ligne 2\r\n"
+        "\r\n"));
+    ASSERT_EQ(book.status, HelpFileStatus::Read) << book.detail.toStdString();
+    ASSERT_EQ(book.topics.size(), 1);
+    EXPECT_EQ(book.topics[0].id, QStringLiteral("un-2"));
+    EXPECT_EQ(book.topics[0].title, QStringLiteral("Premier sujet"));
+    EXPECT_EQ(book.topics[0].keywords,
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(book.topics[0].body, QStringLiteral("Ligne 1\nLigne 2"));
+}
+
+TEST(HelpText, RejectsWhatIsNotAHelpFileAndSaysWhere) {
+    struct Case {
+        QByteArray bytes;
+        QString detail;
+    };
+    QByteArray tooBig = QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet a\n@titre A\n");
+    tooBig.append(QByteArray(platform::MaxHelpFileBytes, 'x'));
+    const Case cases[] = {
+        {QByteArray(), QStringLiteral("la première ligne n'est pas « VOSTREL-AIDE 1 »")},
+        {QByteArrayLiteral("VOSTREL-AIDE 2\n@sujet a\n@titre A\n"),
+         QStringLiteral("la première ligne n'est pas « VOSTREL-AIDE 1 »")},
+        {QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet a\n@titre \xFF\xFE\n"),
+         QStringLiteral("le texte n'est pas en UTF-8")},
+        {QByteArrayLiteral("VOSTREL-AIDE 1\nrien\n"), QStringLiteral("il ne contient aucun sujet")},
+        {QByteArrayLiteral("VOSTREL-AIDE 1\n@titre A\n"),
+         QStringLiteral("ligne 2, @titre avant le premier sujet")},
+        {QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet Grand Sujet\n"),
+         QStringLiteral("ligne 2, nom de sujet incorrect")},
+        {QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet a\n@titre A\n@sujet a\n@titre B\n"),
+         QStringLiteral("ligne 4, le sujet « a » existe déjà")},
+        {QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet a\n@titre A\n@titre B\n"),
+         QStringLiteral("ligne 4, titre en double")},
+        {QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet a\n@titre\n"),
+         QStringLiteral("ligne 3, titre incorrect")},
+        {QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet a\n@titr A\n"),
+         QStringLiteral("ligne 3, directive inconnue « @titr »")},
+        {QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet a\n@titre A\n@sujet b\ntexte\n"),
+         QStringLiteral("ligne 4, le sujet « b » n'a pas de titre")},
+        {tooBig, QStringLiteral("le fichier est trop grand")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.detail.toStdString());
+        const HelpBook book = platform::ParseHelpText(c.bytes);
+        EXPECT_EQ(book.status, HelpFileStatus::Unreadable);
+        EXPECT_EQ(book.detail, c.detail);
+        EXPECT_TRUE(book.topics.isEmpty());
+    }
+}
+
+// The help file the build puts beside the game: every topic there, every link leads somewhere,
+// and the texts the game shows are named as the game shows them.
+TEST(GameHelpFile, HasTheExpectedTopicsAndWorkingLinks) {
+    const QString path = QStringLiteral(VOSTREL_RUN_DIR "/vostrel.hlp");
+    if (!QFileInfo::exists(path)) {
+        GTEST_SKIP() << "vostrel.hlp is not built: " << path.toStdString();
+    }
+    const HelpBook book = platform::ReadHelpFile(path);
+    ASSERT_EQ(book.status, HelpFileStatus::Read) << book.detail.toStdString();
+
+    QStringList ids;
+    QSet<QString> keywords;
+    QString allText;
+    for (const platform::HelpTopic& topic : book.topics) {
+        ids.append(topic.id);
+        EXPECT_FALSE(topic.keywords.isEmpty()) << topic.id.toStdString();
+        EXPECT_FALSE(topic.body.isEmpty()) << topic.id.toStdString();
+        for (const QString& keyword : topic.keywords) {
+            keywords.insert(keyword);
+        }
+        allText += topic.title + QLatin1Char('\n') + topic.body + QLatin1Char('\n');
+    }
+    EXPECT_EQ(ids, (QStringList{"bienvenue", "jouer", "images-sons", "gagner-perdre",
+                                "recommencer", "horloge", "menu", "parametres", "image", "son",
+                                "a-propos", "aide", "quitter", "parents", "messages"}));
+
+    const QRegularExpression link(QStringLiteral("\\]\\(([^)]*)\\)"));
+    for (const platform::HelpTopic& topic : book.topics) {
+        for (const QRegularExpressionMatch& m : link.globalMatch(topic.body)) {
+            const QString target = m.captured(1);
+            EXPECT_TRUE(target.startsWith(QLatin1Char('#')) && ids.contains(target.mid(1)))
+                << topic.id.toStdString() << " -> " << target.toStdString();
+        }
+    }
+
+    for (const char* text : {"Paramètres du jeu", "Image", "Son actif", "Son inactif",
+                             "A propos", "Aide", "Quitter", "Veux-tu recommencer ?", "OUI",
+                             "NON", "addition", "soustraction", "multiplication",
+                             "nombre max utilisé", "nombre d'erreurs max", "nombre d'opérations",
+                             "opération par un nombre constant", "horloge", "temps limite",
+                             "Chargement image", "600 x 400", "GAGNE !!!"}) {
+        EXPECT_TRUE(allText.contains(QString::fromUtf8(text))) << text;
+        EXPECT_TRUE(keywords.contains(QString::fromUtf8(text))) << text;
+    }
+
+    HelpViewer::ShowContents(path);
+    EXPECT_EQ(ContentsTitles().size(), book.topics.size());
+    EXPECT_EQ(ShownTitle(), QStringLiteral("Bienvenue dans VOSTREL"));
+    HelpViewer::Quit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
