@@ -1,6 +1,6 @@
 #pragma once
 // The pictures built into the program, drawn by the data generator and compiled in as Qt
-// resources. Link vostrel_data to have them.
+// resources. Linking vostrel_data links them in.
 
 namespace embedded {
 
@@ -31,9 +31,5 @@ inline constexpr const char* WindowIcons[] = {
     ":/embedded/icon-16.png", ":/embedded/icon-24.png",  Icon, ":/embedded/icon-48.png",
     ":/embedded/icon-64.png", ":/embedded/icon-128.png", ":/embedded/icon-256.png",
 };
-
-// Registers the resources. The build links them in by itself; calling this as well is harmless
-// and keeps them registered even when a linker would otherwise drop them.
-void Register();
 
 }  // namespace embedded

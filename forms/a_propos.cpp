@@ -1,5 +1,6 @@
 #include "a_propos.h"
 
+#include "data/embedded.h"
 #include "game/state.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/fonts.h"
@@ -47,7 +48,7 @@ TForm7::TForm7()
     Image1->setGeometry(8, 35, 57, 57);
     Image1->setAccessibleName(QStringLiteral("Logo"));
     Image1->GetPicture().SetGraphic(
-        std::make_unique<platform::BuiltInGraphic>(QStringLiteral(":/embedded/logo.png"), QSize(57, 57)));
+        std::make_unique<platform::BuiltInGraphic>(QString::fromLatin1(embedded::Logo), QSize(57, 57)));
 
     // The button band sits on the bottom edge of the client area, full width.
     constexpr int panel1Height = 35;

@@ -1,5 +1,6 @@
 #include "bravo.h"
 
+#include "data/embedded.h"
 #include "game/state.h"
 #include "platform/core/guard.h"
 #include "platform/widgets/picturebox.h"
@@ -20,7 +21,7 @@ TForm5::TForm5()
     Image1 = new platform::PictureBox(this, true);
     Image1->setGeometry(rect());
     Image1->GetPicture().SetGraphic(
-        std::make_unique<platform::BuiltInGraphic>(QStringLiteral(":/embedded/reward.png"), QSize(262, 229)));
+        std::make_unique<platform::BuiltInGraphic>(QString::fromLatin1(embedded::Reward), QSize(262, 229)));
     Client()->hide();
 
     Timer1 = new platform::Timer(this, 100, [this] { Timer1Timer(); });

@@ -81,9 +81,9 @@ void TForm3::UpdateRadioTabStops() {
 }
 
 void TForm3::Button1Click() {
-    if (RadioButton1->isChecked()) game::Operation = 0;
-    if (RadioButton2->isChecked()) game::Operation = 1;
-    if (RadioButton3->isChecked()) game::Operation = 2;
+    if (RadioButton1->isChecked()) game::Operation = game::Addition;
+    if (RadioButton2->isChecked()) game::Operation = game::Subtraction;
+    if (RadioButton3->isChecked()) game::Operation = game::Multiplication;
     game::RestartPending = 1;
     if (!Edit1->text().isEmpty()) game::MaxNumber = ValueOf(Edit1);
     if (!Edit4->text().isEmpty()) game::MaxErrors = ValueOf(Edit4);

@@ -1,3 +1,4 @@
+#include "data/embedded.h"
 #include "vostrel.h"
 
 #include "a_propos.h"
@@ -52,7 +53,7 @@ TForm1::TForm1()
     Image1->setGeometry(38, 20, 255, 319);
     Image1->setAccessibleName(QStringLiteral("Image du jeu"));
     Image1->GetPicture().SetGraphic(
-        std::make_unique<platform::BuiltInGraphic>(QStringLiteral(":/embedded/picture.png"), QSize(250, 315)));
+        std::make_unique<platform::BuiltInGraphic>(QString::fromLatin1(embedded::Picture), QSize(250, 315)));
 
     Timer1 = new platform::Timer(this, 100, [this] { Timer1Timer(); });
 
@@ -69,7 +70,7 @@ TForm1::TForm1()
     BitBtn1->setGeometry(254, 412, 57, 49);
     BitBtn1->setAccessibleName(QStringLiteral("Valider"));
     BitBtn1->setToolTip(QStringLiteral("Valider"));
-    BitBtn1->SetGlyph(platform::LoadBuiltInImage(QStringLiteral(":/embedded/glyph.png")));
+    BitBtn1->SetGlyph(platform::LoadBuiltInImage(QString::fromLatin1(embedded::Glyph)));
 
     edit2 = platform::MakeEdit(area, {126, 361, 57, 28}, QStringLiteral("Second nombre"));
     edit2->setReadOnly(true);

@@ -53,12 +53,12 @@ void JudgeAnswer(MainWindow& window) {
     // Only the settings dialog's three radio buttons ever set Operation; for any other value
     // no operand would be read and the expected result would stay 0.
     std::int32_t expected = 0;
-    if (Operation >= 0 && Operation <= 2) {
+    if (Operation >= Addition && Operation <= Multiplication) {
         const std::int32_t first = ParseInteger(window.Text(Box::Edit1));
         const std::int32_t second = ParseInteger(window.Text(Box::edit2));
-        if (Operation == 0) expected = WrapAdd(first, second);
-        if (Operation == 1) expected = WrapSub(first, second);
-        if (Operation == 2) expected = WrapMul(first, second);
+        if (Operation == Addition) expected = WrapAdd(first, second);
+        if (Operation == Subtraction) expected = WrapSub(first, second);
+        if (Operation == Multiplication) expected = WrapMul(first, second);
     }
 
     if (expected == Answer && ErrorCount < MaxErrors) {

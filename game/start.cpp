@@ -3,9 +3,9 @@
 namespace game {
 
 void ShowOperationSign(MainWindow& window) {
-    if (Operation == 0) window.SetSign("+");
-    if (Operation == 1) window.SetSign("-");
-    if (Operation == 2) window.SetSign("x");
+    if (Operation == Addition) window.SetSign("+");
+    if (Operation == Subtraction) window.SetSign("-");
+    if (Operation == Multiplication) window.SetSign("x");
 }
 
 void StartGame(MainWindow& window) {
@@ -31,7 +31,7 @@ void NewProblem(MainWindow& window) {
     window.SetText(Box::Edit1, FormatInteger(RandomBelow(MaxNumber)));
     if (ConstantOn == 1) window.SetText(Box::Edit1, FormatInteger(ConstantValue));
     window.SetText(Box::edit2, FormatInteger(RandomBelow(MaxNumber)));
-    if (Operation == 1) {
+    if (Operation == Subtraction) {
         const std::int32_t first = ParseInteger(window.Text(Box::Edit1));
         window.SetText(Box::edit2, FormatInteger(RandomBelow(first)));
     }

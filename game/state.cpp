@@ -35,7 +35,7 @@ void FormCreate(MainWindow& window) {
     ClockOn = true;
     ClockRunning = true;
     MaxNumber = 5;
-    Operation = 0;
+    Operation = Addition;
     MaxErrors = 3;
     // Shown before OperationsToWin gets its default, so Edit6 reads "0" until the first game.
     window.SetText(Box::Edit5, FormatInteger(CorrectCount));

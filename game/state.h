@@ -24,7 +24,12 @@ extern std::int32_t OperationsToWin;
 extern std::int32_t ErrorCount;
 extern std::int32_t TimeLimit;
 extern std::int32_t MaxErrors;
-extern std::int32_t Operation;  // 0 addition, 1 subtraction, 2 multiplication
+extern std::int32_t Operation;  // one of the three below
+
+// The values of Operation.
+inline constexpr std::int32_t Addition = 0;
+inline constexpr std::int32_t Subtraction = 1;
+inline constexpr std::int32_t Multiplication = 2;
 extern std::int32_t ConstantOn;  // 1 when the first operand is always ConstantValue
 extern std::int32_t ConstantValue;
 extern std::int32_t TimeLeft;

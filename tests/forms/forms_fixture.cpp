@@ -1,7 +1,6 @@
 #include "forms_fixture.h"
 
-#include "platform/pictures/jpeg.h"
-#include "platform/pictures/metafile/metafile.h"
+#include "forms/windows.h"
 #include "platform/pictures/picture.h"
 #include "platform/widgets/picturebox.h"
 
@@ -133,27 +132,19 @@ void GameWindows::SetUp() {
     previousFolder = QDir::currentPath();
     QDir::setCurrent(folder.path());
     game::ResetProcessState();
-    platform::RegisterStandardFormats();
-    platform::RegisterJpegFormats();
+    forms::InitializeUnits();
     app = std::make_unique<platform::Application>(QStringLiteral("vostrel"));
 }
 
 void GameWindows::Start() {
-    app->CreateForm(Form1);
-    app->CreateForm(Form2);
-    app->CreateForm(Form5);
+    forms::CreateWindows(*app);
     Form1->Show();
 }
 
 void GameWindows::TearDown() {
     Spin(20);
     while (OpenErrorBox()) TakeErrorBox();
-    delete Form5;
-    delete Form2;
-    delete Form1;
-    Form5 = nullptr;
-    Form2 = nullptr;
-    Form1 = nullptr;
+    forms::DestroyWindows();
     app.reset();
     QDir::setCurrent(previousFolder);
 }

@@ -62,27 +62,13 @@ protected:
             if (dialog && dialog->IsModal()) dialog->SetModalResult(platform::ModalResult::Cancel);
         Spin(20);
         while (OpenErrorBox()) TakeErrorBox();
-        delete Form7;
-        delete Form6;
-        Form7 = nullptr;
-        Form6 = nullptr;
-        delete Form5;
-        Form5 = nullptr;
-        delete Form3;
-        Form3 = nullptr;
         GameWindows::TearDown();
     }
 
     // Start-up as the program does it: the six windows in their order, then the main window
     // is shown and the first game starts.
     void StartAll() {
-        app->CreateForm(Form1);
-        app->CreateForm(Form2);
-        app->CreateForm(Form3);
-        app->CreateForm(Form5);
-        app->CreateForm(Form6);
-        app->CreateForm(Form7);
-        Form1->Show();
+        Start();
         Spin(20);
     }
 

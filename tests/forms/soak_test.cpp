@@ -18,13 +18,12 @@
 #include "forms/msg.h"
 #include "forms/param.h"
 #include "forms/vostrel.h"
+#include "forms/windows.h"
 
 #include "game/rules.h"
 #include "platform/core/application.h"
 #include "platform/core/form.h"
 #include "platform/help/helpviewer.h"
-#include "platform/pictures/jpeg.h"
-#include "platform/pictures/metafile/metafile.h"
 #include "platform/core/timer.h"
 
 #include <QAction>
@@ -167,12 +166,7 @@ private:
         ZoomTick = 0;
         ZoomFactor = 0;
         app = std::make_unique<platform::Application>(QStringLiteral("vostrel"));
-        app->CreateForm(Form1);
-        app->CreateForm(Form2);
-        app->CreateForm(Form3);
-        app->CreateForm(Form5);
-        app->CreateForm(Form6);
-        app->CreateForm(Form7);
+        forms::CreateWindows(*app);
         Form1->Show();
     }
 
@@ -182,18 +176,7 @@ private:
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         unwinding = false;
         platform::HelpViewer::Quit();
-        delete Form7;
-        delete Form6;
-        delete Form5;
-        delete Form3;
-        delete Form2;
-        delete Form1;
-        Form7 = nullptr;
-        Form6 = nullptr;
-        Form5 = nullptr;
-        Form3 = nullptr;
-        Form2 = nullptr;
-        Form1 = nullptr;
+        forms::DestroyWindows();
         app.reset();
     }
 
@@ -565,8 +548,7 @@ private:
 }  // namespace
 
 TEST(Soak, AChildAndAParentPlayAtRandomWithBrokenFilesAndNothingBreaks) {
-    platform::RegisterStandardFormats();
-    platform::RegisterJpegFormats();
+    forms::InitializeUnits();
     platform::Timer::SetSimulatedTime(true);
     Soak soak(EnvNumber("VOSTREL_SOAK_SEED", 1), EnvNumber("VOSTREL_SOAK_ACTIONS", 10000));
     soak.Run();

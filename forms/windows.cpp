@@ -1,0 +1,49 @@
+#include "windows.h"
+
+#include "a_propos.h"
+#include "bravo.h"
+#include "image.h"
+#include "msg.h"
+#include "param.h"
+#include "vostrel.h"
+
+#include "platform/core/application.h"
+#include "platform/pictures/jpeg.h"
+#include "platform/pictures/metafile/metafile.h"
+
+namespace forms {
+
+namespace {
+
+template <typename T>
+void Destroy(T*& window) {
+    delete window;
+    window = nullptr;
+}
+
+}  // namespace
+
+void InitializeUnits() {
+    platform::RegisterStandardFormats();
+    platform::RegisterJpegFormats();
+}
+
+void CreateWindows(platform::Application& application) {
+    application.CreateForm(Form1);
+    application.CreateForm(Form2);
+    application.CreateForm(Form3);
+    application.CreateForm(Form5);
+    application.CreateForm(Form6);
+    application.CreateForm(Form7);
+}
+
+void DestroyWindows() {
+    Destroy(Form7);
+    Destroy(Form6);
+    Destroy(Form5);
+    Destroy(Form3);
+    Destroy(Form2);
+    Destroy(Form1);
+}
+
+}  // namespace forms

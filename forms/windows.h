@@ -1,0 +1,22 @@
+#pragma once
+// The six windows of the game: created at start-up in their order, destroyed at the end the
+// last created first. The program and the tests both make them here.
+
+namespace platform {
+class Application;
+}  // namespace platform
+
+namespace forms {
+
+// What the game sets up before its first window: the picture formats, JPEG included.
+void InitializeUnits();
+
+// Creates Form1, Form2, Form3, Form5, Form6 and Form7, in this order, hidden; each creation
+// handler runs inside it.
+void CreateWindows(platform::Application& application);
+
+// Destroys the windows that exist, Form7 first and Form1 last, and clears their references.
+// The main window's media player cuts a cue still sounding as it goes.
+void DestroyWindows();
+
+}  // namespace forms
