@@ -128,7 +128,7 @@ TEST_F(EndOfGame, OuiStartsTheNextGameWithTheClockRestored) {
         EXPECT_EQ(seeds - seedsBefore, c.startGameRunsAfter ? 1 : 0);
         if (!c.startGameRunsAfter) {
             // The restart step and the one-frame restart sequence finish the new game.
-            Spin(250);
+            WaitFor([] { return game::RestartPending == 0 && game::FrameIndex == 2; });
             EXPECT_EQ(game::RestartPending, 0);
             EXPECT_EQ(game::FrameIndex, 2);
             EXPECT_EQ(game::FrameEnd, 2);
@@ -142,19 +142,26 @@ TEST_F(EndOfGame, OuiStartsTheNextGameWithTheClockRestored) {
     }
 }
 
-TEST_F(EndOfGame, NonEndsTheApplicationWhateverTheEnd) {
-    for (End end : {End::Win, End::LossByErrors, End::LossByClock}) {
-        SCOPED_TRACE(Name(end));
-        game::ClockRunning = false;
-        PlayTo(end, Reply::Non);
-        EXPECT_TRUE(app->Terminated());
-        EXPECT_TRUE(game::ClockRunning);
-        EXPECT_FALSE(Form2->isVisible());
-        EXPECT_FALSE(Form5->isVisible());
-        // A fresh application for the next case.
-        TearDown();
-        SetUp();
-    }
+// Every end of a game, each in an application of its own, since "NON" ends it.
+class EveryEnd : public EndOfGame, public ::testing::WithParamInterface<End> {};
+
+INSTANTIATE_TEST_SUITE_P(AfterEachEnd, EveryEnd, ::testing::Values(End::Win, End::LossByErrors, End::LossByClock),
+                         [](const ::testing::TestParamInfo<End>& info) {
+                             switch (info.param) {
+                             case End::Win: return "Win";
+                             case End::LossByErrors: return "LossByErrors";
+                             case End::LossByClock: return "LossByClock";
+                             }
+                             return "";
+                         });
+
+TEST_P(EveryEnd, NonEndsTheApplication) {
+    game::ClockRunning = false;
+    PlayTo(GetParam(), Reply::Non);
+    EXPECT_TRUE(app->Terminated());
+    EXPECT_TRUE(game::ClockRunning);
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_FALSE(Form5->isVisible());
 }
 
 TEST_F(EndOfGame, CloseBoxLeavesTheGameWhereTheEndLeftIt) {
@@ -177,8 +184,7 @@ TEST_F(EndOfGame, CloseBoxLeavesTheGameWhereTheEndLeftIt) {
         if (c.end == End::Win) {
             EXPECT_EQ(app->FocusedForm(), Form5);
             Form1->activateWindow();  // the child clicks into the main window
-            Spin(100);
-            EXPECT_EQ(seeds, seedsBefore + 1);
+            EXPECT_TRUE(WaitFor([&] { return seeds == seedsBefore + 1; }));
             EXPECT_EQ(game::CorrectCount, 0);
             Form5->Close();
         } else {

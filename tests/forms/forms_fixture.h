@@ -10,6 +10,10 @@
 #include "game/rules.h"
 #include "platform/core/application.h"
 
+#include "boxes.h"
+#include "events.h"
+#include "files.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QDir>
@@ -29,20 +33,6 @@ QRgb FrameColour(int number);
 void WriteWav(const QString& name, double seconds);
 // Writes the game's data files into folder/bitmap: frames, glyphs, the reward picture, cues.
 void WriteRunFolder(const QString& folder);
-
-// Runs the event loop for ms milliseconds.
-void Spin(int ms);
-// Runs f from the event loop after ms milliseconds (inside whatever modal loop is running).
-void Later(int ms, std::function<void()> f);
-// Runs action from the event loop (inside whatever modal loop is running) as soon as
-// condition holds, checking every few milliseconds for at most ms.
-void When(std::function<bool()> condition, std::function<void()> action, int ms = 10000);
-// Waits (running events) until condition holds or ms pass; returns whether it held.
-bool WaitFor(const std::function<bool()>& condition, int ms = 3000);
-
-// The error box now open, if any, and closing it.
-QMessageBox* OpenErrorBox();
-QString TakeErrorBox();  // the text of the open error box, which is then closed ("" if none)
 
 class GameWindows : public ::testing::Test {
 protected:

@@ -97,9 +97,3 @@ TEST_F(RewardWindow, AFailedActivationAfterAGoodOneNeverGrowsPastTheScreen) {
     }
     EXPECT_EQ(largest, screen) << "each side stops at the screen's";
 }
-
-TEST(RewardZoom, TicksWrapWithoutUndefinedBehaviour) {
-    ZoomTick = 2147483647;
-    ZoomTick = game::WrapAdd(ZoomTick, 1);
-    EXPECT_EQ(ZoomTick, -2147483647 - 1);
-}

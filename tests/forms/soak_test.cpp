@@ -26,6 +26,9 @@
 #include "platform/help/helpviewer.h"
 #include "platform/core/timer.h"
 
+#include "boxes.h"
+#include "files.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -75,25 +78,6 @@ int EnvNumber(const char* name, int fallback) {
     return ok ? value : fallback;
 }
 
-QMessageBox* OpenErrorBox() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
-    return nullptr;
-}
-
-int OpenErrorBoxes() {
-    int count = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMessageBox*>(w) && w->isVisible()) ++count;
-    return count;
-}
-
-QFileDialog* OpenFileDialog() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) return dialog;
-    return nullptr;
-}
-
 // Runs the player's next move every time the event loop is free, inside whatever modal loop is
 // running. Like the game's own timers it re-arms before it acts, since Qt does not deliver a
 // timer's event again while one is still being handled.
@@ -125,11 +109,6 @@ std::map<QString, QByteArray> ReadRunFiles() {
     QFile help(QStringLiteral(VOSTREL_RUN_DIR "/vostrel.hlp"));
     if (help.open(QIODevice::ReadOnly)) files[QStringLiteral("vostrel.hlp")] = help.readAll();
     return files;
-}
-
-void WriteFile(const QString& name, const QByteArray& bytes) {
-    QFile file(name);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
 }
 
 class Soak {

@@ -21,15 +21,15 @@ enum class Site { Step, Win, Wrong, LossByErrors, LossByClock };
 struct Case {
     Site site;
     const char* file;
-    const char* name;
+    const char* name;  // as a test name
 };
 
 const Case cases[] = {
-    {Site::Step, "bitmap/cais.wav", "step"},
-    {Site::Win, "bitmap/bag.wav", "win"},
-    {Site::Wrong, "bitmap/nucl.wav", "wrong"},
-    {Site::LossByErrors, "bitmap/vais.wav", "loss by errors"},
-    {Site::LossByClock, "bitmap/vais.wav", "loss by the clock"},
+    {Site::Step, "bitmap/cais.wav", "Step"},
+    {Site::Win, "bitmap/bag.wav", "Win"},
+    {Site::Wrong, "bitmap/nucl.wav", "Wrong"},
+    {Site::LossByErrors, "bitmap/vais.wav", "LossByErrors"},
+    {Site::LossByClock, "bitmap/vais.wav", "LossByClock"},
 };
 
 const QString missingText = QStringLiteral(
@@ -81,13 +81,17 @@ protected:
     QString problemBefore;
 };
 
+// Each of the five places that plays a cue, in a fresh game.
+class EveryCueSite : public SoundCues, public ::testing::WithParamInterface<Case> {};
+
 }  // namespace
 
-TEST_F(SoundCues, AMissingCueStopsItsSiteAndTheSoundOffLetsItComplete) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+INSTANTIATE_TEST_SUITE_P(AtEachSite, EveryCueSite, ::testing::ValuesIn(cases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST_P(EveryCueSite, AMissingCueStopsItsSiteAndTheSoundOffLetsItComplete) {
+    const Case& c = GetParam();
+    {
         RemoveFile(QString::fromLatin1(c.file));
         Start();
 
@@ -147,12 +151,10 @@ TEST_F(SoundCues, ACueThatIsNotAPlayableSoundIsReported) {
     EXPECT_TRUE(reports[0].startsWith(QStringLiteral("Le fichier spécifié ne peut pas être lu"))) << reports[0].toStdString();
 }
 
-TEST_F(SoundCues, EveryCueSiteCompletesWhetherOrNotTheMachineHasASoundOutput) {
+TEST_P(EveryCueSite, CompletesWhetherOrNotTheMachineHasASoundOutput) {
     // The suite runs this test with SDL's dummy output and again with no output at all.
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
+    const Case& c = GetParam();
+    {
         Start();
         const QStringList reports = RunSite(c.site);
         EXPECT_TRUE(reports.isEmpty()) << reports.join(QStringLiteral(" | ")).toStdString();

@@ -5,6 +5,9 @@
 #include "platform/core/guard.h"
 #include "platform/core/timer.h"
 
+#include "boxes.h"
+#include "events.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMessageBox>
@@ -32,31 +35,6 @@ public:
     QPushButton* button;
     int activations = 0;
 };
-
-// Runs the event loop for a while, so queued and window-system events arrive.
-void Spin(int ms = 50) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-// Runs f from the event loop, once the next modal loop is running.
-void Later(int ms, std::function<void()> f) {
-    QTimer::singleShot(ms, qApp, [f = std::move(f)] { platform::Guard(f); });
-}
-
-QMessageBox* OpenErrorBox() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
-    return nullptr;
-}
-
-int OpenErrorBoxes() {
-    int count = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMessageBox*>(w) && w->isVisible()) ++count;
-    return count;
-}
 
 class ApplicationTest : public ::testing::Test {
 protected:
@@ -233,8 +211,7 @@ TEST_F(ApplicationTest, UserFocusIntoAnotherFormActivatesItButErrorBoxesDoNot) {
     EXPECT_EQ(app->FocusedForm(), other);
 
     main->activateWindow();  // the player clicks into the main window
-    Spin(100);
-    EXPECT_EQ(main->activations, 2);
+    EXPECT_TRUE(WaitFor([&] { return main->activations == 2; }));
 
     Later(20, [] {
         ASSERT_NE(OpenErrorBox(), nullptr);

@@ -11,6 +11,8 @@
 #include "platform/pictures/metafile/metafile.h"
 #include "platform/pictures/picture.h"
 
+#include "files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,15 +23,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QString MessageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return QStringLiteral("(no error)");
-}
 
 class OddFiles : public ::testing::Test {
 protected:

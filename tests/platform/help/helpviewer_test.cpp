@@ -3,6 +3,8 @@
 
 #include "platform/help/helpviewer.h"
 
+#include "files.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -47,12 +49,6 @@ const QByteArray MiniHelp = QByteArrayLiteral(
     "@titre La fin\n"
     "@index quitter\n"
     "Au revoir.\n");
-
-void WriteFile(const QString& name, const QByteArray& bytes) {
-    QFile file(name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 template <typename T>
 T* Part(const char* name) {

@@ -6,6 +6,8 @@
 #include "platform/pictures/metafile/metafile.h"
 #include "platform/pictures/picture.h"
 
+#include "files.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -33,16 +35,6 @@ using platform::Picture;
 
 // ---- Fixtures, made here byte by byte so each one shows exactly the fault it is about ----
 
-void PutU16(QByteArray& out, int value) {
-    out.append(static_cast<char>(value & 0xff));
-    out.append(static_cast<char>((value >> 8) & 0xff));
-}
-
-void PutU32(QByteArray& out, qint64 value) {
-    PutU16(out, static_cast<int>(value & 0xffff));
-    PutU16(out, static_cast<int>((value >> 16) & 0xffff));
-}
-
 // A bottom-up BMP with a 40-byte header. rowsTopFirst holds each row's pixel bytes, unpadded.
 QByteArray MakeBmp(int width, int height, int bits, const std::vector<QRgb>& palette,
                    const std::vector<QByteArray>& rowsTopFirst) {
@@ -56,20 +48,20 @@ QByteArray MakeBmp(int width, int height, int bits, const std::vector<QRgb>& pal
     }
     const qint64 offset = 14 + 40 + 4 * static_cast<qint64>(palette.size());
     QByteArray out("BM");
-    PutU32(out, offset + pixels.size());
-    PutU32(out, 0);
-    PutU32(out, offset);
-    PutU32(out, 40);
-    PutU32(out, width);
-    PutU32(out, height);
-    PutU16(out, 1);
-    PutU16(out, bits);
-    PutU32(out, 0);  // no compression
-    PutU32(out, pixels.size());
-    PutU32(out, 2835);
-    PutU32(out, 2835);
-    PutU32(out, static_cast<qint64>(palette.size()));
-    PutU32(out, 0);
+    Put32(out, offset + pixels.size());
+    Put32(out, 0);
+    Put32(out, offset);
+    Put32(out, 40);
+    Put32(out, width);
+    Put32(out, height);
+    Put16(out, 1);
+    Put16(out, bits);
+    Put32(out, 0);  // no compression
+    Put32(out, pixels.size());
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, static_cast<qint64>(palette.size()));
+    Put32(out, 0);
     for (QRgb color : palette) {
         out.append(static_cast<char>(qBlue(color)));
         out.append(static_cast<char>(qGreen(color)));
@@ -102,51 +94,6 @@ QByteArray AnnouncingBmp(int width, int height) {
     QByteArray bmp = MakeBmp(width, height, 24, {}, {});
     bmp.append(QByteArray(118 - bmp.size(), '\x7f'));
     return bmp;
-}
-
-enum class Scans { Baseline, Progressive, OnePerCoefficient };
-
-// A JPEG of image: baseline, libjpeg's usual progressive script (about ten scans), or one scan
-// per coefficient and component (190 scans).
-QByteArray EncodeJpeg(const QImage& source, Scans scans = Scans::Baseline) {
-    const QImage image = source.convertToFormat(QImage::Format_RGB888);
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr errors;
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(image.width());
-    cinfo.image_height = static_cast<JDIMENSION>(image.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 95, TRUE);
-    std::vector<jpeg_scan_info> script;
-    if (scans == Scans::Progressive) {
-        jpeg_simple_progression(&cinfo);
-    } else if (scans == Scans::OnePerCoefficient) {
-        script.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
-        for (int component = 0; component < 3; ++component) {
-            for (int k = 1; k < 64; ++k) {
-                script.push_back({1, {component, 0, 0, 0}, k, k, 0, 0});
-            }
-        }
-        cinfo.scan_info = script.data();
-        cinfo.num_scans = static_cast<int>(script.size());
-    }
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = static_cast<int>(cinfo.next_scanline);
-        JSAMPROW row = const_cast<uchar*>(image.constScanLine(y));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray out(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    std::free(buffer);
-    return out;
 }
 
 // 64 x 48: red on the left and blue on the right of the top half, noise below, so that most
@@ -198,13 +145,13 @@ QByteArray TwoImageIcon() {
     const QByteArray smallImage = small.mid(22);
     const QByteArray largeImage = large.mid(22);
     QByteArray out;
-    PutU16(out, 0);
-    PutU16(out, 1);
-    PutU16(out, 2);
+    Put16(out, 0);
+    Put16(out, 1);
+    Put16(out, 2);
     out += small.mid(6, 12);
-    PutU32(out, 6 + 32);
+    Put32(out, 6 + 32);
     out += large.mid(6, 12);
-    PutU32(out, 6 + 32 + smallImage.size());
+    Put32(out, 6 + 32 + smallImage.size());
     return out + smallImage + largeImage;
 }
 
@@ -236,18 +183,7 @@ protected:
 
     // Writes a file given by its game name ("\" folders).
     static void Write(const QString& gameName, const QByteArray& content) {
-        QFile file(QString(gameName).replace(QLatin1Char('\\'), QLatin1Char('/')));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(content), content.size());
-    }
-
-    static QString MessageOf(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const Error& error) {
-            return QString::fromStdString(error.what());
-        }
-        return QStringLiteral("(no error)");
+        WriteFile(QString(gameName).replace(QLatin1Char('\\'), QLatin1Char('/')), content);
     }
 
     static QImage Render(const Picture& picture) {

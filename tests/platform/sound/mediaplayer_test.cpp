@@ -3,6 +3,8 @@
 
 #include "platform/sound/mediaplayer.h"
 
+#include "files.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -52,56 +54,10 @@ void* CountingRealloc(void* block, std::size_t size) {
 
 constexpr int Frequency = 22050;
 
-void Put16(QByteArray& bytes, std::uint16_t value) {
-    bytes.append(char(value & 0xff));
-    bytes.append(char(value >> 8));
-}
-
-void Put32(QByteArray& bytes, std::uint32_t value) {
-    Put16(bytes, std::uint16_t(value & 0xffff));
-    Put16(bytes, std::uint16_t(value >> 16));
-}
-
-struct WavShape {
-    std::uint32_t frequency = Frequency;
-    std::uint16_t channels = 1;
-    std::optional<std::uint32_t> dataLength;  // what the data chunk announces, if not the truth
-    std::optional<std::uint32_t> formatLength;
-    bool oddChunkBeforeData = false;  // a LIST chunk of odd size, padded, as editors write them
-};
-
 WavShape Shape(const std::function<void(WavShape&)>& change) {
     WavShape shape;
     change(shape);
     return shape;
-}
-
-// A 16-bit PCM WAV holding exactly the given samples.
-QByteArray Wav(const std::vector<std::int16_t>& samples, WavShape shape = {}) {
-    QByteArray body;
-    body.append("WAVE");
-    body.append("fmt ");
-    Put32(body, shape.formatLength.value_or(16));
-    Put16(body, 1);
-    Put16(body, shape.channels);
-    Put32(body, shape.frequency);
-    Put32(body, shape.frequency * 2 * shape.channels);
-    Put16(body, std::uint16_t(2 * shape.channels));
-    Put16(body, 16);
-    if (shape.oddChunkBeforeData) {
-        body.append("LIST");
-        Put32(body, 5);
-        body.append("INFOx");
-        body.append('\0');
-    }
-    body.append("data");
-    Put32(body, shape.dataLength.value_or(std::uint32_t(samples.size() * 2)));
-    for (std::int16_t sample : samples) {
-        Put16(body, std::uint16_t(sample));
-    }
-    QByteArray file("RIFF");
-    Put32(file, std::uint32_t(body.size()));
-    return file + body;
 }
 
 // A cue whose samples are all positive and a cue whose samples are all negative, neither ever
@@ -173,11 +129,7 @@ protected:
         ::setenv("SDL_DISKAUDIOFILE", folder.filePath(name).toLocal8Bit().constData(), 1);
     }
 
-    void WriteFile(const QString& name, const QByteArray& bytes) {
-        QFile file(folder.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    }
+    void WriteFile(const QString& name, const QByteArray& bytes) { ::WriteFile(folder.filePath(name), bytes); }
 
     qint64 DiskOutputSize(const QString& name) const {
         return QFileInfo(folder.filePath(name)).size();
