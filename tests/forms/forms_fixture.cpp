@@ -72,7 +72,7 @@ void GameWindows::TearDown() {
     QDir::setCurrent(previousFolder);
 }
 
-QString GameWindows::RightAnswer() const {
+QString RightAnswer() {
     const std::int32_t a = game::ParseInteger(Form1->Edit1->text().toStdString());
     const std::int32_t b = game::ParseInteger(Form1->edit2->text().toStdString());
     switch (game::Operation) {

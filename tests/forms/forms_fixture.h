@@ -34,6 +34,9 @@ void WriteWav(const QString& name, double seconds);
 // Writes the game's data files into folder/bitmap: frames, glyphs, the reward picture, cues.
 void WriteRunFolder(const QString& folder);
 
+// The answer to the problem on screen in the main window.
+QString RightAnswer();
+
 class GameWindows : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -42,8 +45,6 @@ protected:
     // Creates the windows in their order and runs the start of the message loop: the main
     // window is shown and the first game starts.
     void Start();
-    // The answer to the problem on screen.
-    QString RightAnswer() const;
     // Types text into the answer entry and presses Enter, through the real widgets.
     void Answer(const QString& text);
     void RemoveFile(const QString& name);  // e.g. "bitmap/btn2.bmp"

@@ -28,6 +28,7 @@
 
 #include "boxes.h"
 #include "files.h"
+#include "forms_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -235,15 +236,9 @@ private:
             QTest::keyClicks(edit, text);
     }
 
-    QString RightAnswer() const {
+    static QString AnswerOnScreen() {
         try {
-            const std::int32_t a = game::ParseInteger(Form1->Edit1->text().toStdString());
-            const std::int32_t b = game::ParseInteger(Form1->edit2->text().toStdString());
-            switch (game::Operation) {
-            case 1: return QString::number(game::WrapSub(a, b));
-            case 2: return QString::number(game::WrapMul(a, b));
-            default: return QString::number(game::WrapAdd(a, b));
-            }
+            return RightAnswer();
         } catch (const std::exception&) {
             return QStringLiteral("0");  // no problem on screen: a game start failed
         }
@@ -255,7 +250,7 @@ private:
         case 1: return Pick<QString>({"abc", " 7", "7 ", "$F", "0x1", "-", "99999999999", "2147483648", "+3"});
         case 2:
         case 3: return QString::number(Roll(30) - 5);
-        default: return RightAnswer();
+        default: return AnswerOnScreen();
         }
     }
 
