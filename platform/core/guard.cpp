@@ -1,5 +1,7 @@
 #include "guard.h"
 
+#include "log.h"
+
 #include "application.h"
 
 #include <QMessageBox>
@@ -7,6 +9,8 @@
 #include <exception>
 
 namespace platform {
+
+Q_LOGGING_CATEGORY(LogCore, "vostrel.core", QtWarningMsg)
 
 namespace {
 
@@ -30,7 +34,11 @@ QString MessageOf(const std::exception_ptr& error) {
 }
 
 void Show(const void* step, const QString& message) {
-    if (errorBoxOpen) return;
+    if (errorBoxOpen) {
+        qCDebug(LogCore) << "an error box is open; not shown:" << message;
+        return;
+    }
+    qCInfo(LogCore) << "error box:" << message;
     errorBoxOpen = true;
     lastReport = {step, message};
     QMessageBox box(QMessageBox::Critical, Application::Title(), ErrorBoxText(message), QMessageBox::Ok);
@@ -55,7 +63,10 @@ void GuardRetried(const void* step, const std::function<void()>& handler) {
         handler();
     } catch (...) {
         const QString message = MessageOf(std::current_exception());
-        if (lastReport.step == step && lastReport.message == message) return;
+        if (lastReport.step == step && lastReport.message == message) {
+            qCDebug(LogCore) << "the same failure of a retried step again; not shown:" << message;
+            return;
+        }
         Show(step, message);
         return;
     }

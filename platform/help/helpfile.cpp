@@ -1,5 +1,6 @@
 #include "helpfile.h"
 
+#include "log.h"
 #include "platform/core/files.h"
 
 #include <QHash>
@@ -8,6 +9,8 @@
 #include <algorithm>
 
 namespace platform {
+
+Q_LOGGING_CATEGORY(LogHelp, "vostrel.help", QtWarningMsg)
 
 namespace {
 
@@ -176,13 +179,15 @@ HelpBook ParseHelpText(const QByteArray& bytes) {
 
 HelpBook ReadHelpFile(const QString& name) {
     const FileBytes file = ReadFileBytes(name, MaxHelpFileBytes);
+    HelpBook book;
     if (file.status != FileStatus::Read && file.status != FileStatus::TooLarge) {
-        HelpBook cannotOpen;
-        cannotOpen.status = HelpFileStatus::CannotOpen;
-        return cannotOpen;
+        book.status = HelpFileStatus::CannotOpen;
+    } else {
+        // A file that is too long is refused by the parser, which sees one byte too many.
+        book = ParseHelpText(file.bytes);
     }
-    // A file that is too long is refused by the parser, which sees one byte too many.
-    return ParseHelpText(file.bytes);
+    if (book.status != HelpFileStatus::Read) qCInfo(LogHelp) << HelpProblemMessage(name, book);
+    return book;
 }
 
 QString HelpProblemMessage(const QString& name, const HelpBook& book) {

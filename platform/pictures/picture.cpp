@@ -1,10 +1,14 @@
 #include "picture.h"
 
+#include "log.h"
+
 #include "platform/core/files.h"
 
 #include <QImageReader>
 
 namespace platform {
+
+Q_LOGGING_CATEGORY(LogPictures, "vostrel.pictures", QtWarningMsg)
 
 namespace {
 
@@ -58,14 +62,19 @@ Picture::Picture(QObject* parent) : QObject(parent) {}
 Picture::~Picture() = default;
 
 void Picture::LoadFromFile(const QString& name) {
-    const QString ext = GraphicExtension(name);
-    const FileFormat* format = FindFileFormat(ext);
-    if (format == nullptr) {
-        throw Error(QStringLiteral("Extension de fichier graphique inconnue (.%1)").arg(ext));
+    std::unique_ptr<Graphic> loaded;
+    try {
+        const QString ext = GraphicExtension(name);
+        const FileFormat* format = FindFileFormat(ext);
+        if (format == nullptr) {
+            throw Error(QStringLiteral("Extension de fichier graphique inconnue (.%1)").arg(ext));
+        }
+        // Built aside and swapped in only once complete, so any failure keeps the old picture.
+        loaded = format->reader(ReadWholeFile(name));
+    } catch (const std::exception& error) {
+        qCInfo(LogPictures) << "cannot load" << name << "-" << error.what();
+        throw;
     }
-    const GraphicReader reader = format->reader;
-    // Built aside and swapped in only once complete, so any failure keeps the old picture.
-    std::unique_ptr<Graphic> loaded = reader(ReadWholeFile(name));
     SetGraphic(std::move(loaded));
 }
 

@@ -1,5 +1,6 @@
 #include "mediaplayer.h"
 
+#include "log.h"
 #include "platform/core/bytes.h"
 #include "platform/core/files.h"
 #include "sdl_library.h"
@@ -8,6 +9,8 @@
 
 
 namespace platform {
+
+Q_LOGGING_CATEGORY(LogSound, "vostrel.sound", QtWarningMsg)
 
 namespace {
 
@@ -174,10 +177,17 @@ void MediaPlayer::Open() {
     }
     sound.reset();
 
-    std::unique_ptr<Sound> loaded = DecodeWav(ReadSoundFile(FileName));
+    std::unique_ptr<Sound> loaded;
+    try {
+        loaded = DecodeWav(ReadSoundFile(FileName));
+    } catch (const MediaError& error) {
+        qCInfo(LogSound) << "the cue" << FileName << "failed:" << error.what();
+        throw;
+    }
     if (!loaded) {
         // Without the SDL library there is no sound output: the file has been checked, and
         // the play is refused.
+        qCInfo(LogSound) << "no SDL library: the cue" << FileName << "is silent";
         return;
     }
     StartAudio();
@@ -222,8 +232,10 @@ void MediaPlayer::StartAudio() {
     if (!application.isEmpty()) {
         Sdl()->SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, application.toUtf8().constData());
     }
+    QuietAlsa();
     audioStarted = Sdl()->SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     audioUnavailable = !audioStarted;
+    if (audioUnavailable) qCInfo(LogSound) << "no audio output:" << Sdl()->SDL_GetError();
 }
 
 void MediaPlayer::PrepareOutput(const Sound& next) {
@@ -240,6 +252,7 @@ void MediaPlayer::PrepareOutput(const Sound& next) {
     auto opened = std::make_unique<Output>();
     opened->device = Sdl()->SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     // A refusal leaves no device: the sound stays open and its play is silent.
+    if (opened->device == 0) qCInfo(LogSound) << "no audio device:" << Sdl()->SDL_GetError();
     if (opened->device != 0) {
         opened->audioFormat = wanted;
         output = std::move(opened);

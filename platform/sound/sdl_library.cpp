@@ -1,5 +1,9 @@
 #include "sdl_library.h"
 
+#include "log.h"
+
+#include <cstdarg>
+#include <cstdio>
 #include <dlfcn.h>
 
 namespace platform {
@@ -19,7 +23,32 @@ const SdlLibrary* Load() {
     return complete ? &library : nullptr;
 }
 
+// ALSA's error handler: one line into the log, nothing on the terminal.
+void AlsaError(const char* file, int line, const char* function, int error, const char* format, ...) {
+    if (!LogSound().isDebugEnabled()) return;
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    qCDebug(LogSound) << "ALSA:" << file << line << function << error << text;
+}
+
 }  // namespace
+
+void QuietAlsa() {
+    static const bool quiet = [] {
+        // Opened and kept open: SDL's own dlopen of the same library then finds this instance,
+        // with its handler already set.
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return false;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        auto* setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        return setHandler && setHandler(&AlsaError) == 0;
+    }();
+    static_cast<void>(quiet);
+}
 
 const SdlLibrary* Sdl() {
     static const SdlLibrary* const library = Load();

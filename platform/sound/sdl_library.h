@@ -11,6 +11,7 @@ namespace platform {
     X(SDL_ClearQueuedAudio)                                                                        \
     X(SDL_CloseAudioDevice)                                                                        \
     X(SDL_FreeWAV)                                                                                 \
+    X(SDL_GetError)                                                                                \
     X(SDL_GetAudioDeviceStatus)                                                                    \
     X(SDL_GetQueuedAudioSize)                                                                      \
     X(SDL_InitSubSystem)                                                                           \
@@ -33,5 +34,10 @@ struct SdlLibrary {
 // The library, loaded at the first call; null when it cannot be loaded, which the game treats
 // like a machine without sound output.
 const SdlLibrary* Sdl();
+
+// On a machine without a sound card, the ALSA library that SDL opens prints its complaints to
+// the terminal whenever audio starts. Called before audio starts, this sends them to the sound
+// wing's log instead (they show with QT_LOGGING_RULES="vostrel.sound.debug=true").
+void QuietAlsa();
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "picturebox.h"
 
+#include "log.h"
+
 #include "platform/pictures/bmp.h"
 #include "platform/core/guard.h"
 
@@ -7,6 +9,8 @@
 #include <QPainter>
 
 namespace platform {
+
+Q_LOGGING_CATEGORY(LogWidgets, "vostrel.widgets", QtWarningMsg)
 
 PictureBox::PictureBox(QWidget* parent, bool stretchToFit) : QWidget(parent), stretch(stretchToFit) {
     connect(&picture, &Picture::changed, this, [this] {
@@ -27,6 +31,7 @@ void PictureBox::paintEvent(QPaintEvent* /*event*/) {
         // Reported once; the picture then stays blank rather than failing at every repaint.
         drawFailed = true;
         const QString message = QString::fromUtf8(error.what());
+        qCInfo(LogWidgets) << "a picture failed to draw:" << message;
         QMetaObject::invokeMethod(this, [message] { ShowError(message); }, Qt::QueuedConnection);
     }
 }

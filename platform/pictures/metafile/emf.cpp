@@ -2,6 +2,8 @@
 // header with the picture's frame and the reference device it was recorded on.
 
 #include "platform/core/error.h"
+
+#include "log.h"
 #include "device.h"
 #include "dib.h"
 #include "formats.h"
@@ -358,7 +360,9 @@ public:
             Add(r.U32(8), std::monostate{});
             break;
         default:
-            break;  // comments, palettes, colour management and the rest draw nothing here
+            // Comments, palettes, colour management and the rest draw nothing here.
+            qCDebug(LogMetafile) << "EMF record not played:" << r.U32(0);
+            break;
         }
     }
 

@@ -1,5 +1,7 @@
 #include "metafile.h"
 
+#include "log.h"
+
 #include "platform/pictures/bmp.h"
 #include "platform/core/bytes.h"
 #include "platform/pictures/icon.h"
@@ -11,6 +13,8 @@
 #include <cmath>
 
 namespace platform {
+
+Q_LOGGING_CATEGORY(LogMetafile, "vostrel.metafile", QtWarningMsg)
 
 namespace {
 

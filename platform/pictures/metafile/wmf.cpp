@@ -3,6 +3,8 @@
 // with its size in words and a function number, parameters stored last first.
 
 #include "platform/core/error.h"
+
+#include "log.h"
 #include "device.h"
 #include "dib.h"
 #include "formats.h"
@@ -283,7 +285,9 @@ public:
             objects.Add(std::monostate{});
             break;
         default:
-            break;  // records without a picture of their own, or not played here
+            // Records without a picture of their own, or not played here.
+            qCDebug(LogMetafile) << "WMF record not played:" << Qt::hex << r.U16(4);
+            break;
         }
     }
 

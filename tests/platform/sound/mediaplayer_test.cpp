@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QStringList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -285,6 +287,38 @@ TEST_F(MediaPlayerTest, NoAudioOutputIsASilentPlayButBadFilesStillFail) {
     } catch (const platform::MediaError& error) {
         EXPECT_EQ(std::string(error.what()), NotFound);
     }
+}
+
+// What the sound wing says under its logging category: nothing by default; with its messages
+// switched on, a machine without sound output and a cue that fails are told apart.
+TEST_F(MediaPlayerTest, ItsLogTellsNoSoundOutputFromAFailedCueAndIsQuietByDefault) {
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context,
+                                                                const QString& text) {
+        if (QLatin1String(context.category) == QLatin1String("vostrel.sound")) logged << text;
+    });
+    ::setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
+    WriteFile(QStringLiteral("bitmap/cue.wav"), Wav(Cue(Frequency / 10, +1)));
+    const auto playBoth = [this] {
+        player.FileName = QStringLiteral("bitmap\\cue.wav");
+        player.Open();
+        player.Close();
+        player.FileName = QStringLiteral("bitmap\\absent.wav");
+        EXPECT_THROW(player.Open(), platform::MediaError);
+    };
+
+    playBoth();
+    EXPECT_TRUE(logged.isEmpty()) << logged.join(QLatin1Char('|')).toStdString();
+
+    QLoggingCategory::setFilterRules(QStringLiteral("vostrel.sound.info=true"));
+    playBoth();
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(logged.size(), 2) << logged.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(logged[0].startsWith(QStringLiteral("no audio output:"))) << logged[0].toStdString();
+    EXPECT_TRUE(logged[1].startsWith(QStringLiteral("the cue \"bitmap\\\\absent.wav\" failed:")))
+        << logged[1].toStdString();
 }
 
 TEST_F(MediaPlayerTest, CloseCutsTheSoundAndThePlayerOpensAgain) {

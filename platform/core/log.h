@@ -1,0 +1,9 @@
+#pragma once
+// This wing's messages, under the logging category "vostrel.core". They are quiet by default;
+// QT_LOGGING_RULES="vostrel.core.info=true" (or ".debug") shows them.
+
+#include <QLoggingCategory>
+
+namespace platform {
+Q_DECLARE_LOGGING_CATEGORY(LogCore)
+}  // namespace platform
