@@ -20,6 +20,10 @@ inline constexpr int MaxBitmapSide = 4096;
 // or when the header describes a bitmap that cannot be built (unknown header size, depth or
 // compression, a side of 0 or beyond MaxBitmapSide), and Error("Erreur de lecture du flux")
 // when the data is shorter than its headers announce.
+//
+// The image is safe to draw whatever the file said: an indexed image has a colour entry for
+// every index (those the file did not give are black), and the pixels a run-length stream
+// leaves uncovered are colour 0.
 QImage DecodeBitmap(const QByteArray& data);
 
 // The bitmap format's reader for the picture registry.

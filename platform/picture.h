@@ -50,6 +50,11 @@ const FileFormat* FindFileFormat(const QString& ext);
 inline constexpr int QtImageAllocationLimitMb = 128;
 void LimitQtImageAllocation();
 
+// Gives an indexed image a colour entry for every index its depth can hold (256, or 2 at one
+// bit a pixel), the missing ones opaque black. QPainter looks pixels up in the colour table
+// without a bound, and Qt's readers keep whatever table a file gave, however short.
+QImage CompleteColorTable(QImage image);
+
 // A picture held as a decoded image, drawn stretched to the target. Bitmaps and icons are
 // these; forms may also make their built-in pictures with it.
 class ImageGraphic : public Graphic {
