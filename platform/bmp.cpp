@@ -228,6 +228,9 @@ QImage DecodeBitmap(const QByteArray& data) {
         ThrowInvalidBitmap();
     }
     const BitmapLayout layout = CheckDataLength(data, header);
+    if (header.width * header.height > MaxBitmapPixels) {
+        ThrowInvalidBitmap();
+    }
     if (header.compression == CompressionRle8 || header.compression == CompressionRle4) {
         return CompleteColorTable(DecodeRunLength(data, header, layout));
     }
