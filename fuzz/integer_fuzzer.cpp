@@ -79,8 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         actual = game::ParseInteger(text);
     } catch (const game::ConversionError& error) {
-        const std::string message =
-            "'" + std::string(text) + "' n'est pas une valeur entière correcte";
+        // what() ends at the first NUL the text may hold.
+        std::string message = "'" + std::string(text) + "' n'est pas une valeur entière correcte";
+        message = message.substr(0, message.find('\0'));
         if (error.what() != message) {
             Fail("unexpected message " + std::string(error.what()));
         }

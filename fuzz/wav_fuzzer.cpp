@@ -23,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::ExpectMessage("wav",
                             {"Le fichier spécifié ne peut pas être lu par le périphérique audio. "
                              "Il est peut-être endommagé ou dans un format non pris en charge.",
+                             "Le fichier spécifié est trop volumineux pour être lu par le "
+                             "périphérique audio.",
                              "Code d'erreur inconnu"},
                             error.what());
     }
