@@ -20,8 +20,9 @@ inline constexpr qint64 MaxJpegPixels = 6000 * 4000;
 // a 12-megapixel photograph comes out at 2000 x 1500.
 inline constexpr qint64 MaxJpegDecodedPixels = 2048 * 2048;
 // A progressive file is refused beyond this many scans: each scan walks the whole image, so a
-// small file with thousands of them would stall the game.
-inline constexpr int MaxJpegScans = 100;
+// small file with many of them stalls the game (100 scans over the largest picture libjpeg's
+// memory allows took most of a second). Encoders write about ten.
+inline constexpr int MaxJpegScans = 40;
 
 // Reads the JPEG header and keeps the file for the first draw. Throws Error("Erreur JPEG #n")
 // with libjpeg's message number when the header is rejected. The returned graphic's Draw
