@@ -17,7 +17,9 @@
 #endif
 
 #ifdef VOSTREL_FUZZ_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizers' allocation hooks (gcc ships no header for them).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*onMalloc)(const volatile void*, std::size_t), void (*onFree)(const volatile void*));
 #else
 #include <malloc.h>
 #endif
