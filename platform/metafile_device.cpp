@@ -18,6 +18,10 @@ constexpr int MaxClipRects = 2000;
 constexpr int MaxClipPathElements = 10000;
 constexpr double MaxFontPixels = 2048;
 constexpr double MaxPenPixels = 4096;
+// FreeType cannot render a small font stretched very wide (a 64-pixel font at 25 times its
+// width), and Qt then copies a glyph image that was never made: the stretched em stays within
+// this many pixels.
+constexpr double MaxStretchedEmPixels = 1024;
 
 // Far beyond any screen, yet safe to convert to int.
 int ClampToInt(double v) {
@@ -395,7 +399,9 @@ QFont Device::MakeFont(const QTransform& toTarget) const {
         const double average = metrics.averageCharWidth();
         if (average > 0) {
             const double wanted = std::abs(f.width) * AxisScale(toTarget, false);
-            font.setStretch(int(std::clamp(std::round(100 * wanted / average), 1.0, 4000.0)));
+            const double widest =
+                std::clamp(100 * MaxStretchedEmPixels / font.pixelSize(), 1.0, 4000.0);
+            font.setStretch(int(std::clamp(std::round(100 * wanted / average), 1.0, widest)));
         }
     }
     return font;

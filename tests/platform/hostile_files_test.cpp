@@ -18,6 +18,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -446,6 +448,74 @@ TEST(HostileHeaders, ProgressiveFilesBeyondTheMemoryCapFailAtTheFirstDraw) {
     });
     EXPECT_EQ(outcome.rfind("Erreur JPEG #", 0), 0u) << outcome;
     EXPECT_LT(largest, 40 * Megabytes);
+}
+
+// ---- Metafiles ----
+
+// A placeable WMF of 200 x 150 pixels holding the given records (each its function, then its
+// 16-bit parameters), then the end-of-file record.
+QByteArray Wmf(const std::vector<std::pair<int, QByteArray>>& records) {
+    QByteArray body;
+    qint64 largest = 3;
+    for (const auto& [function, parameters] : records) {
+        const qint64 words = 3 + parameters.size() / 2;
+        largest = std::max(largest, words);
+        PutU32(body, words);
+        PutU16(body, function);
+        body += parameters;
+    }
+    PutU32(body, 3);
+    PutU16(body, 0);
+    QByteArray out;
+    PutU32(out, 0x9ac6cdd7);
+    for (int v : {0, 0, 0, 200, 150, 96, 0, 0}) {
+        PutU16(out, v);
+    }
+    PutU16(out, 0x9ac6 ^ 0xcdd7 ^ 200 ^ 150 ^ 96);
+    for (int v : {1, 9, 0x0300}) {
+        PutU16(out, v);
+    }
+    PutU32(out, 9 + body.size() / 2);
+    PutU16(out, 1);
+    PutU32(out, largest);
+    PutU16(out, 0);
+    return out + body;
+}
+
+QByteArray Words(std::initializer_list<int> values) {
+    QByteArray out;
+    for (int v : values) {
+        PutU16(out, v);
+    }
+    return out;
+}
+
+// Text in a small font stretched far wider than high, slanted and turned: FreeType
+// cannot render such a glyph and Qt went on to copy the image it never made. The text draws,
+// within the width a stretched font may have.
+TEST(HostileMetafiles, TextStretchedFarWiderThanHighDraws) {
+    // 64 pixels high, 3000 wide, a tenth of a degree clockwise, italic.
+    QByteArray font = Words({-64, 3000, -1, 0, 400}) + QByteArray("\1\0\0\0\0\0\0\0", 8);
+    font += QByteArray("Arial").leftJustified(32, '\0');
+    const QByteArray file = Wmf({
+        {0x02fb, font},                                                      // CreateFontIndirect
+        {0x012d, Words({0})},                                                // SelectObject
+        {0x0521, Words({6}) + QByteArray("Bravo!") + Words({10, 0})},        // TextOut
+    });
+    const std::unique_ptr<platform::Graphic> picture = platform::ReadMetafile(file);
+    QImage drawn(200, 150, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        picture->Draw(painter, drawn.rect());
+    }
+    int ink = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            ink += drawn.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 100);
 }
 
 }  // namespace
