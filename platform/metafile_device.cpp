@@ -649,11 +649,19 @@ void Device::Text(QPointF reference, const QString& text, const std::vector<doub
         return;
     }
     const bool clipped = rect && (options & TextOptionClipped);
+    bool hidden = false;  // clipped to nothing: only the current position moves
     if (clipped) {
         painter.save();
         QPainterPath box;
         box.addRect(rect->normalized());
-        painter.setClipPath(toTarget.map(box), Qt::IntersectClip);
+        // Only what lies inside the target can show. Cut down to it, the clip keeps small
+        // coordinates: Qt applies it again for every character, and a box hundreds of thousands
+        // of pixels long (turned by the world transform) took a quarter of a second each time.
+        QPainterPath inside;
+        inside.addRect(target);
+        const QPainterPath clip = toTarget.map(box).intersected(inside);
+        hidden = clip.boundingRect().isEmpty();
+        painter.setClipPath(clip, Qt::IntersectClip);
     }
     const bool useCurrent = (state.textAlign & TextUpdateCp) != 0;
     const QPointF origin = toTarget.map(useCurrent ? state.position : reference);
@@ -692,27 +700,29 @@ void Device::Text(QPointF reference, const QString& text, const std::vector<doub
         y = -metrics.descent();
     }
 
-    painter.save();
-    painter.translate(origin);
-    painter.rotate(-state.font.escapement / 10.0);
-    if (state.opaqueBackground) {
-        painter.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()),
-                         state.backgroundColor);
-    }
-    painter.setBackgroundMode(Qt::TransparentMode);
-    painter.setFont(font);
-    painter.setPen(state.textColor);
-    if (starts.empty()) {
-        painter.drawText(QPointF(x, y), text);
-    } else {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            // Keep a surrogate pair together; the low half's advance follows the pair.
-            const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            painter.drawText(QPointF(x + starts[std::size_t(i)], y), text.mid(i, length));
-            i += length - 1;
+    if (!hidden) {
+        painter.save();
+        painter.translate(origin);
+        painter.rotate(-state.font.escapement / 10.0);
+        if (state.opaqueBackground) {
+            painter.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()),
+                             state.backgroundColor);
         }
+        painter.setBackgroundMode(Qt::TransparentMode);
+        painter.setFont(font);
+        painter.setPen(state.textColor);
+        if (starts.empty()) {
+            painter.drawText(QPointF(x, y), text);
+        } else {
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                // Keep a surrogate pair together; the low half's advance follows the pair.
+                const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+                painter.drawText(QPointF(x + starts[std::size_t(i)], y), text.mid(i, length));
+                i += length - 1;
+            }
+        }
+        painter.restore();
     }
-    painter.restore();
     if (clipped) {
         painter.restore();
     }
