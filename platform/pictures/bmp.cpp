@@ -6,9 +6,11 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QList>
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -115,32 +117,107 @@ bool CanBeBuilt(const BitmapHeader& header) {
     return header.colorsUsed <= 256;
 }
 
+// Where the palette and the pixels lie in the file.
+struct BitmapLayout {
+    qint64 paletteStart = 0;
+    qint64 colors = 0;
+    qint64 pixelStart = 0;
+};
+
 // Checks that the palette and, for uncompressed bitmaps, every row are inside the data.
-void CheckDataLength(const QByteArray& data, const BitmapHeader& header) {
-    qint64 paletteEnd = FileHeaderSize + header.headerSize;
+BitmapLayout CheckDataLength(const QByteArray& data, const BitmapHeader& header) {
+    BitmapLayout layout;
+    layout.paletteStart = FileHeaderSize + header.headerSize;
     if (header.headerSize == InfoHeaderSize && header.compression == CompressionBitFields) {
-        paletteEnd += 12;  // the three colour masks follow the short header
+        layout.paletteStart += 12;  // the three colour masks follow the short header
     }
-    qint64 colors = header.colorsUsed;
-    if (header.bitCount <= 8 && colors == 0) {
-        colors = qint64{1} << header.bitCount;
+    layout.colors = header.colorsUsed;
+    if (header.bitCount <= 8 && layout.colors == 0) {
+        layout.colors = qint64{1} << header.bitCount;
     }
-    paletteEnd += colors * (header.headerSize == CoreHeaderSize ? 3 : 4);
+    const qint64 paletteEnd =
+        layout.paletteStart + layout.colors * (header.headerSize == CoreHeaderSize ? 3 : 4);
     if (data.size() < paletteEnd) {
         ThrowReadError();
     }
     // The pixels start at the offset the file header gives, unless that points back into the
     // headers; the reader then takes them from just after the palette.
-    const qint64 pixelStart = std::max<qint64>(LittleEndian(data).U32(10), paletteEnd);
-    if (pixelStart > data.size()) {
+    layout.pixelStart = std::max<qint64>(LittleEndian(data).U32(10), paletteEnd);
+    if (layout.pixelStart > data.size()) {
         ThrowReadError();
     }
     if (header.compression == CompressionNone || header.compression == CompressionBitFields) {
         const qint64 rowBytes = (header.width * header.bitCount + 31) / 32 * 4;
-        if (data.size() - pixelStart < rowBytes * header.height) {
+        if (data.size() - layout.pixelStart < rowBytes * header.height) {
             ThrowReadError();
         }
     }
+    return layout;
+}
+
+// A run-length bitmap, decoded here rather than by Qt's reader: that one leaves the pixels a
+// stream does not reach (after an early end of bitmap, past a delta, or when the data simply
+// stops) as whatever the memory held. Here they are colour 0, and runs past a row's end are
+// dropped. Every step reads at least two bytes and writes at most 255 pixels.
+QImage DecodeRunLength(const QByteArray& data, const BitmapHeader& header,
+                       const BitmapLayout& layout) {
+    QImage image(static_cast<int>(header.width), static_cast<int>(header.height),
+                 QImage::Format_Indexed8);
+    if (image.isNull()) {
+        ThrowInvalidBitmap();
+    }
+    QList<QRgb> table;
+    for (qint64 i = 0; i < layout.colors; ++i) {
+        const qsizetype at = static_cast<qsizetype>(layout.paletteStart + 4 * i);
+        table.append(qRgb(LittleEndian(data).U8(at + 2), LittleEndian(data).U8(at + 1), LittleEndian(data).U8(at)));
+    }
+    image.setColorTable(table);
+    image.fill(0);
+
+    const bool rle4 = header.compression == CompressionRle4;
+    qint64 x = 0;
+    qint64 y = 0;  // from the bottom row
+    const auto put = [&](int index) {
+        if (x < header.width && y < header.height) {
+            image.scanLine(static_cast<int>(header.height - 1 - y))[x] = static_cast<uchar>(index);
+        }
+        ++x;
+    };
+    const qint64 end = data.size();
+    qint64 at = layout.pixelStart;
+    while (at + 2 <= end && y < header.height) {
+        const int count = LittleEndian(data).U8(at);
+        const int value = LittleEndian(data).U8(at + 1);
+        at += 2;
+        if (count > 0) {  // a run of one colour, or of two alternating ones at 4 bits
+            for (int i = 0; i < count; ++i) {
+                put(rle4 ? (i % 2 == 0 ? value >> 4 : value & 0xf) : value);
+            }
+        } else if (value == 0) {  // end of row
+            x = 0;
+            ++y;
+        } else if (value == 1) {  // end of bitmap
+            break;
+        } else if (value == 2) {  // move right and up
+            if (at + 2 > end) {
+                break;
+            }
+            x += LittleEndian(data).U8(at);
+            y += LittleEndian(data).U8(at + 1);
+            at += 2;
+        } else {  // that many pixels as they are, padded to a 16-bit boundary
+            const qint64 bytes = rle4 ? (value + 1) / 2 : value;
+            if (at + bytes > end) {
+                break;
+            }
+            for (int i = 0; i < value; ++i) {
+                const int byte = LittleEndian(data).U8(at + (rle4 ? i / 2 : i));
+                put(rle4 ? (i % 2 == 0 ? byte >> 4 : byte & 0xf) : byte);
+            }
+            at += bytes + (bytes & 1);
+        }
+    }
+    return image;
 }
 
 }  // namespace
@@ -150,7 +227,13 @@ QImage DecodeBitmap(const QByteArray& data) {
     if (!CanBeBuilt(header)) {
         ThrowInvalidBitmap();
     }
-    CheckDataLength(data, header);
+    const BitmapLayout layout = CheckDataLength(data, header);
+    if (header.width * header.height > MaxBitmapPixels) {
+        ThrowInvalidBitmap();
+    }
+    if (header.compression == CompressionRle8 || header.compression == CompressionRle4) {
+        return CompleteColorTable(DecodeRunLength(data, header, layout));
+    }
     LimitQtImageAllocation();
     // Qt's own BMP reader, asked for by name: without the guess at the format Qt does not load
     // its image plug-ins (and the SVG library behind one of them) to probe the data, which would
@@ -165,7 +248,7 @@ QImage DecodeBitmap(const QByteArray& data) {
         image.size() != QSize(static_cast<int>(header.width), static_cast<int>(header.height))) {
         ThrowInvalidBitmap();
     }
-    return image;
+    return CompleteColorTable(std::move(image));
 }
 
 std::unique_ptr<Graphic> ReadBitmap(const QByteArray& data) {

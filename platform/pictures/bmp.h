@@ -15,11 +15,19 @@ namespace platform {
 // The largest bitmap accepted, in each direction. The game's frames are 255 x 319 and its
 // glyphs 100 x 100; anything beyond this is a broken or hostile header.
 inline constexpr int MaxBitmapSide = 4096;
+// The largest bitmap accepted in pixels, whatever its shape: 2048 x 2048. Decoded it takes at
+// most 16 MiB, and as much again while a draw converts it.
+inline constexpr qint64 MaxBitmapPixels = 2048 * 2048;
 
 // Decodes a whole BMP file. Throws Error("Image bitmap incorrecte") without the "BM" signature
 // or when the header describes a bitmap that cannot be built (unknown header size, depth or
 // compression, a side of 0 or beyond MaxBitmapSide), and Error("Erreur de lecture du flux")
-// when the data is shorter than its headers announce.
+// when the data is shorter than its headers announce; a complete file of more than
+// MaxBitmapPixels is refused as "Image bitmap incorrecte" too.
+//
+// The image is safe to draw whatever the file said: an indexed image has a colour entry for
+// every index (those the file did not give are black), and the pixels a run-length stream
+// leaves uncovered are colour 0.
 QImage DecodeBitmap(const QByteArray& data);
 
 // The bitmap format's reader for the picture registry.

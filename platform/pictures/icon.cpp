@@ -7,6 +7,7 @@
 #include <QImageReader>
 
 #include <cstring>
+#include <utility>
 
 namespace platform {
 
@@ -140,7 +141,7 @@ QImage DecodeIcon(const QByteArray& data) {
         image.width() > MaxIconSide || image.height() > MaxIconSide) {
         ThrowInvalidIcon();
     }
-    return image;
+    return CompleteColorTable(std::move(image));
 }
 
 std::unique_ptr<Graphic> ReadIcon(const QByteArray& data) {

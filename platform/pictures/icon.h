@@ -15,7 +15,8 @@ namespace platform {
 // (the size the system shows icons at), otherwise the first. Throws Error("Image icône
 // incorrecte") when the file is not an icon or the image cannot be built (a side beyond 256,
 // an unknown depth), and Error("Erreur de lecture du flux") when the data is shorter than the
-// directory or the image's header announce.
+// directory or the image's header announce. As for bitmaps, an indexed image comes with a
+// colour entry for every index.
 QImage DecodeIcon(const QByteArray& data);
 
 // The icon format's reader for the picture registry.

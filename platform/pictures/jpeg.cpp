@@ -19,9 +19,22 @@ namespace platform {
 
 namespace {
 
-// libjpeg's working memory for one picture (coefficient buffers of a progressive file); past it
-// the library fails with its "insufficient memory" error instead of allocating.
-constexpr long MaxJpegMemory = 256L * 1024 * 1024;
+// libjpeg's working memory for one picture (coefficient buffers of a progressive file, about
+// three bytes a pixel, whatever the scale it is decoded at: a progressive 12-megapixel
+// photograph needs 36 MB); past it the library fails instead of allocating. With the decoded
+// pixels (MaxJpegDecodedPixels) a picture costs less than 64 MB.
+constexpr long MaxJpegMemory = 40L * 1024 * 1024;
+
+// The scale a picture is decoded at: 1 / the first of 1, 2, 4, 8 that brings it within
+// MaxJpegDecodedPixels (libjpeg rounds each side up).
+unsigned ScaleDenominator(QSize size) {
+    unsigned denominator = 1;
+    const auto scaled = [&](int side) { return (qint64{side} + denominator - 1) / denominator; };
+    while (denominator < 8 && scaled(size.width()) * scaled(size.height()) > MaxJpegDecodedPixels) {
+        denominator *= 2;
+    }
+    return denominator;
+}
 
 Error JpegError(int code) {
     return Error(QStringLiteral("Erreur JPEG #%1").arg(code));
@@ -97,7 +110,8 @@ bool RunHeaderJob(HeaderJob* job) {
 struct DecodeJob {
     const unsigned char* data;
     unsigned long size;
-    JDIMENSION width;  // as the header said; the output must match
+    unsigned scaleDenominator;
+    JDIMENSION width;  // as the header said at that scale; the output must match
     JDIMENSION height;
     unsigned char* pixels;  // QImage::Format_RGB32 rows
     std::ptrdiff_t stride;
@@ -141,6 +155,8 @@ bool RunDecodeJob(DecodeJob* job) {
 #else
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_XRGB;
 #endif
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = job->scaleDenominator;
     jpeg_start_decompress(&cinfo);
     if (cinfo.output_width != job->width || cinfo.output_height != job->height ||
         cinfo.output_components != 4) {
@@ -179,16 +195,22 @@ private:
         if (failure) {
             throw JpegError(*failure);
         }
-        QImage image(size, QImage::Format_RGB32);
+        const unsigned denominator = ScaleDenominator(size);
+        const QSize scaled((size.width() + static_cast<int>(denominator) - 1) /
+                               static_cast<int>(denominator),
+                           (size.height() + static_cast<int>(denominator) - 1) /
+                               static_cast<int>(denominator));
+        QImage image(scaled, QImage::Format_RGB32);
         if (image.isNull()) {
             failure = JERR_OUT_OF_MEMORY;
             throw JpegError(*failure);
         }
-        std::vector<unsigned char> cmykRow(static_cast<size_t>(size.width()) * 4);
+        std::vector<unsigned char> cmykRow(static_cast<size_t>(scaled.width()) * 4);
         DecodeJob job{reinterpret_cast<const unsigned char*>(data.constData()),
                       static_cast<unsigned long>(data.size()),
-                      static_cast<JDIMENSION>(size.width()),
-                      static_cast<JDIMENSION>(size.height()),
+                      denominator,
+                      static_cast<JDIMENSION>(scaled.width()),
+                      static_cast<JDIMENSION>(scaled.height()),
                       image.bits(),
                       image.bytesPerLine(),
                       cmykRow.data(),

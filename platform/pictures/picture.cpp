@@ -23,6 +23,29 @@ void LimitQtImageAllocation() {
     QImageReader::setAllocationLimit(QtImageAllocationLimitMb);
 }
 
+QImage CompleteColorTable(QImage image) {
+    int entries = 0;
+    switch (image.format()) {
+    case QImage::Format_Indexed8:
+        entries = 256;
+        break;
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        entries = 2;
+        break;
+    default:
+        return image;
+    }
+    QList<QRgb> table = image.colorTable();
+    if (table.size() < entries) {
+        while (table.size() < entries) {
+            table.append(qRgb(0, 0, 0));
+        }
+        image.setColorTable(table);
+    }
+    return image;
+}
+
 void RegisterFileFormat(const QString& ext, const QString& description, GraphicReader reader) {
     Registry().push_back({ext, description, reader});
 }

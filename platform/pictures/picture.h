@@ -46,9 +46,15 @@ QString GraphicExtension(const QString& name);
 const FileFormat* FindFileFormat(const QString& ext);
 
 // Caps what Qt's image readers may allocate for one image (in megabytes), as a second bound
-// behind each format's own header checks. Every decoder that hands data to Qt calls it first.
-inline constexpr int QtImageAllocationLimitMb = 128;
+// behind each format's own header checks (the largest bitmap is 16 MiB decoded). Every decoder
+// that hands data to Qt calls it first.
+inline constexpr int QtImageAllocationLimitMb = 32;
 void LimitQtImageAllocation();
+
+// Gives an indexed image a colour entry for every index its depth can hold (256, or 2 at one
+// bit a pixel), the missing ones opaque black. QPainter looks pixels up in the colour table
+// without a bound, and Qt's readers keep whatever table a file gave, however short.
+QImage CompleteColorTable(QImage image);
 
 // A picture held as a decoded image, drawn stretched to the target. Bitmaps and icons are
 // these; forms may also make their built-in pictures with it.

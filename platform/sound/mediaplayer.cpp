@@ -14,9 +14,10 @@ Q_LOGGING_CATEGORY(LogSound, "vostrel.sound", QtWarningMsg)
 
 namespace {
 
-// Cues are a second or two of sound; a file beyond this is refused before it is read, which also
-// bounds what SDL decodes from it (at most four times this, for ADPCM).
-constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+// Cues are a second or two of sound (a few hundred kilobytes); a file beyond this is refused
+// before it is read, which also bounds what SDL makes of it: a copy of the samples, and at most
+// four times this once ADPCM is decoded (16 MiB).
+constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
 
 // Formats SDL's mixer converts reliably; anything outside is an odd file, not a cue.
 constexpr int MaxChannels = 8;
@@ -196,6 +197,9 @@ void MediaPlayer::Open() {
 }
 
 std::unique_ptr<MediaPlayer::Sound> MediaPlayer::DecodeWav(const QByteArray& bytes) {
+    if (bytes.size() > MaxFileBytes) {
+        Fail(Failure::FileTooLarge);
+    }
     if (!HasHonestChunks(bytes)) {
         Fail(Failure::NotPlayable);
     }

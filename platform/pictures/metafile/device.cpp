@@ -18,6 +18,10 @@ constexpr int MaxClipRects = 2000;
 constexpr int MaxClipPathElements = 10000;
 constexpr double MaxFontPixels = 2048;
 constexpr double MaxPenPixels = 4096;
+// FreeType cannot render a small font stretched very wide (a 64-pixel font at 25 times its
+// width), and Qt then copies a glyph image that was never made: the stretched em stays within
+// this many pixels.
+constexpr double MaxStretchedEmPixels = 1024;
 
 // Far beyond any screen, yet safe to convert to int.
 int ClampToInt(double v) {
@@ -369,7 +373,9 @@ QFont Device::MakeFont(const QTransform& toTarget) const {
         const double average = metrics.averageCharWidth();
         if (average > 0) {
             const double wanted = std::abs(f.width) * AxisScale(toTarget, false);
-            font.setStretch(int(std::clamp(std::round(100 * wanted / average), 1.0, 4000.0)));
+            const double widest =
+                std::clamp(100 * MaxStretchedEmPixels / font.pixelSize(), 1.0, 4000.0);
+            font.setStretch(int(std::clamp(std::round(100 * wanted / average), 1.0, widest)));
         }
     }
     return font;
@@ -617,11 +623,19 @@ void Device::Text(QPointF reference, const QString& text, const std::vector<doub
         return;
     }
     const bool clipped = rect && (options & TextOptionClipped);
+    bool hidden = false;  // clipped to nothing: only the current position moves
     if (clipped) {
         painter.save();
         QPainterPath box;
         box.addRect(rect->normalized());
-        painter.setClipPath(toTarget.map(box), Qt::IntersectClip);
+        // Only what lies inside the target can show. Cut down to it, the clip keeps small
+        // coordinates: Qt applies it again for every character, and a box hundreds of thousands
+        // of pixels long (turned by the world transform) took a quarter of a second each time.
+        QPainterPath inside;
+        inside.addRect(target);
+        const QPainterPath clip = toTarget.map(box).intersected(inside);
+        hidden = clip.boundingRect().isEmpty();
+        painter.setClipPath(clip, Qt::IntersectClip);
     }
     const bool useCurrent = (state.textAlign & TextUpdateCp) != 0;
     const QPointF origin = toTarget.map(useCurrent ? state.position : reference);
@@ -660,27 +674,29 @@ void Device::Text(QPointF reference, const QString& text, const std::vector<doub
         y = -metrics.descent();
     }
 
-    painter.save();
-    painter.translate(origin);
-    painter.rotate(-state.font.escapement / 10.0);
-    if (state.opaqueBackground) {
-        painter.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()),
-                         state.backgroundColor);
-    }
-    painter.setBackgroundMode(Qt::TransparentMode);
-    painter.setFont(font);
-    painter.setPen(state.textColor);
-    if (starts.empty()) {
-        painter.drawText(QPointF(x, y), text);
-    } else {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            // Keep a surrogate pair together; the low half's advance follows the pair.
-            const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            painter.drawText(QPointF(x + starts[std::size_t(i)], y), text.mid(i, length));
-            i += length - 1;
+    if (!hidden) {
+        painter.save();
+        painter.translate(origin);
+        painter.rotate(-state.font.escapement / 10.0);
+        if (state.opaqueBackground) {
+            painter.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()),
+                             state.backgroundColor);
         }
+        painter.setBackgroundMode(Qt::TransparentMode);
+        painter.setFont(font);
+        painter.setPen(state.textColor);
+        if (starts.empty()) {
+            painter.drawText(QPointF(x, y), text);
+        } else {
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                // Keep a surrogate pair together; the low half's advance follows the pair.
+                const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+                painter.drawText(QPointF(x + starts[std::size_t(i)], y), text.mid(i, length));
+                i += length - 1;
+            }
+        }
+        painter.restore();
     }
-    painter.restore();
     if (clipped) {
         painter.restore();
     }

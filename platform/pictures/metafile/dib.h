@@ -18,8 +18,9 @@ struct Dib {
     bool bottomUp = true;  // stored bottom row first, so a source y counts from the bottom
 };
 
-// Larger bitmaps are refused rather than allocated (4096 x 4096 pixels).
-inline constexpr qint64 MaxDibPixels = 16LL * 1024 * 1024;
+// Larger bitmaps are refused rather than allocated (2048 x 2048 pixels): decoded, one takes at
+// most 16 MiB, and as much again while it is drawn.
+inline constexpr qint64 MaxDibPixels = 2048LL * 2048;
 
 // info holds the header, the colour masks and the colour table; bits the pixels. Returns
 // nothing for a header, compression or size that cannot be decoded; an uncompressed bitmap

@@ -765,10 +765,10 @@ Layout CheckEmf(QByteArrayView data) {
         layout.frame =
             QRectF(frame.x() * pixelsPerMm.x() / 100, frame.y() * pixelsPerMm.y() / 100,
                    frame.width() * pixelsPerMm.x() / 100, frame.height() * pixelsPerMm.y() / 100);
-        layout.size = SizeAt96Dpi(frame.width(), frame.height(), 2540);
+        layout.size = HeaderSizeAt96Dpi(frame.width(), frame.height(), 2540);
     } else if (bounds.width() > 0 && bounds.height() > 0) {
         layout.frame = bounds;
-        layout.size = SizeAt96Dpi(bounds.width(), bounds.height(), 96);
+        layout.size = HeaderSizeAt96Dpi(bounds.width(), bounds.height(), 96);
     } else {
         layout.frame = QRectF(0, 0, DefaultSide, DefaultSide);
         layout.size = QSize(DefaultSide, DefaultSide);

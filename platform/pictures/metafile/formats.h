@@ -36,5 +36,9 @@ void PlayEmf(QByteArrayView data, const Layout& layout, QPainter& painter, const
 // The picture's own size from a frame given in units per inch: at 96 dots per inch, at least
 // one pixel and at most MaxPictureSide, keeping the proportions when it is cut down.
 QSize SizeAt96Dpi(double width, double height, double unitsPerInch);
+// The same for the frame a header states (a placeable WMF's bounding box, an EMF's frame or
+// bounds), which must itself fit: beyond MaxPictureSide on either side the file is refused with
+// Error("MetaFichier incorrect").
+QSize HeaderSizeAt96Dpi(double width, double height, double unitsPerInch);
 
 }  // namespace platform::metafile

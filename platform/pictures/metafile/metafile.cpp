@@ -62,6 +62,14 @@ QSize SizeAt96Dpi(double width, double height, double unitsPerInch) {
     return QSize(std::max(1, int(std::lround(w))), std::max(1, int(std::lround(h))));
 }
 
+QSize HeaderSizeAt96Dpi(double width, double height, double unitsPerInch) {
+    const double longest = std::max(std::abs(width), std::abs(height)) * 96 / unitsPerInch;
+    if (!std::isfinite(longest) || longest > MaxPictureSide) {
+        throw Error(QStringLiteral("MetaFichier incorrect"));
+    }
+    return SizeAt96Dpi(width, height, unitsPerInch);
+}
+
 }  // namespace metafile
 
 std::unique_ptr<Graphic> ReadMetafile(const QByteArray& data) {

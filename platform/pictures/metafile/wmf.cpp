@@ -571,7 +571,7 @@ Layout CheckWmf(QByteArrayView data) {
         }
     }
     if (placeable && !layout.frame.isNull()) {
-        layout.size = SizeAt96Dpi(layout.frame.width(), layout.frame.height(), unitsPerInch);
+        layout.size = HeaderSizeAt96Dpi(layout.frame.width(), layout.frame.height(), unitsPerInch);
     } else if (windowExt) {
         // Without a usable bounding box the window gives the size; the picture fills the
         // viewport the file chose for its window, or the window itself.

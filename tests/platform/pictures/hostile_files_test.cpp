@@ -1,0 +1,536 @@
+// Damaged and hostile picture files: whatever a file says, what a reader hands on is safe to
+// draw. Every fixture is made here byte by byte and shows one fault.
+
+#include "platform/pictures/bmp.h"
+#include "platform/pictures/icon.h"
+#include "platform/pictures/jpeg.h"
+#include "platform/pictures/metafile/metafile.h"
+#include "platform/pictures/picture.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+// jpeglib.h uses FILE and size_t without including their header.
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VOSTREL_TEST_ASAN 1
+#endif
+#ifdef VOSTREL_TEST_ASAN
+// The sanitizers' allocation hooks (gcc ships no header for them).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*onMalloc)(const volatile void*, std::size_t), void (*onFree)(const volatile void*));
+#else
+#include <malloc.h>
+#endif
+
+// ---- The largest block allocated while a test watches: Qt's images and libjpeg's memory come
+// from malloc, which the sanitizers let us hook and which glibc lets a program replace ----
+
+namespace {
+
+std::atomic<bool> Watching{false};
+std::atomic<std::size_t> LargestAllocation{0};
+
+void NoteAllocation(std::size_t size) {
+    if (!Watching.load(std::memory_order_relaxed)) {
+        return;
+    }
+    std::size_t seen = LargestAllocation.load();
+    while (size > seen && !LargestAllocation.compare_exchange_weak(seen, size)) {
+    }
+}
+
+// The largest single allocation that work made.
+std::size_t LargestAllocationOf(const std::function<void()>& work) {
+    LargestAllocation = 0;
+    Watching = true;
+    work();
+    Watching = false;
+    return LargestAllocation;
+}
+
+}  // namespace
+
+#ifdef VOSTREL_TEST_ASAN
+namespace {
+void OnMalloc(const volatile void*, std::size_t size) {
+    NoteAllocation(size);
+}
+void OnFree(const volatile void*) {}
+[[maybe_unused]] const int HooksInstalled = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+}  // namespace
+#else
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+
+void* malloc(std::size_t size) noexcept {
+    NoteAllocation(size);
+    return __libc_malloc(size);
+}
+void* calloc(std::size_t count, std::size_t size) noexcept {
+    NoteAllocation(count * size);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* block, std::size_t size) noexcept {
+    NoteAllocation(size);
+    return __libc_realloc(block, size);
+}
+}
+#endif
+
+namespace {
+
+void PutU16(QByteArray& out, int value) {
+    out.append(static_cast<char>(value & 0xff));
+    out.append(static_cast<char>((value >> 8) & 0xff));
+}
+
+void PutU32(QByteArray& out, qint64 value) {
+    PutU16(out, static_cast<int>(value & 0xffff));
+    PutU16(out, static_cast<int>((value >> 16) & 0xffff));
+}
+
+constexpr int Uncompressed = 0;
+constexpr int Rle8 = 1;
+constexpr int Rle4 = 2;
+
+// A bottom-up BMP with a 40-byte header, its palette, then pixels exactly as given.
+QByteArray Bmp(int width, int height, int bits, int compression, const std::vector<QRgb>& palette,
+               const QByteArray& pixels) {
+    const qint64 offset = 14 + 40 + 4 * static_cast<qint64>(palette.size());
+    QByteArray out("BM");
+    PutU32(out, offset + pixels.size());
+    PutU32(out, 0);
+    PutU32(out, offset);
+    PutU32(out, 40);
+    PutU32(out, width);
+    PutU32(out, height);
+    PutU16(out, 1);
+    PutU16(out, bits);
+    PutU32(out, compression);
+    PutU32(out, pixels.size());
+    PutU32(out, 2835);
+    PutU32(out, 2835);
+    PutU32(out, static_cast<qint64>(palette.size()));
+    PutU32(out, 0);
+    for (QRgb color : palette) {
+        out.append(static_cast<char>(qBlue(color)));
+        out.append(static_cast<char>(qGreen(color)));
+        out.append(static_cast<char>(qRed(color)));
+        out.append('\0');
+    }
+    return out + pixels;
+}
+
+QByteArray Bytes(std::initializer_list<int> values) {
+    QByteArray out;
+    for (int v : values) {
+        out.append(static_cast<char>(v));
+    }
+    return out;
+}
+
+const QRgb Red = qRgb(255, 0, 0);
+const QRgb Green = qRgb(0, 255, 0);
+const QRgb Blue = qRgb(0, 0, 255);
+const QRgb White = qRgb(255, 255, 255);
+const QRgb Black = qRgb(0, 0, 0);
+
+QImage Drawn(const QImage& image) {
+    QImage out(image.size(), QImage::Format_ARGB32);
+    out.fill(Qt::magenta);
+    QPainter painter(&out);
+    platform::ImageGraphic(image).Draw(painter, out.rect());
+    return out;
+}
+
+// Pixels whose index is past the colour table the file gave draw black, at every indexed depth:
+// the table is completed, so drawing never looks past it.
+TEST(HostileBitmaps, IndicesBeyondTheColourTableDrawBlack) {
+    struct Case {
+        const char* name;
+        int bits;
+        std::vector<QRgb> palette;
+        QByteArray row;  // one row of 4 pixels, padded
+        std::vector<QRgb> expected;
+    };
+    const std::vector<Case> cases{
+        {"8 bits, 4 colours", 8, {Red, Green, Blue, White}, Bytes({0, 3, 4, 231}),
+         {Red, White, Black, Black}},
+        {"4 bits, 2 colours", 4, {Red, Green}, Bytes({0x01, 0x2f, 0, 0}),
+         {Red, Green, Black, Black}},
+        {"1 bit, 1 colour", 1, {Blue}, Bytes({0x50, 0, 0, 0}), {Blue, Black, Blue, Black}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage image = platform::DecodeBitmap(Bmp(4, 1, c.bits, Uncompressed, c.palette, c.row));
+        ASSERT_EQ(image.size(), QSize(4, 1));
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_LT(image.pixelIndex(x, 0), image.colorCount()) << x;
+        }
+        const QImage drawn = Drawn(image);
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(drawn.pixel(x, 0), c.expected[static_cast<std::size_t>(x)]) << x;
+        }
+    }
+}
+
+// The pixels a run-length stream does not reach are colour 0: after an early end of bitmap,
+// behind a delta, when the data stops, and past a run cut at the end of its row.
+TEST(HostileBitmaps, PixelsARunLengthStreamLeavesOutAreColourZero) {
+    struct Case {
+        const char* name;
+        int compression;
+        QByteArray stream;
+        std::vector<QByteArray> indicesTopFirst;  // 4 x 3
+    };
+    const std::vector<Case> cases{
+        {"ends early", Rle8, Bytes({2, 1, 0, 1}), {Bytes({0, 0, 0, 0}), Bytes({0, 0, 0, 0}),
+                                                   Bytes({1, 1, 0, 0})}},
+        {"delta", Rle8, Bytes({1, 2, 0, 2, 2, 1, 1, 3, 0, 1}),
+         {Bytes({0, 0, 0, 0}), Bytes({0, 0, 0, 3}), Bytes({2, 0, 0, 0})}},
+        {"data stops", Rle4, Bytes({3, 0x12}), {Bytes({0, 0, 0, 0}), Bytes({0, 0, 0, 0}),
+                                                Bytes({1, 2, 1, 0})}},
+        {"absolute then a run past the row", Rle4, Bytes({0, 3, 0x21, 0x30, 0, 0, 9, 0x33, 0, 1}),
+         {Bytes({0, 0, 0, 0}), Bytes({3, 3, 3, 3}), Bytes({2, 1, 3, 0})}},
+    };
+    const std::vector<QRgb> palette{Red, Green, Blue, White};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int bits = c.compression == Rle8 ? 8 : 4;
+        const QImage image = platform::DecodeBitmap(Bmp(4, 3, bits, c.compression, palette, c.stream));
+        ASSERT_EQ(image.size(), QSize(4, 3));
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                EXPECT_EQ(image.pixelIndex(x, y),
+                          c.indicesTopFirst[static_cast<std::size_t>(y)][x])
+                    << x << "," << y;
+            }
+        }
+        EXPECT_EQ(Drawn(image).pixel(3, 0), Red);
+    }
+}
+
+// ---- Files announcing far more pixels than any picture of the game ----
+
+constexpr std::size_t Kilobytes = 1024;
+constexpr std::size_t Megabytes = 1024 * 1024;
+
+// A JPEG of image, baseline or progressive.
+QByteArray EncodeJpeg(const QImage& source, bool progressive = false) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr errors;
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = static_cast<JDIMENSION>(image.width());
+    cinfo.image_height = static_cast<JDIMENSION>(image.height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    if (progressive) {
+        jpeg_simple_progression(&cinfo);
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<uchar*>(image.constScanLine(static_cast<int>(cinfo.next_scanline)));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray out(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    std::free(buffer);
+    return out;
+}
+
+// A small JPEG whose frame header says width x height (16-bit sides, as JPEG has them).
+QByteArray AnnouncingJpeg(int width, int height, bool progressive = false) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray jpeg = EncodeJpeg(image, progressive);
+    const qsizetype frame = jpeg.indexOf(QByteArray(progressive ? "\xff\xc2" : "\xff\xc0", 2));
+    const char sides[] = {static_cast<char>(height >> 8), static_cast<char>(height & 0xff),
+                          static_cast<char>(width >> 8), static_cast<char>(width & 0xff)};
+    jpeg.replace(frame + 5, 4, QByteArray(sides, 4));
+    return jpeg;
+}
+
+QByteArray BigEndian32(qint64 value) {
+    QByteArray out;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out.append(static_cast<char>((value >> shift) & 0xff));
+    }
+    return out;
+}
+
+// An icon holding one PNG whose header says width x height.
+QByteArray AnnouncingIcon(qint64 width, qint64 height) {
+    QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    png += BigEndian32(width) + BigEndian32(height) + QByteArray("\x08\x06\0\0\0", 5);
+    png += QByteArray(40, '\0');
+    QByteArray icon;
+    PutU16(icon, 0);
+    PutU16(icon, 1);
+    PutU16(icon, 1);
+    icon += QByteArray("\x20\x20\0\0", 4);
+    PutU16(icon, 1);
+    PutU16(icon, 32);
+    PutU32(icon, png.size());
+    PutU32(icon, 6 + 16);
+    return icon + png;
+}
+
+// A placeable WMF whose bounding box, at its units per inch, is side x side pixels.
+QByteArray AnnouncingWmf(int units, int unitsPerInch) {
+    QByteArray out;
+    PutU32(out, 0x9ac6cdd7);
+    PutU16(out, 0);
+    for (int v : {0, 0, units, units, unitsPerInch}) {
+        PutU16(out, v);
+    }
+    PutU32(out, 0);
+    PutU16(out, 0x9ac6 ^ 0xcdd7 ^ units ^ units ^ unitsPerInch);
+    // The standard header, then the end-of-file record.
+    for (int v : {1, 9, 0x0300}) {
+        PutU16(out, v);
+    }
+    PutU32(out, 9 + 3);
+    PutU16(out, 0);
+    PutU32(out, 3);
+    PutU16(out, 0);
+    PutU32(out, 3);
+    PutU16(out, 0);
+    return out;
+}
+
+// An EMF with only its header and end record, whose frame (hundredths of a millimetre) is
+// side x side.
+QByteArray AnnouncingEmf(qint64 side) {
+    QByteArray header;
+    PutU32(header, 1);
+    PutU32(header, 88);
+    for (qint64 v : {0LL, 0LL, 99LL, 99LL, 0LL, 0LL, side, side}) {
+        PutU32(header, v);
+    }
+    PutU32(header, 0x464d4520);
+    PutU32(header, 0x10000);
+    PutU32(header, 88 + 20);  // the file's size
+    PutU32(header, 2);        // records
+    PutU16(header, 1);        // handles
+    PutU16(header, 0);
+    PutU32(header, 0);
+    PutU32(header, 0);
+    PutU32(header, 0);
+    for (qint64 v : {1000LL, 1000LL, 254LL, 254LL}) {
+        PutU32(header, v);
+    }
+    QByteArray end;
+    for (qint64 v : {14LL, 20LL, 0LL, 16LL, 20LL}) {
+        PutU32(end, v);
+    }
+    return header + end;
+}
+
+std::string Outcome(const std::function<void()>& load) {
+    try {
+        load();
+    } catch (const platform::Error& error) {
+        return error.what();
+    }
+    return "accepted";
+}
+
+// A header announcing a picture of 100000 x 100000 pixels (the largest a JPEG can say, for
+// JPEG) is refused with the format's own message before anything of that size is allocated.
+TEST(HostileHeaders, HugePicturesAreRefusedWithoutAllocating) {
+    struct Case {
+        const char* name;
+        QByteArray file;
+        std::function<void(const QByteArray&)> load;
+        std::string message;
+    };
+    const auto bitmap = [](const QByteArray& file) { platform::DecodeBitmap(file); };
+    const auto jpeg = [](const QByteArray& file) { platform::ReadJpeg(file); };
+    const auto icon = [](const QByteArray& file) { platform::DecodeIcon(file); };
+    const auto metafile = [](const QByteArray& file) { platform::ReadMetafile(file); };
+    // 100000 pixels at 96 dots per inch are 2645834 hundredths of a millimetre, or 3125 units
+    // at 3 units per inch.
+    const std::vector<Case> cases{
+        {"bitmap", Bmp(100000, 100000, 24, Uncompressed, {}, QByteArray(64, '\0')), bitmap,
+         "Image bitmap incorrecte"},
+        {"jpeg", AnnouncingJpeg(65535, 65535), jpeg,
+         "Erreur JPEG #" + std::to_string(JERR_IMAGE_TOO_BIG)},
+        {"icon", AnnouncingIcon(100000, 100000), icon, "Image icône incorrecte"},
+        {"placeable wmf", AnnouncingWmf(3125, 3), metafile, "MetaFichier incorrect"},
+        {"emf", AnnouncingEmf(2645834), metafile, "MetaFichier incorrect"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string outcome;
+        const std::size_t largest =
+            LargestAllocationOf([&] { outcome = Outcome([&] { c.load(c.file); }); });
+        EXPECT_EQ(outcome, c.message);
+        EXPECT_LT(largest, 256 * Kilobytes);
+    }
+}
+
+// A complete bitmap of more pixels than the game ever shows is refused; one just within the
+// bound is read. Neither costs more than its decoded pixels.
+TEST(HostileHeaders, BitmapsBeyondTheirPixelBoundAreRefused) {
+    const auto blank = [](int width, int height) {
+        const qint64 rowBytes = (qint64{width} + 3) / 4 * 4;
+        return Bmp(width, height, 8, Uncompressed, {Red}, QByteArray(rowBytes * height, '\0'));
+    };
+    EXPECT_EQ(Outcome([&] { platform::DecodeBitmap(blank(4096, 1025)); }),
+              "Image bitmap incorrecte");
+    const QByteArray largest = blank(4096, 1024);
+    QImage image;
+    EXPECT_LT(LargestAllocationOf([&] { image = platform::DecodeBitmap(largest); }),
+              4 * Megabytes + 64 * Kilobytes);
+    EXPECT_EQ(image.size(), QSize(4096, 1024));
+}
+
+// A 12-megapixel photograph shows, decoded at half its size: the picture keeps its own size
+// and draws right, and no block near the full decoded size (48 MB) is allocated.
+TEST(HostileHeaders, LargePhotographsAreDecodedSmaller) {
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    QPainter(&photo).fillRect(0, 0, 2000, 3000, Qt::red);
+    const std::unique_ptr<platform::Graphic> graphic = platform::ReadJpeg(EncodeJpeg(photo));
+    EXPECT_EQ(graphic->Size(), QSize(4000, 3000));
+    QImage drawn(400, 300, QImage::Format_RGB32);
+    const std::size_t largest = LargestAllocationOf([&] {
+        QPainter painter(&drawn);
+        graphic->Draw(painter, drawn.rect());
+    });
+    EXPECT_LE(largest, 2000 * 1500 * 4 + 64 * Kilobytes);
+    const auto near = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) < 16 && std::abs(qGreen(a) - qGreen(b)) < 16 &&
+               std::abs(qBlue(a) - qBlue(b)) < 16;
+    };
+    EXPECT_TRUE(near(drawn.pixel(100, 150), qRgb(255, 0, 0)));
+    EXPECT_TRUE(near(drawn.pixel(300, 150), qRgb(0, 0, 255)));
+}
+
+// A progressive file keeps every coefficient of the whole picture while it is read: one that
+// would need more working memory than a picture may have fails at its first draw with
+// libjpeg's message number, without allocating it.
+TEST(HostileHeaders, ProgressiveFilesBeyondTheMemoryCapFailAtTheFirstDraw) {
+    const std::unique_ptr<platform::Graphic> graphic =
+        platform::ReadJpeg(AnnouncingJpeg(6000, 4000, true));
+    QImage drawn(60, 40, QImage::Format_RGB32);
+    std::string outcome;
+    const std::size_t largest = LargestAllocationOf([&] {
+        QPainter painter(&drawn);
+        outcome = Outcome([&] { graphic->Draw(painter, drawn.rect()); });
+    });
+    EXPECT_EQ(outcome.rfind("Erreur JPEG #", 0), 0u) << outcome;
+    EXPECT_LT(largest, 40 * Megabytes);
+}
+
+// ---- Metafiles ----
+
+// A placeable WMF of 200 x 150 pixels holding the given records (each its function, then its
+// 16-bit parameters), then the end-of-file record.
+QByteArray Wmf(const std::vector<std::pair<int, QByteArray>>& records) {
+    QByteArray body;
+    qint64 largest = 3;
+    for (const auto& [function, parameters] : records) {
+        const qint64 words = 3 + parameters.size() / 2;
+        largest = std::max(largest, words);
+        PutU32(body, words);
+        PutU16(body, function);
+        body += parameters;
+    }
+    PutU32(body, 3);
+    PutU16(body, 0);
+    QByteArray out;
+    PutU32(out, 0x9ac6cdd7);
+    for (int v : {0, 0, 0, 200, 150, 96, 0, 0}) {
+        PutU16(out, v);
+    }
+    PutU16(out, 0x9ac6 ^ 0xcdd7 ^ 200 ^ 150 ^ 96);
+    for (int v : {1, 9, 0x0300}) {
+        PutU16(out, v);
+    }
+    PutU32(out, 9 + body.size() / 2);
+    PutU16(out, 1);
+    PutU32(out, largest);
+    PutU16(out, 0);
+    return out + body;
+}
+
+QByteArray Words(std::initializer_list<int> values) {
+    QByteArray out;
+    for (int v : values) {
+        PutU16(out, v);
+    }
+    return out;
+}
+
+// Text in a small font stretched far wider than high, slanted and turned: FreeType
+// cannot render such a glyph and Qt went on to copy the image it never made. The text draws,
+// within the width a stretched font may have.
+TEST(HostileMetafiles, TextStretchedFarWiderThanHighDraws) {
+    // 64 pixels high, 3000 wide, a tenth of a degree clockwise, italic.
+    QByteArray font = Words({-64, 3000, -1, 0, 400}) + QByteArray("\1\0\0\0\0\0\0\0", 8);
+    font += QByteArray("Arial").leftJustified(32, '\0');
+    const QByteArray file = Wmf({
+        {0x02fb, font},                                                      // CreateFontIndirect
+        {0x012d, Words({0})},                                                // SelectObject
+        {0x0521, Words({6}) + QByteArray("Bravo!") + Words({10, 0})},        // TextOut
+    });
+    const std::unique_ptr<platform::Graphic> picture = platform::ReadMetafile(file);
+    QImage drawn(200, 150, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        picture->Draw(painter, drawn.rect());
+    }
+    int ink = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            ink += drawn.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 100);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+#ifndef VOSTREL_TEST_ASAN
+    // New heap blocks filled with 0xa5, so a pixel a decoder never wrote cannot pass for 0 by
+    // luck (with glibc's per-thread cache off, as the test's environment sets it; the sanitizer
+    // build fills new blocks by itself).
+    mallopt(M_PERTURB, 0x5a);
+#endif
+    ::testing::InitGoogleTest(&argc, argv);
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
