@@ -6,7 +6,6 @@
 #include "support.h"
 
 #include "platform/pictures/metafile/metafile.h"
-#include "platform/pictures/metafile/formats.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,6 +2,8 @@
 // The two metafile formats: checking a file's structure when it is read, and playing its
 // records onto a painter. Only the metafile picture uses this.
 
+#include "platform/pictures/metafile/metafile.h"
+
 #include <QByteArrayView>
 #include <QPainter>
 #include <QPointF>
@@ -13,8 +15,6 @@ namespace platform::metafile {
 
 // Files with more records are refused: drawing them would take too long to be a picture.
 inline constexpr qint64 MaxRecords = 500000;
-// A picture's own size never exceeds this on either side.
-inline constexpr int MaxPictureSide = 16384;
 
 // Where a checked file's records are and how its picture is framed.
 struct Layout {

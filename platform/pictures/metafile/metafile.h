@@ -10,9 +10,14 @@
 
 namespace platform {
 
+namespace metafile {
+// A metafile picture's own size never exceeds this on either side.
+inline constexpr int MaxPictureSide = 16384;
+}  // namespace metafile
+
 // Reads a placeable or standard WMF, or an EMF; throws Error("MetaFichier incorrect")
 // when the header or the record sizes are inconsistent, or when the header's frame is larger
-// than MaxPictureSide (metafile_formats.h) on a side.
+// than MaxPictureSide on a side.
 //
 // The whole record structure is checked here, so drawing never fails: records the player does
 // not know, or whose contents are out of range, are skipped when the picture is drawn. Size()
