@@ -17,8 +17,9 @@ void PreferX11OnWayland() {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
     const bool wayland =
         !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
-    // Qt tries the platforms of the list in their order.
-    if (wayland) qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    // Without XWayland there is no X server to ask for, and Qt's own choice stands. Qt tries the
+    // platforms of the list in their order: Wayland still serves when the X server is gone.
+    if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }
 
 QString DataFolder(const QString& current, const QString& programFolder, const QStringList& candidates) {

@@ -8,9 +8,10 @@
 namespace platform {
 
 // The game places its windows at fixed spots on the screen, which a Wayland client cannot do.
-// On a Wayland desktop the program therefore runs through XWayland, as an X11 client, unless
-// the user chose a platform with QT_QPA_PLATFORM; with no X server to reach, Qt falls back to
-// Wayland. To be called before the application object is made.
+// On a Wayland desktop with XWayland (DISPLAY set) the program therefore runs as an X11 client,
+// unless the user chose a platform with QT_QPA_PLATFORM; without XWayland, or when its server
+// cannot be reached, it runs as a Wayland client. To be called before the application object
+// is made.
 void PreferX11OnWayland();
 
 // The folder the game's relative names ("bitmap\..." and "vostrel.hlp") are read from: the

@@ -87,6 +87,7 @@ struct PlatformCase {
     const char* platform;  // QT_QPA_PLATFORM before, null when unset
     const char* waylandDisplay;
     const char* sessionType;
+    const char* display;  // DISPLAY: the X server, XWayland on a Wayland desktop
     const char* expected;  // QT_QPA_PLATFORM after, null when unset
 };
 
@@ -97,7 +98,7 @@ void PrintTo(const PlatformCase& row, std::ostream* os) {
 class PreferX11Test : public ::testing::TestWithParam<PlatformCase> {
 protected:
     void TearDown() override {
-        for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}) {
+        for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DISPLAY"}) {
             qunsetenv(name);
         }
         for (const auto& [name, value] : saved) {
@@ -120,6 +121,7 @@ TEST_P(PreferX11Test, AsksForX11OnWaylandUnlessTheUserChose) {
     Set("QT_QPA_PLATFORM", row.platform);
     Set("WAYLAND_DISPLAY", row.waylandDisplay);
     Set("XDG_SESSION_TYPE", row.sessionType);
+    Set("DISPLAY", row.display);
 
     platform::PreferX11OnWayland();
 
@@ -132,11 +134,12 @@ TEST_P(PreferX11Test, AsksForX11OnWaylandUnlessTheUserChose) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sessions, PreferX11Test,
-    ::testing::Values(PlatformCase{"X11Session", nullptr, nullptr, "x11", nullptr},
-                      PlatformCase{"WaylandDisplay", nullptr, "wayland-0", nullptr, "xcb;wayland"},
-                      PlatformCase{"WaylandSessionType", nullptr, nullptr, "wayland", "xcb;wayland"},
-                      PlatformCase{"UserChoseWayland", "wayland", "wayland-0", "wayland", "wayland"},
-                      PlatformCase{"UserChoseOffscreen", "offscreen", nullptr, nullptr, "offscreen"}),
+    ::testing::Values(PlatformCase{"X11Session", nullptr, nullptr, "x11", ":0", nullptr},
+                      PlatformCase{"WaylandDisplay", nullptr, "wayland-0", nullptr, ":0", "xcb;wayland"},
+                      PlatformCase{"WaylandSessionType", nullptr, nullptr, "wayland", ":1", "xcb;wayland"},
+                      PlatformCase{"WaylandWithoutXWayland", nullptr, "wayland-0", "wayland", nullptr, nullptr},
+                      PlatformCase{"UserChoseWayland", "wayland", "wayland-0", "wayland", ":0", "wayland"},
+                      PlatformCase{"UserChoseOffscreen", "offscreen", nullptr, nullptr, nullptr, "offscreen"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
