@@ -1,20 +1,26 @@
-// Start-up and shutdown: the application object, the six windows in their order, the message
-// loop, and the end of the process with exit code 0.
+// Start-up and shutdown: the window system and the data folder, the application object, the six
+// windows in their order, the message loop, and the end of the process with exit code 0.
 
 #include "data/embedded.h"
 #include "forms/windows.h"
 #include "platform/core/application.h"
+#include "platform/core/startup.h"
 #include "platform/help/helpviewer.h"
 #include "platform/widgets/picturebox.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QStringList>
 
 int main(int argc, char* argv[]) {
     forms::InitializeUnits();
 
+    platform::PreferX11OnWayland();
     QApplication qtApplication(argc, argv);
+    // The data files lie beside the program in a build, and in their own folder once installed.
+    platform::EnterDataFolder(QCoreApplication::applicationDirPath(),
+                              {QStringLiteral("."), QStringLiteral(VOSTREL_DATA_FROM_PROGRAM)});
     QApplication::setQuitOnLastWindowClosed(false);
     platform::Application application(QString::fromLocal8Bit(argc > 0 ? argv[0] : "vostrel"));
     application.SetIcon(QIcon(QPixmap::fromImage(platform::LoadBuiltInImage(QString::fromLatin1(embedded::Icon)))));

@@ -1,14 +1,12 @@
 #include "application.h"
 
 #include "form.h"
+#include "french.h"
 #include "guard.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QProxyStyle>
 #include <QEvent>
-#include <QTranslator>
 #include <QWindow>
 
 namespace platform {
@@ -36,12 +34,7 @@ Application::Application(const QString& argv0) : title(TitleFromProgramName(argv
     QApplication::setApplicationName(title);
     QApplication::setApplicationDisplayName(QString());
     // Qt's own dialogs (the file dialog, the message box buttons) speak French.
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    auto* translator = new QTranslator(this);
-    if (translator->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(translator);
-    }
+    UseFrench(this);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &Application::OnFocusWindowChanged);
     qApp->installEventFilter(this);
 }

@@ -1,5 +1,7 @@
 #include "opendialog.h"
 
+#include "filelisting.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,6 +14,7 @@ bool OpenDialog::Execute(QWidget* owner) {
     // behaves the same on every desktop.
     QFileDialog dialog(owner);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new FileListing(&dialog));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!FileName.isEmpty()) dialog.selectFile(FileName);

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The game started from another folder than its own: from a folder without data it reads its
+# own files and a whole game is won without an error box; from a folder that holds a "bitmap"
+# folder of its own, the game reads that one (here it lacks the reward picture).
+source "$(dirname "$0")/lib.sh"
+
+# start_game_in FOLDER: the game started with FOLDER as its current folder.
+start_game_in() {
+    (cd "$1" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec "$run_dir/vostrel") &
+    game_pid=$!
+}
+
+elsewhere=$(mktemp -d)
+trap 'cleanup; rm -rf -- "$elsewhere"' EXIT
+start_xvfb
+
+mkdir -- "$elsewhere/empty"
+start_game_in "$elsewhere/empty"
+main=$(wait_window VOSTREL)
+sleep 0.5
+no_error_box
+settings_every_answer_zero "$main"
+answer "$main" 0
+answer "$main" 0
+dialog=$(wait_play_again)
+wait_window BRAVO >/dev/null
+no_error_box
+screenshot elsewhere-won-game
+click "$dialog" 173 68  # "NON"
+wait_exit
+
+mkdir -- "$elsewhere/own"
+cp -R -- "$run_dir/bitmap" "$elsewhere/own/bitmap"
+rm -- "$elsewhere/own/bitmap/wolf.jpg"
+start_game_in "$elsewhere/own"
+box=$(wait_window vostrel)
+screenshot elsewhere-own-copy
+xdotool windowfocus --sync "$box" 2>/dev/null || true
+key Return
+main=$(wait_window VOSTREL)
+click "$main" 305 10  # "Quitter"
+wait_exit
+echo "started elsewhere: ok"
