@@ -30,7 +30,7 @@ QLabel* MakeLabel(QWidget* parent, QPoint place, const QString& text, const QCol
 }  // namespace
 
 TForm7::TForm7()
-    : platform::Form(QStringLiteral("A propos"), QSize(252, 158), Frame::Sizeable, Placement::ScreenCenter) {
+    : platform::Form(QStringLiteral("A propos"), QSize(252, 158), Frame::Dialog, Placement::ScreenCenter) {
     setFont(platform::WindowFont());
     QWidget* area = Client();
 

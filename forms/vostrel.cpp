@@ -16,6 +16,7 @@
 #include "platform/widgets/picturebox.h"
 #include "platform/core/timer.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QImage>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 
 TForm1* Form1 = nullptr;
 
@@ -142,7 +144,6 @@ void TForm1::FitMenuOnOneRow() {
     // wider caption: the largest of the window's fonts that lets them.
     const QString caption = Sonactiv1->text();
     Sonactiv1->setText(QStringLiteral("Son inactif"));
-    MainMenu1->setStyleSheet(QStringLiteral("QMenuBar::item { padding: 3px 3px; }"));
     for (int pixels = 11; pixels >= 8; --pixels) {
         MainMenu1->setFont(GameFont(SansSerif, pixels));
         SetMenuBar(MainMenu1);
@@ -160,11 +161,16 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormActivate() {
+    outcome.clear();
     game::StartGame(*this);
+    DescribeProblem(true);
 }
 
 void TForm1::Timer1Timer() {
+    // The restart step may change the sign under the operands.
+    const bool restart = game::RestartPending == 1;
     game::PictureTick(*this);
+    if (restart) DescribeProblem(false);
 }
 
 void TForm1::Timer2Timer() {
@@ -172,11 +178,53 @@ void TForm1::Timer2Timer() {
 }
 
 void TForm1::BitBtn1Click() {
-    game::JudgeAnswer(*this);
+    Judge();
 }
 
 void TForm1::edit3KeyPress(QChar key) {
-    if (key == QChar(13)) game::JudgeAnswer(*this);
+    if (key == QChar(13)) Judge();
+}
+
+void TForm1::Judge() {
+    rightBeforeAnswer = game::CorrectCount;
+    gameEnded = false;
+    // An answer that cannot be read ends here, told by the error box.
+    const auto judged = qScopeGuard([this] { rightBeforeAnswer.reset(); });
+    game::JudgeAnswer(*this);
+    // A game that ended has been told by the play-again question; the problem after it is
+    // the first of the next game.
+    if (gameEnded)
+        outcome.clear();
+    else
+        outcome = AnswerWasRight() ? QStringLiteral("Bravo !") : QStringLiteral("Essaie encore.");
+    DescribeProblem(true);
+}
+
+bool TForm1::AnswerWasRight() const {
+    return rightBeforeAnswer && game::CorrectCount != *rightBeforeAnswer;
+}
+
+void TForm1::DescribeProblem(bool again) {
+    QString words;
+    if (!Edit1->text().isEmpty() && !edit2->text().isEmpty()) {
+        const QString sign = Label1->text();
+        const QString operation = sign == QLatin1String("-")   ? QStringLiteral("moins")
+                                  : sign == QLatin1String("x") ? QStringLiteral("fois")
+                                                               : QStringLiteral("plus");
+        words = QStringLiteral("%1 %2 %3 égale").arg(Edit1->text(), operation, edit2->text());
+    }
+    if (!outcome.isEmpty()) words = outcome + QLatin1Char(' ') + words;
+    if (edit3->accessibleDescription() != words) {
+        edit3->setAccessibleDescription(words);
+    } else if (again) {
+        QAccessibleEvent event(edit3, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TForm1::DescribeProgress() {
+    const QString words = QStringLiteral("%1 sur %2").arg(Edit5->text(), Edit6->text());
+    for (QLineEdit* box : {Edit5, Edit6, Edit7}) box->setAccessibleDescription(words);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -259,6 +307,7 @@ void TForm1::SetText(Box box, const std::string& text) {
     const QString value = QString::fromStdString(text);
     // The clock writes its box every second; an unchanged text is not repainted.
     if (target->text() != value) target->setText(value);
+    if (box == Box::Edit5 || box == Box::Edit6) DescribeProgress();
 }
 
 std::string TForm1::Text(Box box) {
@@ -290,5 +339,9 @@ void TForm1::ShowReward() {
 }
 
 void TForm1::ShowPlayAgain() {
-    if (Form2) Form2->ShowModal();
+    gameEnded = true;
+    if (!Form2) return;
+    // A game is won by an answer; the clock running out loses it.
+    Form2->NameAfter(AnswerWasRight());
+    Form2->ShowModal();
 }

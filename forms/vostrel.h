@@ -7,6 +7,9 @@
 #include "platform/widgets/controls.h"
 #include "platform/core/form.h"
 
+#include <cstdint>
+#include <optional>
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -85,6 +88,22 @@ protected:
 private:
     QLineEdit* BoxOf(game::Box box) const;
     void FitMenuOnOneRow();
+    // Judges the answer, then tells a screen reader what came of it with the next problem.
+    void Judge();
+    // The answer entry's description is what a screen reader says of the problem: "4 plus 3
+    // égale", after what the last answer did ("Bravo !"). A change is spoken at once while the
+    // entry has the focus; again makes it spoken even when the words are the same as before.
+    void DescribeProblem(bool again);
+    // The progress boxes read "1 sur 2".
+    void DescribeProgress();
+
+    // What the last answer did, said before the next problem; empty at a game's start.
+    QString outcome;
+    // Set when a game ended during the answer being judged.
+    bool gameEnded = false;
+    // The count of right answers before the answer being judged, while it is.
+    std::optional<std::int32_t> rightBeforeAnswer;
+    bool AnswerWasRight() const;
 };
 
 extern TForm1* Form1;
