@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QPixmap>
 
 int main(int argc, char* argv[]) {
     forms::InitializeUnits();
@@ -17,7 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication qtApplication(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     platform::Application application(QString::fromLocal8Bit(argc > 0 ? argv[0] : "vostrel"));
-    application.SetIcon(QIcon(QPixmap::fromImage(platform::LoadBuiltInImage(QString::fromLatin1(embedded::Icon)))));
+    application.SetIcon(platform::LoadBuiltInIcon(embedded::WindowIcons));
 
     forms::CreateWindows(application);
     application.Run();

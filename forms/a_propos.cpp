@@ -48,7 +48,8 @@ TForm7::TForm7()
     Image1->setGeometry(8, 35, 57, 57);
     Image1->setAccessibleName(QStringLiteral("Logo"));
     Image1->GetPicture().SetGraphic(
-        std::make_unique<platform::BuiltInGraphic>(QString::fromLatin1(embedded::Logo), QSize(57, 57)));
+        std::make_unique<platform::BuiltInGraphic>(QString::fromLatin1(embedded::Logo), QSize(57, 57),
+                                                   QString::fromLatin1(embedded::LogoAt2x)));
 
     // The button band sits on the bottom edge of the client area, full width.
     constexpr int panel1Height = 35;

@@ -30,14 +30,13 @@ TForm2::TForm2()
     QWidget::setTabOrder(Button1, Button2);
     // A question to answer before anything else: an alert, read whole when it comes up.
     SetAccessibleRole(QAccessible::AlertMessage);
-    setAccessibleName(Label1->text());
 
     platform::Wire(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     platform::Wire(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
 }
 
 void TForm2::NameAfter(bool won) {
-    setAccessibleName((won ? QStringLiteral("Gagné ! ") : QStringLiteral("Perdu ! ")) + Label1->text());
+    setAccessibleName(won ? QStringLiteral("Gagné !") : QStringLiteral("Perdu !"));
 }
 
 void TForm2::Button1Click() {

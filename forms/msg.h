@@ -20,7 +20,7 @@ public:
     void Button2Click();
 
     // Names the question after the end of the game it follows, so that a screen reader says
-    // both together: "Gagné ! Veux-tu recommencer ?".
+    // both together: "Gagné !", then the question itself.
     void NameAfter(bool won);
 };
 

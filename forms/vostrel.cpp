@@ -7,6 +7,7 @@
 #include "msg.h"
 #include "param.h"
 
+#include "platform/core/accessible.h"
 #include "platform/core/application.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/fonts.h"
@@ -16,7 +17,6 @@
 #include "platform/widgets/picturebox.h"
 #include "platform/core/timer.h"
 
-#include <QAccessible>
 #include <QAction>
 #include <QImage>
 #include <QKeyEvent>
@@ -55,7 +55,8 @@ TForm1::TForm1()
     Image1->setGeometry(38, 20, 255, 319);
     Image1->setAccessibleName(QStringLiteral("Image du jeu"));
     Image1->GetPicture().SetGraphic(
-        std::make_unique<platform::BuiltInGraphic>(QString::fromLatin1(embedded::Picture), QSize(250, 315)));
+        std::make_unique<platform::BuiltInGraphic>(QString::fromLatin1(embedded::Picture), QSize(250, 315),
+                                                   QString::fromLatin1(embedded::PictureAt2x)));
 
     Timer1 = new platform::Timer(this, 100, [this] { Timer1Timer(); });
 
@@ -72,7 +73,8 @@ TForm1::TForm1()
     BitBtn1->setGeometry(254, 412, 57, 49);
     BitBtn1->setAccessibleName(QStringLiteral("Valider"));
     BitBtn1->setToolTip(QStringLiteral("Valider"));
-    BitBtn1->SetGlyph(platform::LoadBuiltInImage(QString::fromLatin1(embedded::Glyph)));
+    BitBtn1->SetGlyph(
+        platform::LoadBuiltInImage(QString::fromLatin1(embedded::Glyph), QString::fromLatin1(embedded::GlyphAt2x)));
 
     edit2 = platform::MakeEdit(area, {126, 361, 57, 28}, QStringLiteral("Second nombre"));
     edit2->setReadOnly(true);
@@ -118,6 +120,7 @@ TForm1::TForm1()
     }
 
     MediaPlayer1 = new platform::MediaPlayer;
+    announcer = new platform::Announcer(area);
 
     QWidget::setTabOrder(Edit1, edit2);
     QWidget::setTabOrder(edit2, BitBtn1);
@@ -214,12 +217,9 @@ void TForm1::DescribeProblem(bool again) {
         words = QStringLiteral("%1 %2 %3 égale").arg(Edit1->text(), operation, edit2->text());
     }
     if (!outcome.isEmpty()) words = outcome + QLatin1Char(' ') + words;
-    if (edit3->accessibleDescription() != words) {
-        edit3->setAccessibleDescription(words);
-    } else if (again) {
-        QAccessibleEvent event(edit3, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+    if (edit3->accessibleDescription() == words && !again) return;
+    edit3->setAccessibleDescription(words);
+    announcer->Say(words);
 }
 
 void TForm1::DescribeProgress() {

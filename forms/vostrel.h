@@ -17,6 +17,7 @@ class QMenuBar;
 class QPushButton;
 
 namespace platform {
+class Announcer;
 class MediaPlayer;
 class PictureBox;
 class Timer;
@@ -91,12 +92,13 @@ private:
     // Judges the answer, then tells a screen reader what came of it with the next problem.
     void Judge();
     // The answer entry's description is what a screen reader says of the problem: "4 plus 3
-    // égale", after what the last answer did ("Bravo !"). A change is spoken at once while the
-    // entry has the focus; again makes it spoken even when the words are the same as before.
+    // égale", after what the last answer did ("Bravo !"); the words are also announced at once
+    // when they change, and when again even if they have not.
     void DescribeProblem(bool again);
     // The progress boxes read "1 sur 2".
     void DescribeProgress();
 
+    platform::Announcer* announcer;
     // What the last answer did, said before the next problem; empty at a game's start.
     QString outcome;
     // Set when a game ended during the answer being judged.

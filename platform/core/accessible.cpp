@@ -21,12 +21,27 @@ private:
 
 QAccessibleInterface* WindowFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("platform::Form")) return new FormAccessible(static_cast<Form*>(object));
+    if (className == QLatin1String("platform::Announcer"))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
     if (className == QLatin1String("QMessageBox") && object->objectName() == QLatin1String("ErrorBox"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
     return nullptr;
 }
 
 }  // namespace
+
+Announcer::Announcer(QWidget* parent) : QWidget(parent) {
+    setGeometry(0, 0, 0, 0);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void Announcer::Say(const QString& words) {
+    // Shown again, it is heard again, even with the same words.
+    hide();
+    setAccessibleName(words);
+    show();
+}
 
 void InstallWindowAccessibility() {
     QAccessible::installFactory(WindowFactory);

@@ -1,6 +1,7 @@
 #include "picture.h"
 
 #include "platform/core/files.h"
+#include "twin.h"
 
 #include <QImageReader>
 
@@ -65,8 +66,9 @@ void Picture::LoadFromFile(const QString& name) {
     }
     const GraphicReader reader = format->reader;
     // Built aside and swapped in only once complete, so any failure keeps the old picture.
-    std::unique_ptr<Graphic> loaded = reader(ReadWholeFile(name));
-    SetGraphic(std::move(loaded));
+    const QByteArray bytes = ReadWholeFile(name);
+    std::unique_ptr<Graphic> loaded = reader(bytes);
+    SetGraphic(WithTwin(std::move(loaded), name, bytes, reader));
 }
 
 void Picture::SetGraphic(std::unique_ptr<Graphic> newGraphic) {

@@ -5,6 +5,8 @@
 
 #include "forms_fixture_dialogs.h"
 
+#include "platform/core/accessible.h"
+
 #include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
@@ -37,7 +39,6 @@ TEST_F(WindowRoles, EachWindowHasTheRoleItHasForThePlayer) {
     for (platform::Form* dialog : std::initializer_list<platform::Form*>{Form3, Form6, Form7})
         EXPECT_EQ(RoleOf(dialog), QAccessible::Dialog) << dialog->windowTitle().toStdString();
     EXPECT_EQ(RoleOf(Form2), QAccessible::AlertMessage);
-    EXPECT_EQ(Said(Form2, QAccessible::Name), QStringLiteral("Veux-tu recommencer ?"));
 
     QAccessible::Role errorBox = QAccessible::NoRole;
     When([] { return OpenErrorBox() != nullptr; }, [&] {
@@ -67,16 +68,24 @@ TEST_F(ScreenReader, EachAnswerIsToldWithTheNextProblemAndEachEndWithTheQuestion
     EXPECT_EQ(Said(Form1->edit3, QAccessible::Description), Problem("plus"));
     EXPECT_EQ(progress(), QStringLiteral("0 sur 2"));
 
+    // Each answer's words are also announced at once, whatever has the focus.
+    auto* announcer = Form1->findChild<platform::Announcer*>();
+    ASSERT_NE(announcer, nullptr);
+    EXPECT_EQ(RoleOf(announcer), QAccessible::Notification);
+    const auto announced = [&] { return Said(announcer, QAccessible::Name); };
+
     Answer(RightAnswer());
     EXPECT_EQ(Said(Form1->edit3, QAccessible::Description), QStringLiteral("Bravo ! ") + Problem("plus"));
+    EXPECT_EQ(announced(), QStringLiteral("Bravo ! ") + Problem("plus"));
     EXPECT_EQ(progress(), QStringLiteral("1 sur 2"));
     Answer(RightAnswer() + QStringLiteral("1"));
     EXPECT_EQ(Said(Form1->edit3, QAccessible::Description), QStringLiteral("Essaie encore. ") + Problem("plus"));
+    EXPECT_EQ(announced(), QStringLiteral("Essaie encore. ") + Problem("plus"));
     EXPECT_EQ(progress(), QStringLiteral("1 sur 2"));
 
     QStringList questions;
     const auto answerOui = [&] {
-        questions.append(Said(Form2, QAccessible::Name));
+        questions.append(Said(Form2, QAccessible::Name) + QLatin1Char(' ') + Form2->Label1->text());
         QTest::mouseClick(Form2->Button1, Qt::LeftButton);
     };
     When([] { return Form2->isVisible(); }, answerOui);
