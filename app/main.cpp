@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QPixmap>
 #include <QStringList>
 
 int main(int argc, char* argv[]) {
@@ -23,7 +22,7 @@ int main(int argc, char* argv[]) {
                               {QStringLiteral("."), QStringLiteral(VOSTREL_DATA_FROM_PROGRAM)});
     QApplication::setQuitOnLastWindowClosed(false);
     platform::Application application(QString::fromLocal8Bit(argc > 0 ? argv[0] : "vostrel"));
-    application.SetIcon(QIcon(QPixmap::fromImage(platform::LoadBuiltInImage(QString::fromLatin1(embedded::Icon)))));
+    application.SetIcon(platform::LoadBuiltInIcon(embedded::WindowIcons));
 
     forms::CreateWindows(application);
     application.Run();

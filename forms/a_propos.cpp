@@ -30,7 +30,7 @@ QLabel* MakeLabel(QWidget* parent, QPoint place, const QString& text, const QCol
 }  // namespace
 
 TForm7::TForm7()
-    : platform::Form(QStringLiteral("A propos"), QSize(252, 158), Frame::Sizeable, Placement::ScreenCenter) {
+    : platform::Form(QStringLiteral("A propos"), QSize(252, 158), Frame::Dialog, Placement::ScreenCenter) {
     setFont(platform::WindowFont());
     QWidget* area = Client();
 
@@ -48,7 +48,8 @@ TForm7::TForm7()
     Image1->setGeometry(8, 35, 57, 57);
     Image1->setAccessibleName(QStringLiteral("Logo"));
     Image1->GetPicture().SetGraphic(
-        std::make_unique<platform::BuiltInGraphic>(QString::fromLatin1(embedded::Logo), QSize(57, 57)));
+        std::make_unique<platform::BuiltInGraphic>(QString::fromLatin1(embedded::Logo), QSize(57, 57),
+                                                   QString::fromLatin1(embedded::LogoAt2x)));
 
     // The button band sits on the bottom edge of the client area, full width.
     constexpr int panel1Height = 35;

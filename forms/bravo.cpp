@@ -21,7 +21,8 @@ TForm5::TForm5()
     Image1 = new platform::PictureBox(this, true);
     Image1->setGeometry(rect());
     Image1->GetPicture().SetGraphic(
-        std::make_unique<platform::BuiltInGraphic>(QString::fromLatin1(embedded::Reward), QSize(262, 229)));
+        std::make_unique<platform::BuiltInGraphic>(QString::fromLatin1(embedded::Reward), QSize(262, 229),
+                                                   QString::fromLatin1(embedded::RewardAt2x)));
     Client()->hide();
 
     Timer1 = new platform::Timer(this, 100, [this] { Timer1Timer(); });

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,7 +20,7 @@
 TForm6* Form6 = nullptr;
 
 TForm6::TForm6()
-    : platform::Form(QStringLiteral("Chargement image"), QSize(215, 147), Frame::Sizeable, Placement::ScreenCenter) {
+    : platform::Form(QStringLiteral("Chargement image"), QSize(215, 147), Frame::Dialog, Placement::ScreenCenter) {
     setFont(platform::WindowFont());
     QWidget* area = Client();
 
@@ -35,7 +36,7 @@ TForm6::TForm6()
     platform::Place(Label1, {27, 17, 141, 13});
 
     Edit1 = platform::MakeEdit(area, {50, 42, 101, 21}, QStringLiteral("Fichier image"));
-    Edit1->setToolTip(QStringLiteral("Double-clic pour choisir un fichier"));
+    Edit1->setToolTip(QStringLiteral("Double-clic ou Alt+Bas pour choisir un fichier"));
     Edit1->installEventFilter(this);
 
     platform::Wire(Button1, &QPushButton::clicked, this, &TForm6::Button1Click);
@@ -49,6 +50,15 @@ bool TForm6::eventFilter(QObject* watched, QEvent* event) {
         // The edit gets its new text; selecting the word under the pointer in it would only
         // get in the way.
         return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // From the keyboard, Alt+Down or F4 opens the file dialog, as they open a list.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier) ||
+            (key->key() == Qt::Key_F4 && key->modifiers() == Qt::NoModifier)) {
+            platform::Guard([this] { Edit1DblClick(); });
+            return true;
+        }
     }
     if (event->type() == QEvent::FocusOut) {
         // Qt has already named the new focus widget when the edit hears that it lost the

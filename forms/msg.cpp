@@ -14,7 +14,7 @@
 TForm2* Form2 = nullptr;
 
 TForm2::TForm2()
-    : platform::Form(QStringLiteral("  "), QSize(258, 133), Frame::Sizeable, Placement::Designed, QPoint(11, 421)) {
+    : platform::Form(QStringLiteral("  "), QSize(258, 133), Frame::Dialog, Placement::Designed, QPoint(11, 421)) {
     setFont(platform::WindowFont());
     QWidget* area = Client();
 
@@ -28,9 +28,15 @@ TForm2::TForm2()
     Button2->setGeometry(136, 56, 75, 25);
     for (QPushButton* button : {Button1, Button2}) button->setAutoDefault(true);
     QWidget::setTabOrder(Button1, Button2);
+    // A question to answer before anything else: an alert, read whole when it comes up.
+    SetAccessibleRole(QAccessible::AlertMessage);
 
     platform::Wire(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     platform::Wire(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+}
+
+void TForm2::NameAfter(bool won) {
+    setAccessibleName(won ? QStringLiteral("Gagné !") : QStringLiteral("Perdu !"));
 }
 
 void TForm2::Button1Click() {

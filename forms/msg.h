@@ -18,6 +18,10 @@ public:
 
     void Button1Click();
     void Button2Click();
+
+    // Names the question after the end of the game it follows, so that a screen reader says
+    // both together: "Gagné !", then the question itself.
+    void NameAfter(bool won);
 };
 
 extern TForm2* Form2;

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,7 +29,7 @@ std::int32_t ValueOf(const QLineEdit* edit) {
 }  // namespace
 
 TForm3::TForm3()
-    : platform::Form(QStringLiteral("Paramètres du jeu"), QSize(391, 316), Frame::Sizeable, Placement::ScreenCenter) {
+    : platform::Form(QStringLiteral("Paramètres du jeu"), QSize(391, 316), Frame::Dialog, Placement::ScreenCenter) {
     setFont(platform::WindowFont());
     QWidget* area = Client();
 
@@ -56,6 +57,12 @@ TForm3::TForm3()
     operations->addButton(RadioButton1, 0);
     operations->addButton(RadioButton2, 1);
     operations->addButton(RadioButton3, 2);
+    // While none is selected Tab passes them by, so each has its letter with Alt: it selects
+    // the operation and takes the focus there, and the arrows then move between the three.
+    // The captions stay as they are; a screen reader names the keys.
+    RadioButton1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_A));
+    RadioButton2->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
+    RadioButton3->setShortcut(QKeySequence(Qt::ALT | Qt::Key_M));
 
     Label1 = platform::Place(new QLabel(QStringLiteral("nombre max utilisé"), area), {264, 130, 86, 13});
     Edit1 = platform::MakeEdit(area, {264, 144, 89, 21}, QStringLiteral("nombre max utilisé"));

@@ -7,6 +7,7 @@
 #include "msg.h"
 #include "param.h"
 
+#include "platform/core/accessible.h"
 #include "platform/core/application.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/fonts.h"
@@ -24,6 +25,7 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 
 TForm1* Form1 = nullptr;
 
@@ -53,7 +55,8 @@ TForm1::TForm1()
     Image1->setGeometry(38, 20, 255, 319);
     Image1->setAccessibleName(QStringLiteral("Image du jeu"));
     Image1->GetPicture().SetGraphic(
-        std::make_unique<platform::BuiltInGraphic>(QString::fromLatin1(embedded::Picture), QSize(250, 315)));
+        std::make_unique<platform::BuiltInGraphic>(QString::fromLatin1(embedded::Picture), QSize(250, 315),
+                                                   QString::fromLatin1(embedded::PictureAt2x)));
 
     Timer1 = new platform::Timer(this, 100, [this] { Timer1Timer(); });
 
@@ -70,7 +73,8 @@ TForm1::TForm1()
     BitBtn1->setGeometry(254, 412, 57, 49);
     BitBtn1->setAccessibleName(QStringLiteral("Valider"));
     BitBtn1->setToolTip(QStringLiteral("Valider"));
-    BitBtn1->SetGlyph(platform::LoadBuiltInImage(QString::fromLatin1(embedded::Glyph)));
+    BitBtn1->SetGlyph(
+        platform::LoadBuiltInImage(QString::fromLatin1(embedded::Glyph), QString::fromLatin1(embedded::GlyphAt2x)));
 
     edit2 = platform::MakeEdit(area, {126, 361, 57, 28}, QStringLiteral("Second nombre"));
     edit2->setReadOnly(true);
@@ -116,6 +120,7 @@ TForm1::TForm1()
     }
 
     MediaPlayer1 = new platform::MediaPlayer;
+    announcer = new platform::Announcer(area);
 
     QWidget::setTabOrder(Edit1, edit2);
     QWidget::setTabOrder(edit2, BitBtn1);
@@ -142,7 +147,6 @@ void TForm1::FitMenuOnOneRow() {
     // wider caption: the largest of the window's fonts that lets them.
     const QString caption = Sonactiv1->text();
     Sonactiv1->setText(QStringLiteral("Son inactif"));
-    MainMenu1->setStyleSheet(QStringLiteral("QMenuBar::item { padding: 3px 3px; }"));
     for (int pixels = 11; pixels >= 8; --pixels) {
         MainMenu1->setFont(GameFont(SansSerif, pixels));
         SetMenuBar(MainMenu1);
@@ -160,11 +164,16 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormActivate() {
+    outcome.clear();
     game::StartGame(*this);
+    DescribeProblem(true);
 }
 
 void TForm1::Timer1Timer() {
+    // The restart step may change the sign under the operands.
+    const bool restart = game::RestartPending == 1;
     game::PictureTick(*this);
+    if (restart) DescribeProblem(false);
 }
 
 void TForm1::Timer2Timer() {
@@ -172,11 +181,50 @@ void TForm1::Timer2Timer() {
 }
 
 void TForm1::BitBtn1Click() {
-    game::JudgeAnswer(*this);
+    Judge();
 }
 
 void TForm1::edit3KeyPress(QChar key) {
-    if (key == QChar(13)) game::JudgeAnswer(*this);
+    if (key == QChar(13)) Judge();
+}
+
+void TForm1::Judge() {
+    rightBeforeAnswer = game::CorrectCount;
+    gameEnded = false;
+    // An answer that cannot be read ends here, told by the error box.
+    const auto judged = qScopeGuard([this] { rightBeforeAnswer.reset(); });
+    game::JudgeAnswer(*this);
+    // A game that ended has been told by the play-again question; the problem after it is
+    // the first of the next game.
+    if (gameEnded)
+        outcome.clear();
+    else
+        outcome = AnswerWasRight() ? QStringLiteral("Bravo !") : QStringLiteral("Essaie encore.");
+    DescribeProblem(true);
+}
+
+bool TForm1::AnswerWasRight() const {
+    return rightBeforeAnswer && game::CorrectCount != *rightBeforeAnswer;
+}
+
+void TForm1::DescribeProblem(bool again) {
+    QString words;
+    if (!Edit1->text().isEmpty() && !edit2->text().isEmpty()) {
+        const QString sign = Label1->text();
+        const QString operation = sign == QLatin1String("-")   ? QStringLiteral("moins")
+                                  : sign == QLatin1String("x") ? QStringLiteral("fois")
+                                                               : QStringLiteral("plus");
+        words = QStringLiteral("%1 %2 %3 égale").arg(Edit1->text(), operation, edit2->text());
+    }
+    if (!outcome.isEmpty()) words = outcome + QLatin1Char(' ') + words;
+    if (edit3->accessibleDescription() == words && !again) return;
+    edit3->setAccessibleDescription(words);
+    announcer->Say(words);
+}
+
+void TForm1::DescribeProgress() {
+    const QString words = QStringLiteral("%1 sur %2").arg(Edit5->text(), Edit6->text());
+    for (QLineEdit* box : {Edit5, Edit6, Edit7}) box->setAccessibleDescription(words);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
@@ -259,6 +307,7 @@ void TForm1::SetText(Box box, const std::string& text) {
     const QString value = QString::fromStdString(text);
     // The clock writes its box every second; an unchanged text is not repainted.
     if (target->text() != value) target->setText(value);
+    if (box == Box::Edit5 || box == Box::Edit6) DescribeProgress();
 }
 
 std::string TForm1::Text(Box box) {
@@ -290,5 +339,9 @@ void TForm1::ShowReward() {
 }
 
 void TForm1::ShowPlayAgain() {
-    if (Form2) Form2->ShowModal();
+    gameEnded = true;
+    if (!Form2) return;
+    // A game is won by an answer; the clock running out loses it.
+    Form2->NameAfter(AnswerWasRight());
+    Form2->ShowModal();
 }

@@ -7,6 +7,9 @@
 #include "platform/widgets/controls.h"
 #include "platform/core/form.h"
 
+#include <cstdint>
+#include <optional>
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -14,6 +17,7 @@ class QMenuBar;
 class QPushButton;
 
 namespace platform {
+class Announcer;
 class MediaPlayer;
 class PictureBox;
 class Timer;
@@ -85,6 +89,23 @@ protected:
 private:
     QLineEdit* BoxOf(game::Box box) const;
     void FitMenuOnOneRow();
+    // Judges the answer, then tells a screen reader what came of it with the next problem.
+    void Judge();
+    // The answer entry's description is what a screen reader says of the problem: "4 plus 3
+    // égale", after what the last answer did ("Bravo !"); the words are also announced at once
+    // when they change, and when again even if they have not.
+    void DescribeProblem(bool again);
+    // The progress boxes read "1 sur 2".
+    void DescribeProgress();
+
+    platform::Announcer* announcer;
+    // What the last answer did, said before the next problem; empty at a game's start.
+    QString outcome;
+    // Set when a game ended during the answer being judged.
+    bool gameEnded = false;
+    // The count of right answers before the answer being judged, while it is.
+    std::optional<std::int32_t> rightBeforeAnswer;
+    bool AnswerWasRight() const;
 };
 
 extern TForm1* Form1;

@@ -1,11 +1,13 @@
 #include "application.h"
 
+#include "accessible.h"
 #include "form.h"
 #include "french.h"
 #include "guard.h"
 
 #include <QApplication>
 #include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QEvent>
 #include <QWindow>
 
@@ -15,15 +17,48 @@ Application* Application::instance = nullptr;
 
 namespace {
 
-// The platform's look, less one icon: a menu bar fetches its overflow button's icon when it is
-// built, and reading that icon from its file makes Qt load all its image plug-ins at start-up.
-// The game's menu always fits on one row, so the button never shows.
+// The platform's look, with a menu bar made for a row of commands without submenus.
 class GameStyle : public QProxyStyle {
 public:
+    // A menu bar fetches its overflow button's icon when it is built, and reading that icon
+    // from its file makes Qt load all its image plug-ins at start-up. The game's menu always
+    // fits on one row, so the button never shows.
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
         if (icon == SP_ToolBarHorizontalExtensionButton) return {};
         return QProxyStyle::standardIcon(icon, option, widget);
     }
+
+    // The item under the mouse or reached from the keyboard shows in the highlight. The style
+    // keeps it for an item whose menu is open, and these commands open none.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item && (item->state & State_Selected)) {
+            QStyleOptionMenuItem selected = *item;
+            selected.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &selected, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    // Narrow items, so that the six commands share one row at the window font's size.
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override {
+        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        if (type == CT_MenuBarItem && !contents.isEmpty()) size.setWidth(contents.width() + 2 * MenuBarItemPadding);
+        return size;
+    }
+
+    // Alt, and F10 after it, take the keyboard to the menu bar whatever the style says.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    static constexpr int MenuBarItemPadding = 3;
 };
 
 }  // namespace
@@ -35,6 +70,7 @@ Application::Application(const QString& argv0) : title(TitleFromProgramName(argv
     QApplication::setApplicationDisplayName(QString());
     // Qt's own dialogs (the file dialog, the message box buttons) speak French.
     UseFrench(this);
+    InstallWindowAccessibility();
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &Application::OnFocusWindowChanged);
     qApp->installEventFilter(this);
 }

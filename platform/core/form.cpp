@@ -3,17 +3,43 @@
 #include "application.h"
 #include "guard.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QWindow>
 
+#include <utility>
 #include <vector>
 
 namespace platform {
+
+namespace {
+
+Qt::WindowFlags FlagsFor(Form::Frame frame) {
+    switch (frame) {
+    case Form::Frame::Sizeable: return Qt::Window;
+    // A dialog window has a title, a system menu and a close box, and no minimise or maximise
+    // box: a minimised modal dialog would leave a game that takes no input and nothing to
+    // click, and a maximised one is a grey screen with its controls in a corner.
+    // Said outright, not left to Qt's defaults, so that the window manager is told which
+    // boxes the frame has and offers no other.
+    case Form::Frame::Dialog:
+        return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+               Qt::WindowCloseButtonHint;
+    // A tool window, tied to the main window, stays out of the task bar.
+    case Form::Frame::None: return Qt::Tool | Qt::FramelessWindowHint;
+    }
+    return Qt::Window;
+}
+
+}  // namespace
 
 int ScreenWidth() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -26,11 +52,12 @@ int ScreenHeight() {
 }
 
 Form::Form(const QString& caption, QSize outer, Frame frameKind, Placement where, QPoint designed)
-    : QWidget(nullptr, frameKind == Frame::None ? Qt::Window | Qt::FramelessWindowHint : Qt::Window),
+    : QWidget(nullptr, FlagsFor(frameKind)),
       outerSize(outer),
       frame(frameKind),
       placement(where),
-      designedPosition(designed) {
+      designedPosition(designed),
+      accessibleRole(frameKind == Frame::Dialog ? QAccessible::Dialog : QAccessible::Window) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(caption);
     setAutoFillBackground(true);
@@ -43,8 +70,8 @@ Form::Form(const QString& caption, QSize outer, Frame frameKind, Placement where
     client->setAutoFillBackground(true);
     scroller->setWidget(client);
 
-    const int chromeWidth = frame == Frame::Sizeable ? 2 * BorderWidth : 0;
-    const int chromeHeight = frame == Frame::Sizeable ? 2 * BorderWidth + CaptionHeight : 0;
+    const int chromeWidth = frame != Frame::None ? 2 * BorderWidth : 0;
+    const int chromeHeight = frame != Frame::None ? 2 * BorderWidth + CaptionHeight : 0;
     resize(outerSize.width() - chromeWidth, outerSize.height() - chromeHeight);
     ApplyClientGeometry();
 
@@ -54,9 +81,81 @@ Form::Form(const QString& caption, QSize outer, Frame frameKind, Placement where
 Form::~Form() = default;
 
 void Form::SetMenuBar(QMenuBar* bar) {
+    const bool first = !menuBar;
     menuBar = bar;
     menuBar->setParent(this);
     ApplyClientGeometry();
+    if (first) {
+        menuBar->installEventFilter(this);
+        connect(new QShortcut(Qt::Key_F10, this), &QShortcut::activated, this, &Form::ToggleMenuBarKeyboard);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && now != menuBar && now->window() == this) lastControl = now;
+        });
+    }
+}
+
+void Form::ToggleMenuBarKeyboard() {
+    if (menuBar->hasFocus() && menuBar->activeAction()) {
+        LeaveMenuBar();
+        return;
+    }
+    // As Alt does, F10 lights the first command and gives the menu bar the keys: the arrows
+    // move along it, Enter chooses, Escape or F10 again goes back to where the keys were.
+    QWidget* keys = QApplication::focusWidget();
+    keysBeforeMenu = keys == menuBar ? lastControl.data() : keys;
+    menuBar->setFocus(Qt::MenuBarFocusReason);
+    for (QAction* command : menuBar->actions()) {
+        if (command->isVisible() && command->isEnabled()) {
+            menuBar->setActiveAction(command);
+            break;
+        }
+    }
+}
+
+void Form::LeaveMenuBar() {
+    const QPointer<QWidget> back = std::exchange(keysBeforeMenu, nullptr);
+    menuBar->setActiveAction(nullptr);
+    if (back && menuBar->hasFocus()) back->setFocus(Qt::MenuBarFocusReason);
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event) {
+    // The menu bar's own keys for its keyboard mode give the focus back only when Alt
+    // started it; after F10 the form does it.
+    // A command chosen from the keyboard opens its dialog while the menu bar has the keys;
+    // when the form comes back to the front they go back to the control that had them, so
+    // that the child can type the answer again at once.
+    if (watched == menuBar && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason && !menuBar->activeAction() &&
+        lastControl && lastControl->isEnabled() && lastControl->isVisible()) {
+        lastControl->setFocus(Qt::ActiveWindowFocusReason);
+        return false;
+    }
+    if (watched == menuBar && keysBeforeMenu) {
+        if (event->type() == QEvent::FocusOut) {
+            keysBeforeMenu = nullptr;
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                QAction* command = menuBar->activeAction();
+                LeaveMenuBar();
+                if (command) command->trigger();
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                LeaveMenuBar();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form::keyPressEvent(QKeyEvent* event) {
+    if (frame == Frame::Dialog && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 int Form::LayOutFrame() {
@@ -93,7 +192,15 @@ QPoint Form::FirstPlace() const {
 void Form::PlaceForShowing() {
     if (shownBefore) return;
     shownBefore = true;
-    if (frame == Frame::Sizeable) move(FirstPlace());
+    if (frame != Frame::None) move(FirstPlace());
+}
+
+void Form::BelongToMainForm() {
+    Form* main = Application::Instance().MainForm();
+    if (frame == Frame::Sizeable || !main || main == this) return;
+    if (!main->windowHandle()) main->create();
+    if (!windowHandle()) create();
+    windowHandle()->setTransientParent(main->windowHandle());
 }
 
 void Form::FocusOnShowing() {
@@ -120,6 +227,7 @@ void Form::Show() {
         return;
     }
     PlaceForShowing();
+    BelongToMainForm();
     show();
     raise();
     Application::Instance().ExpectActivation(this);
@@ -154,10 +262,7 @@ void Form::ShowModal() {
     modalResult = ModalResult::None;
 
     PlaceForShowing();
-    if (Form* main = app.MainForm(); main && main != this && main->windowHandle() && !windowHandle()) {
-        create();
-        windowHandle()->setTransientParent(main->windowHandle());
-    }
+    BelongToMainForm();
     show();
     raise();
     app.ExpectActivation(this);

@@ -4,6 +4,7 @@
 // the client area), and the client area is what remains: the bottom bands of the dialogs then
 // sit exactly at their designed places. Forms are created hidden, once, and only hidden when closed.
 
+#include <QAccessible>
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
@@ -12,6 +13,7 @@
 #include <functional>
 
 class QEventLoop;
+class QKeyEvent;
 class QMenuBar;
 class QScrollArea;
 
@@ -22,7 +24,11 @@ enum class ModalResult { None, Cancel };
 class Form : public QWidget {
     Q_OBJECT
 public:
-    enum class Frame { Sizeable, None };
+    // Sizeable: the main form's frame, with the minimise and maximise boxes. Dialog: a sizeable
+    // frame with only the close box, for the windows that belong to the main form; the window
+    // manager keeps them above it and out of the task bar. None: no frame at all, and out of
+    // the task bar too.
+    enum class Frame { Sizeable, Dialog, None };
     enum class Placement { Designed, ScreenCenter };
 
     static constexpr int BorderWidth = 4;
@@ -36,7 +42,8 @@ public:
 
     // The area that holds the controls, below the menu bar if there is one.
     QWidget* Client() const { return client; }
-    // Puts a menu bar above the client area; it takes its height from the outer size.
+    // Puts a menu bar above the client area; it takes its height from the outer size. F10
+    // takes the keyboard to it and back, as the Alt key does.
     void SetMenuBar(QMenuBar* menuBar);
 
     // Visible, to the front, focused; the activation rule applies at once. A form that is
@@ -71,13 +78,29 @@ public:
     // Where the form is placed at its first showing, from its placement and the screen.
     QPoint FirstPlace() const;
 
+    // What the form is for a screen reader: a frame (QAccessible::Window) for the main form
+    // and a borderless one, a dialog for a dialog, unless the form says otherwise (an alert
+    // for a question that asks for an answer at once).
+    QAccessible::Role AccessibleRole() const { return accessibleRole; }
+    void SetAccessibleRole(QAccessible::Role role) { accessibleRole = role; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // The client area keeps its designed size; the window only shows more or less of it.
     void resizeEvent(QResizeEvent* event) override;
+    // In a dialog, Escape does what the close box does.
+    void keyPressEvent(QKeyEvent* event) override;
+    // Enter and Escape on the menu bar reached with F10.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void PlaceForShowing();
+    // A dialog or a borderless form belongs to the main form: transient for it, so that the
+    // window manager treats it as the main window's own.
+    void BelongToMainForm();
+    // F10: gives the keys to the menu bar with its first command lit, or takes them back.
+    void ToggleMenuBarKeyboard();
+    void LeaveMenuBar();
     void FocusOnShowing();
     void ApplyClientGeometry();
     // Places the menu bar and the scrolled client area over the window; returns the menu's
@@ -90,11 +113,17 @@ private:
     QPoint designedPosition;
     bool shownBefore = false;
     QMenuBar* menuBar = nullptr;
+    // Where the keys were before F10 gave them to the menu bar; null when it has not.
+    QPointer<QWidget> keysBeforeMenu;
+    // The last of the form's own controls that had the keys (never the menu bar): where they
+    // go back when the menu bar would keep them after its keyboard mode ended behind a dialog.
+    QPointer<QWidget> lastControl;
     QScrollArea* scroller = nullptr;
     QWidget* client = nullptr;
     QEventLoop* modalLoop = nullptr;
     ModalResult modalResult = ModalResult::None;
     bool blocked = false;
+    QAccessible::Role accessibleRole;
 };
 
 // The primary screen's size in pixels.

@@ -1,6 +1,7 @@
 #include "picture.h"
 
 #include "log.h"
+#include "twin.h"
 
 #include "platform/core/files.h"
 
@@ -93,7 +94,8 @@ void Picture::LoadFromFile(const QString& name) {
             throw Error(QStringLiteral("Extension de fichier graphique inconnue (.%1)").arg(ext));
         }
         // Built aside and swapped in only once complete, so any failure keeps the old picture.
-        loaded = format->reader(ReadWholeFile(name));
+        const QByteArray bytes = ReadWholeFile(name);
+        loaded = WithTwin(format->reader(bytes), name, bytes, format->reader);
     } catch (const std::exception& error) {
         qCInfo(LogPictures) << "cannot load" << name << "-" << error.what();
         throw;

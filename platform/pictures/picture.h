@@ -83,7 +83,9 @@ public:
     // ones. Throws Error: "Extension de fichier graphique inconnue (.<ext>)" with the extension
     // as written when no format matches (the file is then not opened); "Impossible d'ouvrir le
     // fichier <name>" with the name as given when it cannot be read; otherwise the format's
-    // own message. The file is read afresh at every call; nothing is cached.
+    // own message. The file is read afresh at every call; nothing is cached. On a screen that
+    // draws more than a pixel per point the file's double-size twin is read too and drawn in
+    // its place when it belongs to it (twin.h).
     void LoadFromFile(const QString& name);
 
     // Replaces the graphic (null empties the picture) and emits changed().

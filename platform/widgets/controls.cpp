@@ -43,6 +43,7 @@ void GlyphButton::paintEvent(QPaintEvent*) {
                          style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
     }
     painter.setClipRect(contents);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, glyph);
 }
 

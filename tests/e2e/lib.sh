@@ -22,11 +22,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# start_xvfb [WIDTHxHEIGHTxDEPTH]: a private X server, 1024x768x24 unless told.
 start_xvfb() {
     local d
     for d in $(seq 130 199); do
         if [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ]; then
-            Xvfb ":$d" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+            Xvfb ":$d" -screen 0 "${1:-1024x768x24}" -nolisten tcp >/dev/null 2>&1 &
             xvfb_pid=$!
             export DISPLAY=":$d"
             for _ in $(seq 100); do

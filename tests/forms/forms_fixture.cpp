@@ -1,6 +1,7 @@
 #include "forms_fixture.h"
 
 #include "forms/windows.h"
+#include "platform/core/timer.h"
 #include "platform/pictures/picture.h"
 #include "platform/widgets/picturebox.h"
 
@@ -65,6 +66,8 @@ void GameWindows::Start() {
 }
 
 void GameWindows::TearDown() {
+    // A test that took time into its own hands gives it back, even when it stopped early.
+    platform::Timer::SetSimulatedTime(false);
     Spin(20);
     while (OpenErrorBox()) TakeErrorBox();
     forms::DestroyWindows();

@@ -4,6 +4,7 @@
 #include "forms_fixture.h"
 
 #include "platform/core/form.h"
+#include "platform/core/timer.h"
 #include "platform/widgets/picturebox.h"
 
 #include <QScreen>
@@ -42,6 +43,8 @@ TEST_F(RewardWindow, GrowsInSevenStepsFromTheMiddleOfTheScreen) {
 
 TEST_F(RewardWindow, APictureThatCannotBeLoadedLeavesTheWindowAsItWas) {
     Start();
+    // Only the test's own ticks zoom, even while an error box is open.
+    platform::Timer::SetSimulatedTime(true);
     Form5->Show();
     for (int tick = 0; tick < 40; ++tick) Form5->Timer1Timer();
     const QRect before = Form5->geometry();
@@ -61,6 +64,7 @@ TEST_F(RewardWindow, APictureThatCannotBeLoadedLeavesTheWindowAsItWas) {
         EXPECT_EQ(Form5->geometry(), before);
         EXPECT_EQ(ZoomTick, 1);
     }
+    platform::Timer::SetSimulatedTime(false);
 }
 
 TEST_F(RewardWindow, AFailedActivationAfterAGoodOneNeverGrowsPastTheScreen) {

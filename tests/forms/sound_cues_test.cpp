@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <ostream>
+
 namespace {
 
 enum class Site { Step, Win, Wrong, LossByErrors, LossByClock };
@@ -23,6 +25,8 @@ struct Case {
     const char* file;
     const char* name;  // as a test name
 };
+
+void PrintTo(const Case& row, std::ostream* out) { *out << row.name << " (" << row.file << ")"; }
 
 const Case cases[] = {
     {Site::Step, "bitmap/cais.wav", "Step"},

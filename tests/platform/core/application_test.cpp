@@ -45,6 +45,7 @@ protected:
         app->CreateForm(other);
     }
     void TearDown() override {
+        platform::Timer::SetSimulatedTime(false);
         delete other;
         delete dialog;
         delete main;
@@ -246,9 +247,9 @@ TEST_F(ApplicationTest, ErrorBoxShowsTheMessageUnderTheTitleAndReportsDoNotPileU
         ++failures;
         throw std::runtime_error("Impossible d'ouvrir le fichier bitmap\\vostrel2.bmp");
     });
-    Later(250, [&] {
+    // Ticks keep coming while the box is open: it is read once five more have failed.
+    When([&] { return failures >= 5 && OpenErrorBox() != nullptr; }, [&] {
         QMessageBox* box = OpenErrorBox();
-        ASSERT_NE(box, nullptr);
         caption = box->windowTitle();
         text = box->text();
         icon = box->icon();
@@ -257,7 +258,8 @@ TEST_F(ApplicationTest, ErrorBoxShowsTheMessageUnderTheTitleAndReportsDoNotPileU
         stop = true;
         box->accept();
     });
-    Spin(300);
+    ASSERT_TRUE(WaitFor([&] { return stop && OpenErrorBoxes() == 0; }));
+    Spin(50);
     EXPECT_GE(failures, 5) << "ticks keep coming while the box is open";
     EXPECT_EQ(boxesSeen, 1);
     EXPECT_EQ(caption, QStringLiteral("Vostrel"));
@@ -279,21 +281,27 @@ TEST_F(ApplicationTest, ATickThatKeepsFailingIsReportedAgainOnlyAfterASuccessOrA
         }
     });
     closer.start(2);
+    // The test decides when the timer ticks: each Tick returns once its box, if any, is closed.
+    platform::Timer::SetSimulatedTime(true);
     QString failure = QStringLiteral("Erreur de lecture du flux");
     platform::Timer tick(main, 5, [&failure] {
         if (!failure.isEmpty()) throw std::runtime_error(failure.toStdString());
     });
+    const auto ticks = [&tick](int count) {
+        for (int i = 0; i < count; ++i) tick.Tick();
+    };
 
-    Spin(150);
+    ticks(5);
     EXPECT_EQ(shown, QStringList{QStringLiteral("Erreur de lecture du flux.")}) << "the same failure, once";
-    Later(0, [] { platform::ShowError(QStringLiteral("Autre chose")); });
-    Spin(100);
+    platform::ShowError(QStringLiteral("Autre chose"));
+    ticks(3);
     failure.clear();
-    Spin(50);
+    ticks(2);
     failure = QStringLiteral("Erreur de lecture du flux");
-    Spin(100);
+    ticks(3);
     failure = QStringLiteral("Image bitmap incorrecte");
-    Spin(100);
+    ticks(3);
+    platform::Timer::SetSimulatedTime(false);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Erreur de lecture du flux."), QStringLiteral("Autre chose."),
                                   QStringLiteral("Erreur de lecture du flux."),
                                   QStringLiteral("Erreur de lecture du flux."),
