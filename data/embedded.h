@@ -28,8 +28,8 @@ inline constexpr char LogoAt2x[] = ":/embedded/logo@2x.png";
 // is sharp wherever the desktop shows it. All are in full colour with transparency but the 32,
 // which is Icon.
 inline constexpr const char* WindowIcons[] = {
-    ":/embedded/icon-16.png", ":/embedded/icon-24.png",  Icon, ":/embedded/icon-48.png",
-    ":/embedded/icon-64.png", ":/embedded/icon-128.png", ":/embedded/icon-256.png",
+    ":/embedded/icon-16.png",  ":/embedded/icon-24.png",  Icon, ":/embedded/icon-48.png", ":/embedded/icon-64.png",
+    ":/embedded/icon-128.png", ":/embedded/icon-256.png",
 };
 
 }  // namespace embedded

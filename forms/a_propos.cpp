@@ -2,9 +2,9 @@
 
 #include "data/embedded.h"
 #include "game/state.h"
+#include "platform/core/guard.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/fonts.h"
-#include "platform/core/guard.h"
 #include "platform/widgets/picturebox.h"
 
 #include <QCloseEvent>
@@ -29,8 +29,7 @@ QLabel* MakeLabel(QWidget* parent, QPoint place, const QString& text, const QCol
 
 }  // namespace
 
-TForm7::TForm7()
-    : platform::Form(QStringLiteral("A propos"), QSize(252, 158), Frame::Dialog, Placement::ScreenCenter) {
+TForm7::TForm7() : platform::Form(QStringLiteral("A propos"), QSize(252, 158), Frame::Dialog, Placement::ScreenCenter) {
     setFont(platform::WindowFont());
     QWidget* area = Client();
 
@@ -47,9 +46,8 @@ TForm7::TForm7()
     Image1 = new platform::PictureBox(area, true);
     Image1->setGeometry(8, 35, 57, 57);
     Image1->setAccessibleName(QStringLiteral("Logo"));
-    Image1->GetPicture().SetGraphic(
-        std::make_unique<platform::BuiltInGraphic>(QString::fromLatin1(embedded::Logo), QSize(57, 57),
-                                                   QString::fromLatin1(embedded::LogoAt2x)));
+    Image1->GetPicture().SetGraphic(std::make_unique<platform::BuiltInGraphic>(
+        QString::fromLatin1(embedded::Logo), QSize(57, 57), QString::fromLatin1(embedded::LogoAt2x)));
 
     // The button band sits on the bottom edge of the client area, full width.
     constexpr int panel1Height = 35;

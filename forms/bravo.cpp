@@ -3,8 +3,8 @@
 #include "data/embedded.h"
 #include "game/state.h"
 #include "platform/core/guard.h"
-#include "platform/widgets/picturebox.h"
 #include "platform/core/timer.h"
+#include "platform/widgets/picturebox.h"
 
 #include <QImage>
 
@@ -20,9 +20,8 @@ TForm5::TForm5()
     move(223, 241);
     Image1 = new platform::PictureBox(this, true);
     Image1->setGeometry(rect());
-    Image1->GetPicture().SetGraphic(
-        std::make_unique<platform::BuiltInGraphic>(QString::fromLatin1(embedded::Reward), QSize(262, 229),
-                                                   QString::fromLatin1(embedded::RewardAt2x)));
+    Image1->GetPicture().SetGraphic(std::make_unique<platform::BuiltInGraphic>(
+        QString::fromLatin1(embedded::Reward), QSize(262, 229), QString::fromLatin1(embedded::RewardAt2x)));
     Client()->hide();
 
     Timer1 = new platform::Timer(this, 100, [this] { Timer1Timer(); });

@@ -3,9 +3,9 @@
 #include "vostrel.h"
 
 #include "game/state.h"
+#include "platform/core/guard.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/fonts.h"
-#include "platform/core/guard.h"
 
 #include <QApplication>
 #include <QFocusEvent>

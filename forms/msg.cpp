@@ -4,9 +4,9 @@
 #include "vostrel.h"
 
 #include "game/rules.h"
+#include "platform/core/guard.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/fonts.h"
-#include "platform/core/guard.h"
 
 #include <QLabel>
 #include <QPushButton>

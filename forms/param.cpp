@@ -3,9 +3,9 @@
 #include "vostrel.h"
 
 #include "game/rules.h"
+#include "platform/core/guard.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/fonts.h"
-#include "platform/core/guard.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -74,7 +74,8 @@ TForm3::TForm3()
     Label4 = platform::Place(new QLabel(QStringLiteral("nombre d'opérations"), area), {264, 210, 95, 13});
     Edit5 = platform::MakeEdit(area, {265, 225, 89, 21}, QStringLiteral("nombre d'opérations"));
     Edit6 = platform::MakeEdit(area, {32, 224, 81, 21}, QStringLiteral("nombre constant"));
-    CheckBox3 = platform::Place(new QCheckBox(QStringLiteral("opération par un nombre constant"), area), {32, 200, 193, 17});
+    CheckBox3 =
+        platform::Place(new QCheckBox(QStringLiteral("opération par un nombre constant"), area), {32, 200, 193, 17});
 
     UpdateRadioTabStops();
 

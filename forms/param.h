@@ -29,7 +29,7 @@ public:
     QRadioButton* RadioButton3;  // "multiplication"
     QCheckBox* CheckBox1;        // "horloge"
     QLabel* Label3;
-    QLineEdit* Edit3;  // time limit
+    QLineEdit* Edit3;      // time limit
     QCheckBox* CheckBox3;  // "opération par un nombre constant"
     QLineEdit* Edit6;      // the constant first operand
     QLabel* Label1;

@@ -1,5 +1,5 @@
-#include "data/embedded.h"
 #include "vostrel.h"
+#include "data/embedded.h"
 
 #include "a_propos.h"
 #include "bravo.h"
@@ -9,13 +9,13 @@
 
 #include "platform/core/accessible.h"
 #include "platform/core/application.h"
-#include "platform/widgets/controls.h"
-#include "platform/widgets/fonts.h"
 #include "platform/core/guard.h"
+#include "platform/core/timer.h"
 #include "platform/help/helpviewer.h"
 #include "platform/sound/mediaplayer.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/fonts.h"
 #include "platform/widgets/picturebox.h"
-#include "platform/core/timer.h"
 
 #include <QAction>
 #include <QImage>
@@ -54,9 +54,8 @@ TForm1::TForm1()
     Image1 = new platform::PictureBox(area);
     Image1->setGeometry(38, 20, 255, 319);
     Image1->setAccessibleName(QStringLiteral("Image du jeu"));
-    Image1->GetPicture().SetGraphic(
-        std::make_unique<platform::BuiltInGraphic>(QString::fromLatin1(embedded::Picture), QSize(250, 315),
-                                                   QString::fromLatin1(embedded::PictureAt2x)));
+    Image1->GetPicture().SetGraphic(std::make_unique<platform::BuiltInGraphic>(
+        QString::fromLatin1(embedded::Picture), QSize(250, 315), QString::fromLatin1(embedded::PictureAt2x)));
 
     Timer1 = new platform::Timer(this, 100, [this] { Timer1Timer(); });
 
@@ -275,10 +274,14 @@ void TForm1::Sonactiv1Click() {
 
 const char* TForm1::CueFile(game::Cue cue) {
     switch (cue) {
-    case game::Cue::Step: return "bitmap\\cais.wav";
-    case game::Cue::Win: return "bitmap\\bag.wav";
-    case game::Cue::Wrong: return "bitmap\\nucl.wav";
-    case game::Cue::Loss: return "bitmap\\vais.wav";
+    case game::Cue::Step:
+        return "bitmap\\cais.wav";
+    case game::Cue::Win:
+        return "bitmap\\bag.wav";
+    case game::Cue::Wrong:
+        return "bitmap\\nucl.wav";
+    case game::Cue::Loss:
+        return "bitmap\\vais.wav";
     }
     return "";
 }
@@ -292,12 +295,18 @@ void TForm1::PlayCue(game::Cue cue) {
 
 QLineEdit* TForm1::BoxOf(Box box) const {
     switch (box) {
-    case Box::Edit1: return Edit1;
-    case Box::edit2: return edit2;
-    case Box::edit3: return edit3;
-    case Box::edit4: return edit4;
-    case Box::Edit5: return Edit5;
-    case Box::Edit6: return Edit6;
+    case Box::Edit1:
+        return Edit1;
+    case Box::edit2:
+        return edit2;
+    case Box::edit3:
+        return edit3;
+    case Box::edit4:
+        return edit4;
+    case Box::Edit5:
+        return Edit5;
+    case Box::Edit6:
+        return Edit6;
     }
     return edit3;
 }

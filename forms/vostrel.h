@@ -4,8 +4,8 @@
 // the game, and it is the window those rules act on.
 
 #include "game/rules.h"
-#include "platform/widgets/controls.h"
 #include "platform/core/form.h"
+#include "platform/widgets/controls.h"
 
 #include <cstdint>
 #include <optional>

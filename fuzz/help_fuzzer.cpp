@@ -21,8 +21,7 @@ bool IsTopicName(const QString& name) {
     }
     for (QChar c : name) {
         const bool allowed = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-                             (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-                             c == QLatin1Char('-');
+                             (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
         if (!allowed) {
             return false;
         }

@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (actual != expected) {
-        Fail("read as " + (actual ? std::to_string(*actual) : std::string("an error")) +
-             ", expected " + (expected ? std::to_string(*expected) : std::string("an error")));
+        Fail("read as " + (actual ? std::to_string(*actual) : std::string("an error")) + ", expected " +
+             (expected ? std::to_string(*expected) : std::string("an error")));
     }
     if (actual && game::ParseInteger(game::FormatInteger(*actual)) != *actual) {
         Fail("the formatted value reads back differently");

@@ -44,9 +44,8 @@ Outcome LoadAndDraw(const QByteArray& bytes, unsigned char fill) {
         const QSize size = graphic->Size();
         if (size.width() < 1 || size.height() < 1 || size.width() > platform::MaxJpegSide ||
             size.height() > platform::MaxJpegSide) {
-            fuzz::Fail(Target, QStringLiteral("a picture of %1 x %2 was accepted")
-                                   .arg(size.width())
-                                   .arg(size.height()));
+            fuzz::Fail(Target,
+                       QStringLiteral("a picture of %1 x %2 was accepted").arg(size.width()).arg(size.height()));
         }
         const auto [width, height] = fuzz::DrawSizes[0];
         try {
@@ -65,8 +64,7 @@ Outcome LoadAndDraw(const QByteArray& bytes, unsigned char fill) {
                 again = QString::fromUtf8(error.what());
             }
             if (again != outcome.failure) {
-                fuzz::Fail(Target, QStringLiteral("a later draw gave \"%1\" after \"%2\"")
-                                       .arg(again, outcome.failure));
+                fuzz::Fail(Target, QStringLiteral("a later draw gave \"%1\" after \"%2\"").arg(again, outcome.failure));
             }
         }
     });

@@ -15,10 +15,9 @@ namespace fuzz {
 
 inline int PlayMetafile(const char* target, const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = Bytes(data, size);
-    const std::optional<std::shared_ptr<platform::Graphic>> graphic =
-        Read<std::shared_ptr<platform::Graphic>>(
-            target, {"MetaFichier incorrect"},
-            [&] { return std::shared_ptr<platform::Graphic>(platform::ReadMetafile(bytes)); });
+    const std::optional<std::shared_ptr<platform::Graphic>> graphic = Read<std::shared_ptr<platform::Graphic>>(
+        target, {"MetaFichier incorrect"},
+        [&] { return std::shared_ptr<platform::Graphic>(platform::ReadMetafile(bytes)); });
     if (!graphic) {
         return 0;
     }

@@ -40,8 +40,7 @@ bool Collect(const std::string& argument, std::vector<fs::path>& files) {
     }
     std::vector<fs::path> found;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        if (entry.is_regular_file() &&
-            (extension.empty() || entry.path().extension() == extension)) {
+        if (entry.is_regular_file() && (extension.empty() || entry.path().extension() == extension)) {
             found.push_back(entry.path());
         }
     }
@@ -63,8 +62,7 @@ int main(int argc, char** argv) {
     }
     for (const fs::path& file : files) {
         std::ifstream in(file, std::ios::binary);
-        const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                      std::istreambuf_iterator<char>()};
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         // Printed first, so a crash names the input that caused it.
         std::fprintf(stderr, "replay: %s\n", file.c_str());
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());

@@ -18,8 +18,8 @@
 
 #ifdef VOSTREL_FUZZ_ASAN
 // The sanitizers' allocation hooks (gcc ships no header for them).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*onMalloc)(const volatile void*, std::size_t), void (*onFree)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
+                                                         void (*onFree)(const volatile void*));
 #else
 #include <malloc.h>
 #endif
@@ -81,8 +81,7 @@ void Fail(const char* target, const QString& what) {
     std::abort();
 }
 
-void ExpectMessage(const char* target, std::initializer_list<const char*> messages,
-                   const char* message) {
+void ExpectMessage(const char* target, std::initializer_list<const char*> messages, const char* message) {
     for (const char* allowed : messages) {
         if (std::strcmp(allowed, message) == 0) {
             return;
@@ -143,8 +142,8 @@ void ExpectSameImage(const char* target, const QImage& first, const QImage& seco
             }
         }
         for (int x = 0; x < first.width(); ++x) {
-            const bool same = depth < 8 ? first.pixelIndex(x, y) == second.pixelIndex(x, y)
-                                        : first.pixel(x, y) == second.pixel(x, y);
+            const bool same =
+                depth < 8 ? first.pixelIndex(x, y) == second.pixelIndex(x, y) : first.pixel(x, y) == second.pixel(x, y);
             if (!same) {
                 Fail(target, QStringLiteral("pixel %1,%2 of a %3 x %4 image was never written")
                                  .arg(x)
@@ -161,8 +160,7 @@ void ExpectSameImage(const char* target, const QImage& first, const QImage& seco
 
 void ExpectIndicesInTable(const char* target, const QImage& image) {
     const QImage::Format format = image.format();
-    if (format != QImage::Format_Indexed8 && format != QImage::Format_Mono &&
-        format != QImage::Format_MonoLSB) {
+    if (format != QImage::Format_Indexed8 && format != QImage::Format_Mono && format != QImage::Format_MonoLSB) {
         return;
     }
     const int colors = image.colorCount();
@@ -170,11 +168,8 @@ void ExpectIndicesInTable(const char* target, const QImage& image) {
         for (int x = 0; x < image.width(); ++x) {
             const int index = image.pixelIndex(x, y);
             if (index >= colors) {
-                Fail(target, QStringLiteral("pixel %1,%2 is colour %3 of a table of %4")
-                                 .arg(x)
-                                 .arg(y)
-                                 .arg(index)
-                                 .arg(colors));
+                Fail(target,
+                     QStringLiteral("pixel %1,%2 is colour %3 of a table of %4").arg(x).arg(y).arg(index).arg(colors));
             }
         }
     }

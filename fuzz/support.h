@@ -38,14 +38,12 @@ bool CanFillFreshMemory();
 void WithFreshMemory(unsigned char fill, const std::function<void()>& work);
 
 // Aborts unless message is one of messages.
-void ExpectMessage(const char* target, std::initializer_list<const char*> messages,
-                   const char* message);
+void ExpectMessage(const char* target, std::initializer_list<const char*> messages, const char* message);
 
 // Runs a reader; returns its result, or nothing when it throws platform::Error with one of the
 // allowed messages. Any other message, or any other exception, is a finding.
 template <typename Result, typename Reader>
-std::optional<Result> Read(const char* target, std::initializer_list<const char*> messages,
-                           Reader reader) {
+std::optional<Result> Read(const char* target, std::initializer_list<const char*> messages, Reader reader) {
     try {
         return reader();
     } catch (const platform::Error& error) {

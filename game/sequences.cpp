@@ -3,6 +3,8 @@
 namespace game {
 
 const FrameTable& GameStartFrames() {
+    // Three slots a row.
+    // clang-format off
     static const FrameTable frames = {
         "bitmap\\vostrel1.bmp", "bitmap\\vostrel2.bmp",  "bitmap\\vostrel3.bmp",
         "bitmap\\vostrel4.bmp", "bitmap\\vostrel5.bmp",  "bitmap\\vostrel6.bmp",
@@ -11,6 +13,7 @@ const FrameTable& GameStartFrames() {
         "bitmap\\vostrel1.bmp", "bitmap\\vostrel1.bmp",  "bitmap\\vostrel1.bmp",
         "bitmap\\vostrel10.bmp", "bitmap\\vostrel11.bmp", "bitmap\\vostrel12.bmp",
     };
+    // clang-format on
     return frames;
 }
 

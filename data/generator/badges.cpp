@@ -17,8 +17,7 @@ namespace {
 
 // The face of a glyph: a soft cushion, white at the top, with a thin outline. Returns the
 // face's rectangle; everything outside it is the button's own colour.
-QRectF DrawGlyphFace(QPainter& p, int width, int height, const QColor& tint)
-{
+QRectF DrawGlyphFace(QPainter& p, int width, int height, const QColor& tint) {
     p.fillRect(QRectF(0, 0, width, height), ButtonFace);
     const double unit = std::min(width, height) / 43.0;
     const QRectF face(1.5 * unit, 1.5 * unit, width - 3.0 * unit, height - 3.0 * unit);
@@ -34,8 +33,7 @@ QRectF DrawGlyphFace(QPainter& p, int width, int height, const QColor& tint)
 
 }  // namespace
 
-QImage RenderValidateGlyph(int width, int height)
-{
+QImage RenderValidateGlyph(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     QPainter p(&image);
     PrepareFor(p);
@@ -60,8 +58,7 @@ QImage RenderValidateGlyph(int width, int height)
     return image;
 }
 
-QImage RenderRetryGlyph(int width, int height)
-{
+QImage RenderRetryGlyph(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     QPainter p(&image);
     PrepareFor(p);
@@ -99,8 +96,7 @@ QImage RenderRetryGlyph(int width, int height)
     return image;
 }
 
-QImage RenderIcon(int size)
-{
+QImage RenderIcon(int size) {
     QImage image = NewCanvas(size, size);
     QPainter p(&image);
     PrepareFor(p);
@@ -109,8 +105,7 @@ QImage RenderIcon(int size)
     return image;
 }
 
-void PaintIcon(QPainter& p, int size)
-{
+void PaintIcon(QPainter& p, int size) {
     const double r = size * 0.39;
     const QPointF centre(size / 2.0, size * 0.57);
     if (size <= 24) {
@@ -120,8 +115,7 @@ void PaintIcon(QPainter& p, int size)
     }
 }
 
-QImage RenderLogo(int size)
-{
+QImage RenderLogo(int size) {
     QImage image = NewCanvas(size, size);
     QPainter p(&image);
     PrepareFor(p);

@@ -9,7 +9,7 @@ namespace datagen {
 
 // The colour around the rounded button face, the usual face colour of a push button, so the
 // glyph's corners melt into the button it sits on.
-inline const QColor ButtonFace {0xF0, 0xF0, 0xF0};
+inline const QColor ButtonFace{0xF0, 0xF0, 0xF0};
 
 // "Valider": a big green tick on a rounded face.
 QImage RenderValidateGlyph(int width, int height);

@@ -16,40 +16,34 @@ namespace datagen {
 
 namespace {
 
-void PutU16(QByteArray& out, std::uint32_t value)
-{
+void PutU16(QByteArray& out, std::uint32_t value) {
     out.append(static_cast<char>(value & 0xFF));
     out.append(static_cast<char>((value >> 8) & 0xFF));
 }
 
-void PutU32(QByteArray& out, std::uint32_t value)
-{
+void PutU32(QByteArray& out, std::uint32_t value) {
     PutU16(out, value & 0xFFFF);
     PutU16(out, value >> 16);
 }
 
-void SaveBytes(const QByteArray& bytes, const QString& path)
-{
+void SaveBytes(const QByteArray& bytes, const QString& path) {
     MakeParentFolder(path);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
         throw std::runtime_error("cannot write " + path.toStdString());
     }
 }
 
 }  // namespace
 
-void MakeParentFolder(const QString& path)
-{
+void MakeParentFolder(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         throw std::runtime_error("cannot create " + folder.toStdString());
     }
 }
 
-QByteArray WriteBmp(const QImage& image, const QString& path, std::uint32_t reserved)
-{
+QByteArray WriteBmp(const QImage& image, const QString& path, std::uint32_t reserved) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
     const auto width = static_cast<std::uint32_t>(rgb.width());
     const auto height = static_cast<std::uint32_t>(rgb.height());
@@ -92,12 +86,11 @@ QByteArray WriteBmp(const QImage& image, const QString& path, std::uint32_t rese
     return out;
 }
 
-QByteArray WriteJpeg(const QImage& image, const QString& path, int quality, const QByteArray& comment)
-{
+QByteArray WriteJpeg(const QImage& image, const QString& path, int quality, const QByteArray& comment) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
 
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
     jpeg_create_compress(&info);
 
@@ -136,8 +129,7 @@ QByteArray WriteJpeg(const QImage& image, const QString& path, int quality, cons
     return bytes;
 }
 
-void WriteWav(const std::vector<std::int16_t>& samples, int sampleRate, const QString& path)
-{
+void WriteWav(const std::vector<std::int16_t>& samples, int sampleRate, const QString& path) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     const auto rate = static_cast<std::uint32_t>(sampleRate);
 
@@ -161,17 +153,15 @@ void WriteWav(const std::vector<std::int16_t>& samples, int sampleRate, const QS
     SaveBytes(out, path);
 }
 
-void WritePng(const QImage& image, const QString& path)
-{
+void WritePng(const QImage& image, const QString& path) {
     MakeParentFolder(path);
     if (!image.save(path, "PNG")) {
         throw std::runtime_error("cannot write " + path.toStdString());
     }
 }
 
-void WriteSvg(const std::function<void(QPainter&)>& paint, QSize size, const QString& title,
-              const QString& description, const QString& path)
-{
+void WriteSvg(const std::function<void(QPainter&)>& paint, QSize size, const QString& title, const QString& description,
+              const QString& path) {
     QBuffer buffer;
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);

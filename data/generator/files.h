@@ -33,8 +33,8 @@ void WritePng(const QImage& image, const QString& path);
 // A scalable picture through Qt's SVG generator: `paint` draws on a size.width() x size.height()
 // area, which is also the picture's view box. The title and description are fixed texts and the
 // generator writes no date, so the file is the same at every run.
-void WriteSvg(const std::function<void(QPainter&)>& paint, QSize size, const QString& title,
-              const QString& description, const QString& path);
+void WriteSvg(const std::function<void(QPainter&)>& paint, QSize size, const QString& title, const QString& description,
+              const QString& path);
 
 // Creates the folder of a file if needed; throws on failure.
 void MakeParentFolder(const QString& path);

@@ -11,8 +11,7 @@ namespace datagen {
 inline constexpr std::uint32_t Fnv1aOffsetBasis = 0x811C9DC5u;
 inline constexpr std::uint32_t Fnv1aPrime = 0x01000193u;
 
-constexpr std::uint32_t Fnv1a(std::span<const unsigned char> bytes)
-{
+constexpr std::uint32_t Fnv1a(std::span<const unsigned char> bytes) {
     std::uint32_t hash = Fnv1aOffsetBasis;
     for (unsigned char byte : bytes) {
         hash ^= byte;

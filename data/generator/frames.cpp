@@ -15,25 +15,21 @@ namespace {
 // rebound. A star pops out at the top of the jump and fades as the character lands.
 constexpr double JumpHeight = 56.0;
 
-double JumpLift(int frame)
-{
+double JumpLift(int frame) {
     // Off the ground between frames 2 and 3, back on it between 7 and 8.
     const double t = (frame - 5) / 2.75;
     return std::max(0.0, JumpHeight * (1.0 - t * t));
 }
 
-Effects::Twinkle Star(double x, double y, double radius, double degrees, double opacity = 1.0)
-{
+Effects::Twinkle Star(double x, double y, double radius, double degrees, double opacity = 1.0) {
     return {{x, y}, radius, opacity, true, degrees};
 }
 
-Effects::Twinkle Sparkle(double x, double y, double radius, double opacity = 1.0)
-{
+Effects::Twinkle Sparkle(double x, double y, double radius, double opacity = 1.0) {
     return {{x, y}, radius, opacity, false, 0};
 }
 
-void Cheer(int frame, Pose& pose, Effects& fx)
-{
+void Cheer(int frame, Pose& pose, Effects& fx) {
     pose.lift = (frame >= 3 && frame <= 7) ? JumpLift(frame) : 0.0;
     switch (frame) {
     case 2:  // crouch
@@ -74,8 +70,7 @@ void Cheer(int frame, Pose& pose, Effects& fx)
         pose.armLeft = pose.armRight = 128;
         pose.eyes = Eyes::Happy;
         pose.mouth = Mouth::Grin;
-        fx.twinkles = {Star(200, 87, 18, 16, 0.85), Sparkle(228, 110, 6, 0.9), Sparkle(168, 58, 7),
-                       Sparkle(56, 76, 6)};
+        fx.twinkles = {Star(200, 87, 18, 16, 0.85), Sparkle(228, 110, 6, 0.9), Sparkle(168, 58, 7), Sparkle(56, 76, 6)};
         break;
     case 8:  // landing
         pose.squash = 0.14;
@@ -96,8 +91,7 @@ void Cheer(int frame, Pose& pose, Effects& fx)
     }
 }
 
-void Celebration(int frame, Pose& pose, Effects& fx)
-{
+void Celebration(int frame, Pose& pose, Effects& fx) {
     pose.eyes = Eyes::Happy;
     pose.mouth = Mouth::Grin;
     fx.confetti = 70;
@@ -123,8 +117,8 @@ void Celebration(int frame, Pose& pose, Effects& fx)
         fx.trophy = true;
         fx.confetti = 55;
         fx.confettiSeed = 11;
-        fx.twinkles = {Star(36, 116, 13, -12), Star(226, 50, 11, 10), Sparkle(230, 128, 7), Sparkle(60, 150, 5),
-                       Sparkle(174, 40, 8), Sparkle(98, 96, 5)};
+        fx.twinkles = {Star(36, 116, 13, -12), Star(226, 50, 11, 10), Sparkle(230, 128, 7),
+                       Sparkle(60, 150, 5),    Sparkle(174, 40, 8),   Sparkle(98, 96, 5)};
         break;
     case 12:  // waving under the fireworks, a medal on the chest
         pose.armLeft = 35;
@@ -143,8 +137,7 @@ void Celebration(int frame, Pose& pose, Effects& fx)
 }
 
 // The loss: a wobble, a slip, a soft landing on the bottom, and a little sigh.
-void Loss(int frame, Pose& pose, Effects& fx)
-{
+void Loss(int frame, Pose& pose, Effects& fx) {
     switch (frame) {
     case 100:  // wobbling on one foot
         pose.tilt = -9;
@@ -208,8 +201,7 @@ void Loss(int frame, Pose& pose, Effects& fx)
 
 }  // namespace
 
-std::vector<int> FrameNumbers()
-{
+std::vector<int> FrameNumbers() {
     std::vector<int> numbers;
     for (int n = 1; n <= 12; ++n) {
         numbers.push_back(n);
@@ -220,8 +212,7 @@ std::vector<int> FrameNumbers()
     return numbers;
 }
 
-QImage RenderNumberedFrame(int number, int scale)
-{
+QImage RenderNumberedFrame(int number, int scale) {
     Pose pose;
     Effects fx;
     if (number == 1) {
@@ -239,8 +230,7 @@ QImage RenderNumberedFrame(int number, int scale)
     return RenderFrame(pose, fx, FrameWidth * scale, FrameHeight * scale);
 }
 
-QImage RenderWelcome(int width, int height)
-{
+QImage RenderWelcome(int width, int height) {
     Pose pose;
     pose.armLeft = 30;
     pose.armRight = 150;

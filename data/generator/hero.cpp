@@ -16,27 +16,25 @@ namespace datagen {
 namespace {
 
 // The palette of the character.
-const QColor BodyLight {0xFF, 0xCB, 0x8A};
-const QColor BodyMid {0xFF, 0xA5, 0x52};
-const QColor BodyDark {0xF0, 0x86, 0x33};
-const QColor Belly {0xFF, 0xE6, 0xC4};
-const QColor EarInside {0xFF, 0xB0, 0xA0};
-const QColor FootColour {0xEE, 0x7F, 0x2E};
-const QColor EyeColour {0x3B, 0x24, 0x17};
-const QColor MouthInside {0x9C, 0x2F, 0x3A};
-const QColor Tongue {0xFF, 0x7F, 0x8A};
-const QColor Cheek {0xFF, 0x6E, 0x78, 140};
+const QColor BodyLight{0xFF, 0xCB, 0x8A};
+const QColor BodyMid{0xFF, 0xA5, 0x52};
+const QColor BodyDark{0xF0, 0x86, 0x33};
+const QColor Belly{0xFF, 0xE6, 0xC4};
+const QColor EarInside{0xFF, 0xB0, 0xA0};
+const QColor FootColour{0xEE, 0x7F, 0x2E};
+const QColor EyeColour{0x3B, 0x24, 0x17};
+const QColor MouthInside{0x9C, 0x2F, 0x3A};
+const QColor Tongue{0xFF, 0x7F, 0x8A};
+const QColor Cheek{0xFF, 0x6E, 0x78, 140};
 
 constexpr double BaseGround = 276.0;
 constexpr double BaseRadius = 50.0;
 
-double Radians(double degrees)
-{
+double Radians(double degrees) {
     return degrees * std::numbers::pi / 180.0;
 }
 
-QBrush BodyBrush(double r)
-{
+QBrush BodyBrush(double r) {
     QRadialGradient fill(QPointF(-0.3 * r, -0.45 * r), 1.45 * r);
     fill.setColorAt(0.0, BodyLight);
     fill.setColorAt(0.5, BodyMid);
@@ -45,8 +43,7 @@ QBrush BodyBrush(double r)
 }
 
 // A limb or a tuft: a thick rounded stroke with an outline around it.
-void DrawCapsule(QPainter& p, QPointF from, QPointF to, double width, const QColor& colour, double outline)
-{
+void DrawCapsule(QPainter& p, QPointF from, QPointF to, double width, const QColor& colour, double outline) {
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(ink::Outline, width + 2 * outline, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(from, to);
@@ -54,22 +51,19 @@ void DrawCapsule(QPainter& p, QPointF from, QPointF to, double width, const QCol
     p.drawLine(from, to);
 }
 
-QPointF ArmTip(bool right, double degrees, double length, double r)
-{
+QPointF ArmTip(bool right, double degrees, double length, double r) {
     const double side = right ? 1.0 : -1.0;
     const QPointF shoulder(side * 0.86 * r, 0.0);
     return shoulder + QPointF(side * std::sin(Radians(degrees)), std::cos(Radians(degrees))) * (length * r);
 }
 
-void DrawArm(QPainter& p, bool right, double degrees, double length, double r, double outline)
-{
+void DrawArm(QPainter& p, bool right, double degrees, double length, double r, double outline) {
     const double side = right ? 1.0 : -1.0;
     const QPointF shoulder(side * 0.86 * r, 0.0);
     DrawCapsule(p, shoulder, ArmTip(right, degrees, length, r), 0.28 * r, BodyMid, outline);
 }
 
-void DrawEars(QPainter& p, double r, double outline)
-{
+void DrawEars(QPainter& p, double r, double outline) {
     for (double side : {-1.0, 1.0}) {
         const QPointF centre(side * 0.58 * r, -0.80 * r);
         p.setPen(OutlinePen(outline));
@@ -81,10 +75,9 @@ void DrawEars(QPainter& p, double r, double outline)
     }
 }
 
-void DrawTuft(QPainter& p, double r, double outline)
-{
+void DrawTuft(QPainter& p, double r, double outline) {
     // Three soft locks of hair on top of the head, their roots hidden by the body.
-    const std::array<std::array<double, 3>, 3> locks {{{-24, 0.34, -0.10}, {8, 0.42, 0.02}, {38, 0.30, 0.12}}};
+    const std::array<std::array<double, 3>, 3> locks{{{-24, 0.34, -0.10}, {8, 0.42, 0.02}, {38, 0.30, 0.12}}};
     for (const auto& lock : locks) {
         const QPointF root(lock[2] * r, -0.86 * r);
         const QPointF tip = root + QPointF(std::sin(Radians(lock[0])), -std::cos(Radians(lock[0]))) * (lock[1] * r);
@@ -92,8 +85,7 @@ void DrawTuft(QPainter& p, double r, double outline)
     }
 }
 
-void DrawTrophy(QPainter& p, QPointF base, double h, double outline)
-{
+void DrawTrophy(QPainter& p, QPointF base, double h, double outline) {
     p.save();
     p.translate(base);
     QLinearGradient gold(QPointF(-0.45 * h, 0), QPointF(0.45 * h, 0));
@@ -137,8 +129,7 @@ void DrawTrophy(QPainter& p, QPointF base, double h, double outline)
     DrawStar(p, base + QPointF(0.04 * h, -0.72 * h), 0.13 * h, 0);
 }
 
-void DrawMedal(QPainter& p, double r, double outline)
-{
+void DrawMedal(QPainter& p, double r, double outline) {
     p.setPen(OutlinePen(outline * 0.8));
     QPainterPath left;
     left.moveTo(-0.34 * r, 0.30 * r);
@@ -165,8 +156,7 @@ void DrawMedal(QPainter& p, double r, double outline)
     DrawStar(p, QPointF(0, 0.77 * r), 0.10 * r, 0);
 }
 
-void DrawEye(QPainter& p, Eyes eyes, double side, double r, double outline)
-{
+void DrawEye(QPainter& p, Eyes eyes, double side, double r, double outline) {
     const QPointF centre(side * 0.30 * r, -0.18 * r);
     p.save();
     p.translate(centre);
@@ -222,8 +212,7 @@ void DrawEye(QPainter& p, Eyes eyes, double side, double r, double outline)
     (void)outline;
 }
 
-void DrawBrows(QPainter& p, Brows brows, double r)
-{
+void DrawBrows(QPainter& p, Brows brows, double r) {
     if (brows == Brows::None) {
         return;
     }
@@ -242,8 +231,7 @@ void DrawBrows(QPainter& p, Brows brows, double r)
     }
 }
 
-void DrawMouth(QPainter& p, Mouth mouth, double r, double outline)
-{
+void DrawMouth(QPainter& p, Mouth mouth, double r, double outline) {
     p.save();
     p.translate(0, 0.10 * r);
     switch (mouth) {
@@ -305,8 +293,7 @@ void DrawMouth(QPainter& p, Mouth mouth, double r, double outline)
     p.restore();
 }
 
-void DrawFace(QPainter& p, const Pose& pose, double r, double outline)
-{
+void DrawFace(QPainter& p, const Pose& pose, double r, double outline) {
     p.save();
     p.translate(pose.look * r);
     p.setPen(Qt::NoPen);
@@ -321,8 +308,7 @@ void DrawFace(QPainter& p, const Pose& pose, double r, double outline)
     p.restore();
 }
 
-void DrawFoot(QPainter& p, QPointF centre, double degrees, double r, double outline, bool sole)
-{
+void DrawFoot(QPainter& p, QPointF centre, double degrees, double r, double outline, bool sole) {
     p.save();
     p.translate(centre);
     p.rotate(degrees);
@@ -346,8 +332,7 @@ void DrawFoot(QPainter& p, QPointF centre, double degrees, double r, double outl
     p.restore();
 }
 
-void DrawWobbleLines(QPainter& p, int count, double r)
-{
+void DrawWobbleLines(QPainter& p, int count, double r) {
     p.setBrush(Qt::NoBrush);
     p.setPen(OutlinePen(0.04 * r, QColor(0x5B, 0x3A, 0x29, 150)));
     const QRectF inner(-1.22 * r, -1.22 * r, 2.44 * r, 2.44 * r);
@@ -361,8 +346,7 @@ void DrawWobbleLines(QPainter& p, int count, double r)
     }
 }
 
-void DrawSigh(QPainter& p, QPointF mouth, double r)
-{
+void DrawSigh(QPainter& p, QPointF mouth, double r) {
     p.setPen(OutlinePen(0.03 * r, QColor(0xA9, 0xC4, 0xDC)));
     p.setBrush(QColor(255, 255, 255, 235));
     p.drawEllipse(mouth + QPointF(0.66 * r, -0.14 * r), 0.07 * r, 0.07 * r);
@@ -370,8 +354,7 @@ void DrawSigh(QPainter& p, QPointF mouth, double r)
     DrawCloud(p, mouth + QPointF(1.28 * r, -0.72 * r), 0.85 * r);
 }
 
-void DrawDust(QPainter& p, QPointF ground, double r, double amount)
-{
+void DrawDust(QPainter& p, QPointF ground, double r, double amount) {
     if (amount <= 0) {
         return;
     }
@@ -388,14 +371,13 @@ void DrawDust(QPainter& p, QPointF ground, double r, double amount)
     p.restore();
 }
 
-void DrawFireworks(QPainter& p)
-{
+void DrawFireworks(QPainter& p) {
     struct Burst {
         QPointF at;
         double radius;
         QColor colour;
     };
-    const std::array<Burst, 3> bursts {{
+    const std::array<Burst, 3> bursts{{
         {{62, 58}, 26, QColor(0xFF, 0x5A, 0x9E)},
         {{196, 96}, 22, QColor(0x6A, 0x7B, 0xFF)},
         {{150, 34}, 17, QColor(0x2E, 0xC4, 0x8A)},
@@ -416,8 +398,7 @@ void DrawFireworks(QPainter& p)
 
 }  // namespace
 
-void DrawMeadow(QPainter& p, double width, double height)
-{
+void DrawMeadow(QPainter& p, double width, double height) {
     p.save();
     p.scale(width / FrameWidth, height / FrameHeight);
 
@@ -505,7 +486,7 @@ void DrawMeadow(QPainter& p, double width, double height)
         QPointF at;
         QColor petals;
     };
-    const std::array<Flower, 5> flowers {{
+    const std::array<Flower, 5> flowers{{
         {{24, 266}, QColor(0xFF, 0x8F, 0xB8)},
         {{232, 260}, QColor(255, 255, 255)},
         {{42, 304}, QColor(0xFF, 0xD8, 0x4A)},
@@ -528,8 +509,7 @@ void DrawMeadow(QPainter& p, double width, double height)
     p.restore();
 }
 
-void DrawHero(QPainter& p, const Pose& pose, const Effects& fx, double centreX, double groundY, double r)
-{
+void DrawHero(QPainter& p, const Pose& pose, const Effects& fx, double centreX, double groundY, double r) {
     const double outline = 0.055 * r;
     const bool sitting = pose.feet == Feet::Sitting;
     const QPointF ground(centreX + pose.shift, groundY);
@@ -625,8 +605,7 @@ void DrawHero(QPainter& p, const Pose& pose, const Effects& fx, double centreX, 
     p.restore();
 }
 
-QImage RenderFrame(const Pose& pose, const Effects& fx, int width, int height)
-{
+QImage RenderFrame(const Pose& pose, const Effects& fx, int width, int height) {
     QImage image = NewCanvas(width, height);
     QPainter p(&image);
     PrepareFor(p);
@@ -658,8 +637,7 @@ QImage RenderFrame(const Pose& pose, const Effects& fx, int width, int height)
     return image;
 }
 
-void DrawHeroFace(QPainter& p, QPointF centre, double r, double outline, Eyes eyes, Mouth mouth)
-{
+void DrawHeroFace(QPainter& p, QPointF centre, double r, double outline, Eyes eyes, Mouth mouth) {
     p.save();
     p.translate(centre);
     DrawEars(p, r, outline);
@@ -674,8 +652,7 @@ void DrawHeroFace(QPainter& p, QPointF centre, double r, double outline, Eyes ey
     p.restore();
 }
 
-void DrawSmallHeroFace(QPainter& p, QPointF centre, double r, double outline)
-{
+void DrawSmallHeroFace(QPainter& p, QPointF centre, double r, double outline) {
     p.save();
     p.translate(centre);
     // Below about 20 pixels an outlined ear is all outline: the tiniest head has plain, darker

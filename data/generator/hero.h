@@ -16,19 +16,19 @@ enum class Feet { Standing, Spread, Slipping, Sitting };
 
 // One attitude of the character. Lengths are in units of the body radius unless said otherwise.
 struct Pose {
-    double shift = 0;        // pixels, sideways from the middle of the frame
-    double lift = 0;         // pixels, feet above the ground (negative sinks, for sitting)
-    double squash = 0;       // > 0 squashed flat, < 0 stretched tall
-    double tilt = 0;         // degrees, clockwise, around the point between the feet
-    double armLeft = 30;     // degrees away from hanging straight down, outwards
+    double shift = 0;     // pixels, sideways from the middle of the frame
+    double lift = 0;      // pixels, feet above the ground (negative sinks, for sitting)
+    double squash = 0;    // > 0 squashed flat, < 0 stretched tall
+    double tilt = 0;      // degrees, clockwise, around the point between the feet
+    double armLeft = 30;  // degrees away from hanging straight down, outwards
     double armRight = 30;
     double armLength = 0.68;
     Eyes eyes = Eyes::Open;
     Mouth mouth = Mouth::Smile;
     Brows brows = Brows::None;
-    QPointF look {0, 0};     // where the face turns, in body radii
+    QPointF look{0, 0};  // where the face turns, in body radii
     Feet feet = Feet::Standing;
-    double footLift = 0;     // pixels, the right foot raised (wobbling)
+    double footLift = 0;  // pixels, the right foot raised (wobbling)
 };
 
 // Everything that happens around the character in one frame.
@@ -37,18 +37,18 @@ struct Effects {
         QPointF at;
         double radius;
         double opacity;
-        bool star;         // a golden star rather than a sparkle
+        bool star;  // a golden star rather than a sparkle
         double degrees = 0;
     };
     std::vector<Twinkle> twinkles;
     int confetti = 0;
     unsigned confettiSeed = 1;
-    bool trophy = false;      // held high in the right hand
-    bool medal = false;       // worn on the chest
+    bool trophy = false;  // held high in the right hand
+    bool medal = false;   // worn on the chest
     bool fireworks = false;
-    int wobbleLines = 0;      // little motion arcs beside the body: 0, 1 (left) or 2 (both)
-    double dust = 0;          // puffs of dust where it sat down, 0..1
-    bool sigh = false;        // a small sigh cloud by the mouth
+    int wobbleLines = 0;  // little motion arcs beside the body: 0, 1 (left) or 2 (both)
+    double dust = 0;      // puffs of dust where it sat down, 0..1
+    bool sigh = false;    // a small sigh cloud by the mouth
 };
 
 inline constexpr int FrameWidth = 255;

@@ -37,8 +37,7 @@ namespace {
 
 // Qt complains that a headless build machine has no XDG_RUNTIME_DIR, which matters to nothing
 // drawn here; every other message goes through.
-void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message.contains(QStringLiteral("XDG_RUNTIME_DIR"))) {
         return;
     }
@@ -49,49 +48,41 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 using Render = std::function<QImage(int scale)>;
 
 // "folder/name.ext" -> "folder/name@2x.ext".
-QString Twin(const QString& path)
-{
+QString Twin(const QString& path) {
     const QFileInfo file(path);
-    return file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral("@2x.")
-        + file.suffix();
+    return file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral("@2x.") + file.suffix();
 }
 
-std::uint32_t Mark(const QByteArray& bytes)
-{
-    return datagen::Fnv1a(std::span(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                                    static_cast<std::size_t>(bytes.size())));
+std::uint32_t Mark(const QByteArray& bytes) {
+    return datagen::Fnv1a(
+        std::span(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
 }
 
-void WriteBmpAndTwin(const Render& render, const QString& path)
-{
+void WriteBmpAndTwin(const Render& render, const QString& path) {
     const QByteArray ordinary = datagen::WriteBmp(render(1), path);
     datagen::WriteBmp(render(2), Twin(path), Mark(ordinary));
 }
 
-void WriteJpegAndTwin(const Render& render, const QString& path, int quality)
-{
+void WriteJpegAndTwin(const Render& render, const QString& path, int quality) {
     const QByteArray ordinary = datagen::WriteJpeg(render(1), path, quality);
-    const QByteArray comment = QByteArrayLiteral("vostrel-1x-fnv1a=")
-        + QByteArray::number(Mark(ordinary), 16).rightJustified(8, '0');
+    const QByteArray comment =
+        QByteArrayLiteral("vostrel-1x-fnv1a=") + QByteArray::number(Mark(ordinary), 16).rightJustified(8, '0');
     datagen::WriteJpeg(render(2), Twin(path), quality, comment);
 }
 
-void WritePngAndTwin(const Render& render, const QString& path)
-{
+void WritePngAndTwin(const Render& render, const QString& path) {
     datagen::WritePng(render(1), path);
     datagen::WritePng(render(2), Twin(path));
 }
 
-void WriteIndexedPngAndTwin(const Render& render, int colours, bool keepTransparency, const QString& path)
-{
+void WriteIndexedPngAndTwin(const Render& render, int colours, bool keepTransparency, const QString& path) {
     const QImage ordinary = datagen::ReduceColours(render(1), colours, keepTransparency);
     datagen::WritePng(ordinary, path);
     datagen::WritePng(datagen::MapToColours(render(2), ordinary.colorTable(), keepTransparency), Twin(path));
 }
 
 // The application icon for the desktop's icon theme, at each usual size and scalable.
-void WriteThemeIcons(const QString& run)
-{
+void WriteThemeIcons(const QString& run) {
     using namespace datagen;
     const QString theme = run + QStringLiteral("/icons/hicolor/");
     for (int size : IconSizes) {
@@ -102,8 +93,7 @@ void WriteThemeIcons(const QString& run)
              theme + QStringLiteral("scalable/apps/vostrel.svg"));
 }
 
-void WriteRunFiles(const QString& run)
-{
+void WriteRunFiles(const QString& run) {
     using namespace datagen;
     const QString bitmap = run + QStringLiteral("/bitmap/");
     for (int number : FrameNumbers()) {
@@ -114,8 +104,7 @@ void WriteRunFiles(const QString& run)
                     bitmap + QStringLiteral("btn1.bmp"));
     WriteBmpAndTwin([](int scale) { return RenderRetryGlyph(51 * scale, 43 * scale); },
                     bitmap + QStringLiteral("btn2.bmp"));
-    WriteJpegAndTwin([](int scale) { return RenderReward(600, 400, scale); },
-                     bitmap + QStringLiteral("wolf.jpg"), 90);
+    WriteJpegAndTwin([](int scale) { return RenderReward(600, 400, scale); }, bitmap + QStringLiteral("wolf.jpg"), 90);
     WriteWav(StepCue(), SampleRate, bitmap + QStringLiteral("cais.wav"));
     WriteWav(WinCue(), SampleRate, bitmap + QStringLiteral("bag.wav"));
     WriteWav(WrongCue(), SampleRate, bitmap + QStringLiteral("nucl.wav"));
@@ -123,8 +112,7 @@ void WriteRunFiles(const QString& run)
     WriteThemeIcons(run);
 }
 
-void WriteEmbeddedFiles(const QString& folder)
-{
+void WriteEmbeddedFiles(const QString& folder) {
     using namespace datagen;
     // The twins of the pictures in few colours use their ordinary picture's very colours.
     WriteIndexedPngAndTwin([](int scale) { return RenderIcon(32 * scale); }, 16, true,
@@ -132,13 +120,10 @@ void WriteEmbeddedFiles(const QString& folder)
     WriteIndexedPngAndTwin([](int scale) { return RenderWelcome(250 * scale, 315 * scale); }, 256, false,
                            folder + QStringLiteral("/picture.png"));
     WritePngAndTwin(
-        [](int scale) {
-            return RenderValidateGlyph(100 * scale, 100 * scale).convertToFormat(QImage::Format_RGB888);
-        },
+        [](int scale) { return RenderValidateGlyph(100 * scale, 100 * scale).convertToFormat(QImage::Format_RGB888); },
         folder + QStringLiteral("/glyph.png"));
-    WritePngAndTwin(
-        [](int scale) { return RenderReward(262, 229, scale).convertToFormat(QImage::Format_RGB888); },
-        folder + QStringLiteral("/reward.png"));
+    WritePngAndTwin([](int scale) { return RenderReward(262, 229, scale).convertToFormat(QImage::Format_RGB888); },
+                    folder + QStringLiteral("/reward.png"));
     WritePngAndTwin([](int scale) { return RenderLogo(57 * scale); }, folder + QStringLiteral("/logo.png"));
     // The window icon at every size but 32, which is icon.png, in full colour.
     for (int size : IconSizes) {
@@ -150,8 +135,7 @@ void WriteEmbeddedFiles(const QString& folder)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qInstallMessageHandler(QuietHandler);
     QGuiApplication app(argc, argv);
     if (argc != 3) {

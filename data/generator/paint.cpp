@@ -11,34 +11,29 @@
 
 namespace datagen {
 
-QImage NewCanvas(int width, int height)
-{
+QImage NewCanvas(int width, int height) {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
 
-void PrepareFor(QPainter& painter)
-{
+void PrepareFor(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
-QPen OutlinePen(double width, const QColor& colour)
-{
+QPen OutlinePen(double width, const QColor& colour) {
     QPen pen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     return pen;
 }
 
-double Scatter::Next()
-{
+double Scatter::Next() {
     // Numerical Recipes' 32-bit linear congruential step; the top 24 bits make the fraction.
     state = state * 1664525u + 1013904223u;
     return static_cast<double>(state >> 8) / 16777216.0;
 }
 
-QPainterPath StarPath(QPointF centre, double outerRadius, double innerRadius, double degrees)
-{
+QPainterPath StarPath(QPointF centre, double outerRadius, double innerRadius, double degrees) {
     QPainterPath path;
     for (int i = 0; i < 10; ++i) {
         const double radius = (i % 2 == 0) ? outerRadius : innerRadius;
@@ -54,8 +49,7 @@ QPainterPath StarPath(QPointF centre, double outerRadius, double innerRadius, do
     return path;
 }
 
-void DrawStar(QPainter& painter, QPointF centre, double radius, double degrees, double opacity)
-{
+void DrawStar(QPainter& painter, QPointF centre, double radius, double degrees, double opacity) {
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
     const QPainterPath star = StarPath(centre, radius, radius * 0.5, degrees);
@@ -73,8 +67,7 @@ void DrawStar(QPainter& painter, QPointF centre, double radius, double degrees, 
     painter.restore();
 }
 
-void DrawSparkle(QPainter& painter, QPointF centre, double radius, double opacity)
-{
+void DrawSparkle(QPainter& painter, QPointF centre, double radius, double opacity) {
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
     QPainterPath path;
@@ -94,15 +87,18 @@ void DrawSparkle(QPainter& painter, QPointF centre, double radius, double opacit
     painter.restore();
 }
 
-void DrawCloud(QPainter& painter, QPointF centre, double width, double opacity)
-{
+void DrawCloud(QPainter& painter, QPointF centre, double width, double opacity) {
     painter.save();
     painter.setOpacity(painter.opacity() * opacity);
     const double u = width / 100.0;
     QPainterPath cloud;
     cloud.setFillRule(Qt::WindingFill);
-    const std::array<std::array<double, 3>, 5> puffs {{
-        {-30, 4, 18}, {-12, -8, 24}, {12, -12, 26}, {32, 0, 18}, {0, 6, 22},
+    const std::array<std::array<double, 3>, 5> puffs{{
+        {-30, 4, 18},
+        {-12, -8, 24},
+        {12, -12, 26},
+        {32, 0, 18},
+        {0, 6, 22},
     }};
     for (const auto& p : puffs) {
         cloud.addEllipse(centre + QPointF(p[0] * u, p[1] * u), p[2] * u, p[2] * u);
@@ -120,9 +116,8 @@ void DrawCloud(QPainter& painter, QPointF centre, double width, double opacity)
     painter.restore();
 }
 
-void DrawConfetti(QPainter& painter, const QRectF& area, int amount, std::uint32_t seed, const QRectF& keepClear)
-{
-    static const std::array<QColor, 7> colours {
+void DrawConfetti(QPainter& painter, const QRectF& area, int amount, std::uint32_t seed, const QRectF& keepClear) {
+    static const std::array<QColor, 7> colours{
         QColor(0xFF, 0x5A, 0x5F), QColor(0xFF, 0xC8, 0x2E), QColor(0x3F, 0xA7, 0xFF), QColor(0x4C, 0xD3, 0x7A),
         QColor(0xB4, 0x7C, 0xFF), QColor(0xFF, 0x7E, 0xB9), QColor(0xFF, 0x94, 0x2E),
     };
@@ -168,9 +163,8 @@ void DrawConfetti(QPainter& painter, const QRectF& area, int amount, std::uint32
     painter.restore();
 }
 
-QString TextFamily()
-{
-    static const QStringList preferred {"Comic Neue", "DejaVu Sans", "Liberation Sans"};
+QString TextFamily() {
+    static const QStringList preferred{"Comic Neue", "DejaVu Sans", "Liberation Sans"};
     const QStringList installed = QFontDatabase::families();
     for (const QString& family : preferred) {
         if (installed.contains(family)) {
@@ -180,8 +174,7 @@ QString TextFamily()
     return preferred.front();
 }
 
-QPainterPath TextPath(const QString& text, double pixelSize, QPointF origin, bool bold)
-{
+QPainterPath TextPath(const QString& text, double pixelSize, QPointF origin, bool bold) {
     QFont font(TextFamily());
     font.setPixelSize(static_cast<int>(std::lround(pixelSize)));
     font.setBold(bold);

@@ -16,10 +16,10 @@
 namespace datagen {
 
 namespace ink {
-inline const QColor Outline {0x5B, 0x3A, 0x29};
-inline const QColor Gold {0xFF, 0xD4, 0x3B};
-inline const QColor GoldDark {0xF0, 0xA2, 0x1C};
-inline const QColor White {0xFF, 0xFF, 0xFF};
+inline const QColor Outline{0x5B, 0x3A, 0x29};
+inline const QColor Gold{0xFF, 0xD4, 0x3B};
+inline const QColor GoldDark{0xF0, 0xA2, 0x1C};
+inline const QColor White{0xFF, 0xFF, 0xFF};
 }  // namespace ink
 
 // A blank canvas, fully transparent, ready for antialiased drawing.

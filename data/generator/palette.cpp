@@ -19,8 +19,7 @@ struct Entry {
 struct Box {
     std::vector<Entry> entries;
 
-    long Weight() const
-    {
+    long Weight() const {
         long total = 0;
         for (const Entry& e : entries) {
             total += e.count;
@@ -29,8 +28,7 @@ struct Box {
     }
 
     // The widest channel and its range.
-    std::pair<int, int> Widest() const
-    {
+    std::pair<int, int> Widest() const {
         int bestChannel = 0;
         int bestRange = -1;
         for (int c = 0; c < 3; ++c) {
@@ -49,8 +47,7 @@ struct Box {
     }
 };
 
-int Distance(const std::array<int, 3>& a, const std::array<int, 3>& b)
-{
+int Distance(const std::array<int, 3>& a, const std::array<int, 3>& b) {
     // Weighted towards green, as the eye is.
     const int dr = a[0] - b[0];
     const int dg = a[1] - b[1];
@@ -58,10 +55,9 @@ int Distance(const std::array<int, 3>& a, const std::array<int, 3>& b)
     return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
 }
 
-std::vector<std::array<int, 3>> MedianCut(std::vector<Entry> entries, int colours)
-{
+std::vector<std::array<int, 3>> MedianCut(std::vector<Entry> entries, int colours) {
     std::vector<Box> boxes;
-    boxes.push_back(Box {std::move(entries)});
+    boxes.push_back(Box{std::move(entries)});
     while (static_cast<int>(boxes.size()) < colours) {
         // Split the box whose spread, weighted by its pixel count, is largest.
         int pick = -1;
@@ -70,8 +66,7 @@ std::vector<std::array<int, 3>> MedianCut(std::vector<Entry> entries, int colour
             if (boxes[i].entries.size() < 2) {
                 continue;
             }
-            const double score = static_cast<double>(boxes[i].Widest().second)
-                * static_cast<double>(boxes[i].Weight());
+            const double score = static_cast<double>(boxes[i].Widest().second) * static_cast<double>(boxes[i].Weight());
             if (score > bestScore) {
                 bestScore = score;
                 pick = i;
@@ -94,7 +89,7 @@ std::vector<std::array<int, 3>> MedianCut(std::vector<Entry> entries, int colour
                 break;
             }
         }
-        Box upper {std::vector<Entry>(box.entries.begin() + static_cast<long>(cut), box.entries.end())};
+        Box upper{std::vector<Entry>(box.entries.begin() + static_cast<long>(cut), box.entries.end())};
         box.entries.resize(cut);
         boxes.push_back(std::move(upper));
     }
@@ -115,8 +110,7 @@ std::vector<std::array<int, 3>> MedianCut(std::vector<Entry> entries, int colour
     return palette;
 }
 
-int Nearest(const std::vector<std::array<int, 3>>& palette, const std::array<int, 3>& rgb)
-{
+int Nearest(const std::vector<std::array<int, 3>>& palette, const std::array<int, 3>& rgb) {
     int best = 0;
     int bestDistance = std::numeric_limits<int>::max();
     for (int i = 0; i < static_cast<int>(palette.size()); ++i) {
@@ -131,8 +125,7 @@ int Nearest(const std::vector<std::array<int, 3>>& palette, const std::array<int
 
 }  // namespace
 
-QImage ReduceColours(const QImage& image, int colours, bool keepTransparency)
-{
+QImage ReduceColours(const QImage& image, int colours, bool keepTransparency) {
     const QImage source = image.convertToFormat(QImage::Format_ARGB32);
     const int opaqueColours = keepTransparency ? colours - 1 : colours;
 
@@ -148,7 +141,7 @@ QImage ReduceColours(const QImage& image, int colours, bool keepTransparency)
     }
     std::vector<Entry> entries;
     for (const auto& [rgb, count] : histogram) {
-        entries.push_back(Entry {{qRed(rgb), qGreen(rgb), qBlue(rgb)}, count});
+        entries.push_back(Entry{{qRed(rgb), qGreen(rgb), qBlue(rgb)}, count});
     }
 
     std::vector<std::array<int, 3>> palette = MedianCut(entries, opaqueColours);
@@ -182,8 +175,7 @@ QImage ReduceColours(const QImage& image, int colours, bool keepTransparency)
     return MapToColours(source, table, keepTransparency);
 }
 
-QImage MapToColours(const QImage& image, const QList<QRgb>& table, bool keepTransparency)
-{
+QImage MapToColours(const QImage& image, const QList<QRgb>& table, bool keepTransparency) {
     const QImage source = image.convertToFormat(QImage::Format_ARGB32);
     const int offset = keepTransparency ? 1 : 0;
     std::vector<std::array<int, 3>> palette;

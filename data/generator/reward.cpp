@@ -19,18 +19,17 @@ namespace {
 constexpr double SceneWidth = 600.0;
 constexpr double SceneHeight = 400.0;
 
-const QColor Fur {0x8E, 0xA0, 0xBC};
-const QColor FurDark {0x6E, 0x80, 0x9E};
-const QColor FurLight {0xEE, 0xF2, 0xF8};
-const QColor Pink {0xF7, 0xB0, 0xC0};
-const QColor NoseColour {0x2E, 0x2A, 0x36};
-const QColor MouthInside {0x9C, 0x2F, 0x3A};
-const QColor Tongue {0xFF, 0x7F, 0x8A};
+const QColor Fur{0x8E, 0xA0, 0xBC};
+const QColor FurDark{0x6E, 0x80, 0x9E};
+const QColor FurLight{0xEE, 0xF2, 0xF8};
+const QColor Pink{0xF7, 0xB0, 0xC0};
+const QColor NoseColour{0x2E, 0x2A, 0x36};
+const QColor MouthInside{0x9C, 0x2F, 0x3A};
+const QColor Tongue{0xFF, 0x7F, 0x8A};
 
 constexpr double Line = 4.0;
 
-void DrawSunburst(QPainter& p, const QRectF& area, QPointF centre)
-{
+void DrawSunburst(QPainter& p, const QRectF& area, QPointF centre) {
     p.fillRect(area, QColor(0xFF, 0xD7, 0x6A));
     const double reach = std::hypot(area.width(), area.height()) * 1.2;
     p.setPen(Qt::NoPen);
@@ -60,8 +59,7 @@ void DrawSunburst(QPainter& p, const QRectF& area, QPointF centre)
     p.drawRect(area);
 }
 
-void DrawMotionArcs(QPainter& p, QPointF centre, double radius, double fromDegrees)
-{
+void DrawMotionArcs(QPainter& p, QPointF centre, double radius, double fromDegrees) {
     p.setBrush(Qt::NoBrush);
     p.setPen(OutlinePen(3.2, QColor(0x5B, 0x3A, 0x29, 170)));
     const QRectF inner(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
@@ -70,8 +68,7 @@ void DrawMotionArcs(QPainter& p, QPointF centre, double radius, double fromDegre
     p.drawArc(outer, static_cast<int>((fromDegrees + 6) * 16), 28 * 16);
 }
 
-void DrawTail(QPainter& p)
-{
+void DrawTail(QPainter& p) {
     QPainterPath tail;
     tail.moveTo(-80, 170);
     tail.cubicTo(-170, 170, -236, 80, -206, -8);
@@ -92,8 +89,7 @@ void DrawTail(QPainter& p)
     DrawMotionArcs(p, QPointF(-200, 20), 48, 100);
 }
 
-void DrawBody(QPainter& p)
-{
+void DrawBody(QPainter& p) {
     QPainterPath body;
     body.moveTo(-96, 60);
     body.cubicTo(-150, 90, -165, 150, -168, 220);
@@ -125,8 +121,7 @@ void DrawBody(QPainter& p)
     p.drawPath(chest);
 }
 
-void DrawWavingArm(QPainter& p)
-{
+void DrawWavingArm(QPainter& p) {
     const QPointF shoulder(108, 120);
     const QPointF paw(186, -26);
     p.setBrush(Qt::NoBrush);
@@ -141,7 +136,7 @@ void DrawWavingArm(QPainter& p)
     p.setPen(Qt::NoPen);
     p.setBrush(Pink);
     p.drawEllipse(paw + QPointF(0, 0), 17, 14);
-    const std::array<QPointF, 4> toes {QPointF(-22, -22), QPointF(-8, -32), QPointF(8, -32), QPointF(22, -22)};
+    const std::array<QPointF, 4> toes{QPointF(-22, -22), QPointF(-8, -32), QPointF(8, -32), QPointF(22, -22)};
     for (const QPointF& toe : toes) {
         p.drawEllipse(paw + toe, 7, 7.5);
     }
@@ -149,8 +144,7 @@ void DrawWavingArm(QPainter& p)
     DrawMotionArcs(p, paw + QPointF(0, -10), 52, 150);
 }
 
-void DrawHead(QPainter& p)
-{
+void DrawHead(QPainter& p) {
     // Ears.
     for (double side : {-1.0, 1.0}) {
         QPainterPath ear;
@@ -184,8 +178,8 @@ void DrawHead(QPainter& p)
         head = head.united(fluff);
     }
     QPolygonF fringe;
-    fringe << QPointF(-40, -70) << QPointF(-22, -100) << QPointF(-10, -80) << QPointF(4, -106)
-           << QPointF(16, -80) << QPointF(34, -96) << QPointF(40, -70);
+    fringe << QPointF(-40, -70) << QPointF(-22, -100) << QPointF(-10, -80) << QPointF(4, -106) << QPointF(16, -80)
+           << QPointF(34, -96) << QPointF(40, -70);
     QPainterPath tuft;
     tuft.addPolygon(fringe);
     tuft.closeSubpath();
@@ -270,12 +264,11 @@ void DrawHead(QPainter& p)
     p.drawEllipse(QPointF(-7, 7), 6, 3.5);
 }
 
-void DrawTitle(QPainter& p)
-{
+void DrawTitle(QPainter& p) {
     const QString text = QStringLiteral("BRAVO !");
-    const std::array<QColor, 7> colours {
+    const std::array<QColor, 7> colours{
         QColor(0xFF, 0x4F, 0x5E), QColor(0xFF, 0x9A, 0x1C), QColor(0x33, 0xB8, 0x55), QColor(0x3F, 0x8C, 0xFF),
-        QColor(0xB4, 0x6B, 0xFF), QColor(0, 0, 0), QColor(0xFF, 0x4F, 0xA3),
+        QColor(0xB4, 0x6B, 0xFF), QColor(0, 0, 0),          QColor(0xFF, 0x4F, 0xA3),
     };
     const double size = 118;
     QFont font(TextFamily());
@@ -324,8 +317,7 @@ void DrawTitle(QPainter& p)
     }
 }
 
-void DrawScene(QPainter& p)
-{
+void DrawScene(QPainter& p) {
     DrawConfetti(p, QRectF(10, 120, 580, 270), 46, 2024);
     p.save();
     p.translate(300, 274);
@@ -346,8 +338,7 @@ void DrawScene(QPainter& p)
 
 }  // namespace
 
-QImage RenderReward(int width, int height, int pixelRatio)
-{
+QImage RenderReward(int width, int height, int pixelRatio) {
     QImage image = NewCanvas(width * pixelRatio, height * pixelRatio);
     QPainter p(&image);
     PrepareFor(p);

@@ -6,9 +6,9 @@
 #include "guard.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
-#include <QEvent>
 #include <QWindow>
 
 namespace platform {

@@ -3,8 +3,8 @@
 // title and icon, keeps the record of the focused form and raises activation events, and runs
 // the message loop until the main form is closed.
 
-#include <QIcon>
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QString>

@@ -4,10 +4,10 @@
 
 #include <QFile>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace platform {
 
@@ -49,7 +49,7 @@ FileBytes ReadFileBytes(const QString& name, qint64 maxBytes) {
     const QByteArray path = QFile::encodeName(NativeFileName(name));
     // Looked at before it is opened, so that opening never touches a device; checked again once
     // open, in case the name was pointed elsewhere in between.
-    struct stat info{};
+    struct stat info {};
     if (::stat(path.constData(), &info) != 0) {
         result.status = StatusOfOpenError(errno);
         return result;

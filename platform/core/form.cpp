@@ -24,7 +24,8 @@ namespace {
 
 Qt::WindowFlags FlagsFor(Form::Frame frame) {
     switch (frame) {
-    case Form::Frame::Sizeable: return Qt::Window;
+    case Form::Frame::Sizeable:
+        return Qt::Window;
     // A dialog window has a title, a system menu and a close box, and no minimise or maximise
     // box: a minimised modal dialog would leave a game that takes no input and nothing to
     // click, and a maximised one is a grey screen with its controls in a corner.
@@ -34,7 +35,8 @@ Qt::WindowFlags FlagsFor(Form::Frame frame) {
         return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                Qt::WindowCloseButtonHint;
     // A tool window, tied to the main window, stays out of the task bar.
-    case Form::Frame::None: return Qt::Tool | Qt::FramelessWindowHint;
+    case Form::Frame::None:
+        return Qt::Tool | Qt::FramelessWindowHint;
     }
     return Qt::Window;
 }

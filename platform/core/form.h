@@ -36,8 +36,7 @@ public:
 
     // outerSize is the window's size with its frame; designedPosition its place on the screen
     // at the first showing when placement is Designed.
-    Form(const QString& caption, QSize outerSize, Frame frame, Placement placement,
-         QPoint designedPosition = {});
+    Form(const QString& caption, QSize outerSize, Frame frame, Placement placement, QPoint designedPosition = {});
     ~Form() override;
 
     // The area that holds the controls, below the menu bar if there is one.

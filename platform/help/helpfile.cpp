@@ -29,8 +29,8 @@ bool IsTopicName(const QString& name) {
         return false;
     }
     return std::all_of(name.cbegin(), name.cend(), [](QChar c) {
-        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
-               (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-');
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+               c == QLatin1Char('-');
     });
 }
 
@@ -84,8 +84,7 @@ HelpBook ParseHelpText(const QByteArray& bytes) {
         }
     }
     if (lines.first().trimmed() != Signature) {
-        return Unreadable(
-            QStringLiteral("la première ligne n'est pas « %1 »").arg(Signature));
+        return Unreadable(QStringLiteral("la première ligne n'est pas « %1 »").arg(Signature));
     }
 
     QList<TopicDraft> drafts;
@@ -114,8 +113,7 @@ HelpBook ParseHelpText(const QByteArray& bytes) {
                 return Unreadable(AtLine(lineNumber, QStringLiteral("nom de sujet incorrect")));
             }
             if (names.contains(argument)) {
-                return Unreadable(AtLine(
-                    lineNumber, QStringLiteral("le sujet « %1 » existe déjà").arg(argument)));
+                return Unreadable(AtLine(lineNumber, QStringLiteral("le sujet « %1 » existe déjà").arg(argument)));
             }
             if (drafts.size() >= MaxTopics) {
                 return Unreadable(AtLine(lineNumber, QStringLiteral("trop de sujets")));
@@ -128,12 +126,10 @@ HelpBook ParseHelpText(const QByteArray& bytes) {
             continue;
         }
         if (directive != QStringLiteral("@titre") && directive != QStringLiteral("@index")) {
-            return Unreadable(AtLine(
-                lineNumber, QStringLiteral("directive inconnue « %1 »").arg(directive.left(40))));
+            return Unreadable(AtLine(lineNumber, QStringLiteral("directive inconnue « %1 »").arg(directive.left(40))));
         }
         if (drafts.isEmpty()) {
-            return Unreadable(AtLine(lineNumber, QStringLiteral("%1 avant le premier sujet")
-                                                     .arg(directive)));
+            return Unreadable(AtLine(lineNumber, QStringLiteral("%1 avant le premier sujet").arg(directive)));
         }
         TopicDraft& draft = drafts.last();
         if (directive == QStringLiteral("@titre")) {
@@ -153,8 +149,7 @@ HelpBook ParseHelpText(const QByteArray& bytes) {
             if (keyword.isEmpty()) {
                 continue;
             }
-            if (keyword.size() > MaxKeywordLength ||
-                draft.topic.keywords.size() >= MaxKeywordsPerTopic) {
+            if (keyword.size() > MaxKeywordLength || draft.topic.keywords.size() >= MaxKeywordsPerTopic) {
                 return Unreadable(AtLine(lineNumber, QStringLiteral("mot-clé incorrect")));
             }
             draft.topic.keywords.append(keyword);
@@ -168,8 +163,8 @@ HelpBook ParseHelpText(const QByteArray& bytes) {
     book.topics.reserve(drafts.size());
     for (TopicDraft& draft : drafts) {
         if (!draft.hasTitle) {
-            return Unreadable(AtLine(
-                draft.line, QStringLiteral("le sujet « %1 » n'a pas de titre").arg(draft.topic.id)));
+            return Unreadable(
+                AtLine(draft.line, QStringLiteral("le sujet « %1 » n'a pas de titre").arg(draft.topic.id)));
         }
         draft.topic.body = JoinedBody(std::move(draft.bodyLines));
         book.topics.append(std::move(draft.topic));

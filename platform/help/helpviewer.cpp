@@ -3,6 +3,7 @@
 #include "helpfile.h"
 
 #include <QCollator>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeySequence>
@@ -11,18 +12,17 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPointer>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextCharFormat>
 #include <QTextCursor>
-#include <QTextBrowser>
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <QUrl>
@@ -202,10 +202,8 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     });
     connect(filter, &QLineEdit::textChanged, this, &HelpWindow::FilterIndex);
     connect(filter, &QLineEdit::returnPressed, this, &HelpWindow::OpenFirstIndexEntry);
-    connect(index, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item, int) { OpenIndexEntry(item); });
-    connect(index, &QTreeWidget::itemActivated, this,
-            [this](QTreeWidgetItem* item, int) { OpenIndexEntry(item); });
+    connect(index, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { OpenIndexEntry(item); });
+    connect(index, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) { OpenIndexEntry(item); });
     connect(browser, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
     connect(backButton, &QPushButton::clicked, this, [this] {
         if (!history.isEmpty()) {
@@ -308,11 +306,9 @@ void HelpWindow::ShowTopic(qsizetype topic, bool remember) {
     }
     current = topic;
     const HelpTopic& shown = topics[topic];
-    const QString markdown =
-        QStringLiteral("# ") + MarkdownLiteral(shown.title) + QStringLiteral("\n\n") + shown.body;
-    browser->document()->setMarkdown(
-        markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub) |
-                      QTextDocument::MarkdownNoHTML);
+    const QString markdown = QStringLiteral("# ") + MarkdownLiteral(shown.title) + QStringLiteral("\n\n") + shown.body;
+    browser->document()->setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub) |
+                                                   QTextDocument::MarkdownNoHTML);
     UnderlineLinks(browser->document());
     browser->moveCursor(QTextCursor::Start);
     browser->verticalScrollBar()->setValue(0);

@@ -1,8 +1,8 @@
 #include "bmp.h"
 
-#include "platform/core/files.h"
 #include "picture.h"
 #include "platform/core/bytes.h"
+#include "platform/core/files.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -86,13 +86,20 @@ BitmapHeader ReadHeader(const QByteArray& data) {
 }
 
 bool CanBeBuilt(const BitmapHeader& header) {
-    if (header.width < 1 || header.width > MaxBitmapSide || header.height < 1 ||
-        header.height > MaxBitmapSide || header.planes != 1) {
+    if (header.width < 1 || header.width > MaxBitmapSide || header.height < 1 || header.height > MaxBitmapSide ||
+        header.planes != 1) {
         return false;
     }
     switch (header.bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return false;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        return false;
     }
     switch (header.compression) {
     case CompressionNone:
@@ -100,8 +107,7 @@ bool CanBeBuilt(const BitmapHeader& header) {
     case CompressionRle8:
     case CompressionRle4:
         // Run lengths are only defined bottom-up, at their own depth.
-        if (header.topDown ||
-            header.bitCount != (header.compression == CompressionRle8 ? 8 : 4)) {
+        if (header.topDown || header.bitCount != (header.compression == CompressionRle8 ? 8 : 4)) {
             return false;
         }
         break;
@@ -135,8 +141,7 @@ BitmapLayout CheckDataLength(const QByteArray& data, const BitmapHeader& header)
     if (header.bitCount <= 8 && layout.colors == 0) {
         layout.colors = qint64{1} << header.bitCount;
     }
-    const qint64 paletteEnd =
-        layout.paletteStart + layout.colors * (header.headerSize == CoreHeaderSize ? 3 : 4);
+    const qint64 paletteEnd = layout.paletteStart + layout.colors * (header.headerSize == CoreHeaderSize ? 3 : 4);
     if (data.size() < paletteEnd) {
         ThrowReadError();
     }
@@ -159,10 +164,8 @@ BitmapLayout CheckDataLength(const QByteArray& data, const BitmapHeader& header)
 // stream does not reach (after an early end of bitmap, past a delta, or when the data simply
 // stops) as whatever the memory held. Here they are colour 0, and runs past a row's end are
 // dropped. Every step reads at least two bytes and writes at most 255 pixels.
-QImage DecodeRunLength(const QByteArray& data, const BitmapHeader& header,
-                       const BitmapLayout& layout) {
-    QImage image(static_cast<int>(header.width), static_cast<int>(header.height),
-                 QImage::Format_Indexed8);
+QImage DecodeRunLength(const QByteArray& data, const BitmapHeader& header, const BitmapLayout& layout) {
+    QImage image(static_cast<int>(header.width), static_cast<int>(header.height), QImage::Format_Indexed8);
     if (image.isNull()) {
         ThrowInvalidBitmap();
     }

@@ -137,8 +137,8 @@ QImage DecodeIcon(const QByteArray& data) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "ICO");
     QImage image;
-    if (!reader.jumpToImage(chosen) || !reader.read(&image) || image.isNull() ||
-        image.width() > MaxIconSide || image.height() > MaxIconSide) {
+    if (!reader.jumpToImage(chosen) || !reader.read(&image) || image.isNull() || image.width() > MaxIconSide ||
+        image.height() > MaxIconSide) {
         ThrowInvalidIcon();
     }
     return CompleteColorTable(std::move(image));

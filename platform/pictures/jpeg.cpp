@@ -6,9 +6,9 @@
 #include <QSize>
 
 // jpeglib.h uses FILE and size_t without including their header.
-#include <cstdio>
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
+#include <cstdio>
 
 #include <csetjmp>
 #include <cstring>
@@ -119,8 +119,7 @@ struct DecodeJob {
     int code;
 };
 
-void CmykRowToRgb(const unsigned char* cmyk, unsigned char* out, JDIMENSION width,
-                  bool adobeInverted) {
+void CmykRowToRgb(const unsigned char* cmyk, unsigned char* out, JDIMENSION width, bool adobeInverted) {
     QRgb* pixel = reinterpret_cast<QRgb*>(out);
     for (JDIMENSION x = 0; x < width; ++x, cmyk += 4) {
         // Adobe's files store the inks inverted, so each value is already "how much light".
@@ -158,8 +157,7 @@ bool RunDecodeJob(DecodeJob* job) {
     cinfo.scale_num = 1;
     cinfo.scale_denom = job->scaleDenominator;
     jpeg_start_decompress(&cinfo);
-    if (cinfo.output_width != job->width || cinfo.output_height != job->height ||
-        cinfo.output_components != 4) {
+    if (cinfo.output_width != job->width || cinfo.output_height != job->height || cinfo.output_components != 4) {
         ERREXIT(&cinfo, JERR_IMAGE_TOO_BIG);
     }
     while (cinfo.output_scanline < cinfo.output_height) {
@@ -196,10 +194,8 @@ private:
             throw JpegError(*failure);
         }
         const unsigned denominator = ScaleDenominator(size);
-        const QSize scaled((size.width() + static_cast<int>(denominator) - 1) /
-                               static_cast<int>(denominator),
-                           (size.height() + static_cast<int>(denominator) - 1) /
-                               static_cast<int>(denominator));
+        const QSize scaled((size.width() + static_cast<int>(denominator) - 1) / static_cast<int>(denominator),
+                           (size.height() + static_cast<int>(denominator) - 1) / static_cast<int>(denominator));
         QImage image(scaled, QImage::Format_RGB32);
         if (image.isNull()) {
             failure = JERR_OUT_OF_MEMORY;
@@ -233,17 +229,15 @@ private:
 }  // namespace
 
 std::unique_ptr<Graphic> ReadJpeg(const QByteArray& data) {
-    HeaderJob job{reinterpret_cast<const unsigned char*>(data.constData()),
-                  static_cast<unsigned long>(data.size()), 0, 0, 0};
+    HeaderJob job{reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()), 0,
+                  0, 0};
     if (!RunHeaderJob(&job)) {
         throw JpegError(job.code);
     }
-    if (job.width > MaxJpegSide || job.height > MaxJpegSide ||
-        qint64{job.width} * job.height > MaxJpegPixels) {
+    if (job.width > MaxJpegSide || job.height > MaxJpegSide || qint64{job.width} * job.height > MaxJpegPixels) {
         throw JpegError(JERR_IMAGE_TOO_BIG);
     }
-    return std::make_unique<JpegGraphic>(
-        data, QSize(static_cast<int>(job.width), static_cast<int>(job.height)));
+    return std::make_unique<JpegGraphic>(data, QSize(static_cast<int>(job.width), static_cast<int>(job.height)));
 }
 
 void RegisterJpegFormats() {

@@ -62,9 +62,7 @@ class ImageGraphic : public Graphic {
 public:
     explicit ImageGraphic(QImage image) : image(std::move(image)) {}
     QSize Size() const override { return image.size(); }
-    void Draw(QPainter& painter, const QRect& target) const override {
-        painter.drawImage(target, image);
-    }
+    void Draw(QPainter& painter, const QRect& target) const override { painter.drawImage(target, image); }
     const QImage& Image() const { return image; }
 
 private:

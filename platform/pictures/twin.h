@@ -42,8 +42,8 @@ std::optional<QByteArray> ReadTwin(const QString& name, const QByteArray& ordina
 // wanted and the file's twin belongs to it and reads as a picture of twice its size, a graphic
 // of the ordinary's size that draws the twin. A twin that fails at its first drawing gives way
 // to the ordinary graphic.
-std::unique_ptr<Graphic> WithTwin(std::unique_ptr<Graphic> ordinary, const QString& name,
-                                  const QByteArray& bytes, GraphicReader reader);
+std::unique_ptr<Graphic> WithTwin(std::unique_ptr<Graphic> ordinary, const QString& name, const QByteArray& bytes,
+                                  GraphicReader reader);
 
 // A bitmap's twin, decoded, with a device pixel ratio of 2, when twins are wanted and the
 // file's twin belongs to it and is a bitmap of twice ordinarySize; otherwise nothing.

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 
-
 namespace platform {
 
 Q_LOGGING_CATEGORY(LogSound, "vostrel.sound", QtWarningMsg)
@@ -29,17 +28,21 @@ enum class Failure { FileNotFound, FileUnreadable, FileTooLarge, NotPlayable, Un
 QString FailureText(Failure failure) {
     switch (failure) {
     case Failure::FileNotFound:
-        return QStringLiteral("Le fichier spécifié est introuvable. Vérifiez que le chemin et le "
-                              "nom de fichier sont corrects.");
+        return QStringLiteral(
+            "Le fichier spécifié est introuvable. Vérifiez que le chemin et le "
+            "nom de fichier sont corrects.");
     case Failure::FileUnreadable:
-        return QStringLiteral("Impossible de lire le fichier spécifié. Vérifiez qu'il s'agit bien "
-                              "d'un fichier et que vous avez le droit de le lire.");
+        return QStringLiteral(
+            "Impossible de lire le fichier spécifié. Vérifiez qu'il s'agit bien "
+            "d'un fichier et que vous avez le droit de le lire.");
     case Failure::FileTooLarge:
-        return QStringLiteral("Le fichier spécifié est trop volumineux pour être lu par le "
-                              "périphérique audio.");
+        return QStringLiteral(
+            "Le fichier spécifié est trop volumineux pour être lu par le "
+            "périphérique audio.");
     case Failure::NotPlayable:
-        return QStringLiteral("Le fichier spécifié ne peut pas être lu par le périphérique audio. "
-                              "Il est peut-être endommagé ou dans un format non pris en charge.");
+        return QStringLiteral(
+            "Le fichier spécifié ne peut pas être lu par le périphérique audio. "
+            "Il est peut-être endommagé ou dans un format non pris en charge.");
     case Failure::Unknown:
         break;
     }
@@ -53,11 +56,15 @@ QString FailureText(Failure failure) {
 QByteArray ReadSoundFile(const QString& name) {
     FileBytes file = ReadFileBytes(name, MaxFileBytes);
     switch (file.status) {
-    case FileStatus::Read: break;
-    case FileStatus::Missing: Fail(Failure::FileNotFound);
+    case FileStatus::Read:
+        break;
+    case FileStatus::Missing:
+        Fail(Failure::FileNotFound);
     case FileStatus::NotAFile:
-    case FileStatus::Unreadable: Fail(Failure::FileUnreadable);
-    case FileStatus::TooLarge: Fail(Failure::FileTooLarge);
+    case FileStatus::Unreadable:
+        Fail(Failure::FileUnreadable);
+    case FileStatus::TooLarge:
+        Fail(Failure::FileTooLarge);
     }
     return std::move(file.bytes);
 }

@@ -65,7 +65,7 @@ private:
 
     std::unique_ptr<Sound> sound;
     std::unique_ptr<Output> output;
-    bool audioStarted = false;  // this player holds a reference on SDL's audio subsystem
+    bool audioStarted = false;      // this player holds a reference on SDL's audio subsystem
     bool audioUnavailable = false;  // no driver could be started; not retried until Close
     bool playRefused = false;
 };

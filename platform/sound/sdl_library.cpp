@@ -2,9 +2,9 @@
 
 #include "log.h"
 
+#include <dlfcn.h>
 #include <cstdarg>
 #include <cstdio>
-#include <dlfcn.h>
 
 namespace platform {
 
@@ -15,8 +15,8 @@ const SdlLibrary* Load() {
     if (!handle) return nullptr;
     static SdlLibrary library;
     bool complete = true;
-#define VOSTREL_SDL_RESOLVE(name)                                                                  \
-    library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name));                      \
+#define VOSTREL_SDL_RESOLVE(name)                                             \
+    library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
     complete = complete && library.name != nullptr;
     VOSTREL_SDL_FUNCTIONS(VOSTREL_SDL_RESOLVE)
 #undef VOSTREL_SDL_RESOLVE

@@ -7,22 +7,22 @@
 
 namespace platform {
 
-#define VOSTREL_SDL_FUNCTIONS(X)                                                                   \
-    X(SDL_ClearQueuedAudio)                                                                        \
-    X(SDL_CloseAudioDevice)                                                                        \
-    X(SDL_FreeWAV)                                                                                 \
-    X(SDL_GetError)                                                                                \
-    X(SDL_GetAudioDeviceStatus)                                                                    \
-    X(SDL_GetQueuedAudioSize)                                                                      \
-    X(SDL_InitSubSystem)                                                                           \
-    X(SDL_LoadWAV_RW)                                                                              \
-    X(SDL_OpenAudioDevice)                                                                         \
-    X(SDL_PauseAudioDevice)                                                                        \
-    X(SDL_QueueAudio)                                                                              \
-    X(SDL_Quit)                                                                                    \
-    X(SDL_QuitSubSystem)                                                                           \
-    X(SDL_RWFromConstMem)                                                                          \
-    X(SDL_SetHint)                                                                                 \
+#define VOSTREL_SDL_FUNCTIONS(X) \
+    X(SDL_ClearQueuedAudio)      \
+    X(SDL_CloseAudioDevice)      \
+    X(SDL_FreeWAV)               \
+    X(SDL_GetError)              \
+    X(SDL_GetAudioDeviceStatus)  \
+    X(SDL_GetQueuedAudioSize)    \
+    X(SDL_InitSubSystem)         \
+    X(SDL_LoadWAV_RW)            \
+    X(SDL_OpenAudioDevice)       \
+    X(SDL_PauseAudioDevice)      \
+    X(SDL_QueueAudio)            \
+    X(SDL_Quit)                  \
+    X(SDL_QuitSubSystem)         \
+    X(SDL_RWFromConstMem)        \
+    X(SDL_SetHint)               \
     X(SDL_WasInit)
 
 struct SdlLibrary {

@@ -2,9 +2,9 @@
 
 #include "log.h"
 
-#include "platform/pictures/bmp.h"
 #include "platform/core/files.h"
 #include "platform/core/guard.h"
+#include "platform/pictures/bmp.h"
 #include "platform/pictures/twin.h"
 
 #include <QImageReader>
@@ -38,7 +38,8 @@ void PictureBox::paintEvent(QPaintEvent* /*event*/) {
         drawFailed = true;
         const QString message = QString::fromUtf8(error.what());
         qCInfo(LogWidgets) << "a picture failed to draw:" << message;
-        QMetaObject::invokeMethod(this, [message] { ShowError(message); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [message] { ShowError(message); }, Qt::QueuedConnection);
     }
 }
 
@@ -64,7 +65,8 @@ QImage LoadBuiltInImage(const QString& resource, const QString& twin) {
 
 QIcon LoadBuiltInIcon(std::span<const char* const> resources) {
     QIcon icon;
-    for (const char* resource : resources) icon.addPixmap(QPixmap::fromImage(LoadBuiltInImage(QString::fromLatin1(resource))));
+    for (const char* resource : resources)
+        icon.addPixmap(QPixmap::fromImage(LoadBuiltInImage(QString::fromLatin1(resource))));
     return icon;
 }
 

@@ -42,13 +42,11 @@ namespace {
 const QString RunFolder = QStringLiteral(VOSTREL_RUN_DIR);
 const QString EmbeddedFolder = QStringLiteral(VOSTREL_EMBEDDED_DIR);
 
-QString Bitmap(const QString& name)
-{
+QString Bitmap(const QString& name) {
     return RunFolder + QStringLiteral("/bitmap/") + name;
 }
 
-QByteArray ReadAll(const QString& path)
-{
+QByteArray ReadAll(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "cannot open " << path.toStdString();
@@ -57,30 +55,25 @@ QByteArray ReadAll(const QString& path)
     return file.readAll();
 }
 
-std::uint32_t U16(const QByteArray& bytes, qsizetype at)
-{
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at]))
-        | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+std::uint32_t U16(const QByteArray& bytes, qsizetype at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
 }
 
-std::uint32_t U32(const QByteArray& bytes, qsizetype at)
-{
+std::uint32_t U32(const QByteArray& bytes, qsizetype at) {
     return U16(bytes, at) | U16(bytes, at + 2) << 16;
 }
 
-std::uint32_t Big16(const QByteArray& bytes, qsizetype at)
-{
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 8
-        | static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1]));
+std::uint32_t Big16(const QByteArray& bytes, qsizetype at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at])) << 8 |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 1]));
 }
 
-std::int32_t S32(const QByteArray& bytes, qsizetype at)
-{
+std::int32_t S32(const QByteArray& bytes, qsizetype at) {
     return static_cast<std::int32_t>(U32(bytes, at));
 }
 
-std::vector<QString> FrameNames()
-{
+std::vector<QString> FrameNames() {
     std::vector<QString> names;
     for (int n = 1; n <= 12; ++n) {
         names.push_back(QStringLiteral("vostrel%1.bmp").arg(n));
@@ -92,8 +85,7 @@ std::vector<QString> FrameNames()
 }
 
 // Checks the headers of a 24-bit bottom-up BMP against the file and returns its size.
-QSize CheckBmpHeaders(const QString& name)
-{
+QSize CheckBmpHeaders(const QString& name) {
     const QByteArray bytes = ReadAll(Bitmap(name));
     SCOPED_TRACE(name.toStdString());
     if (bytes.size() < 54) {
@@ -116,8 +108,7 @@ QSize CheckBmpHeaders(const QString& name)
     return {width, height};
 }
 
-int DistinctColours(const QImage& image)
-{
+int DistinctColours(const QImage& image) {
     QSet<QRgb> colours;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -129,8 +120,7 @@ int DistinctColours(const QImage& image)
 
 // The share of pixels that the predicate picks.
 template <typename Pick>
-double Share(const QImage& image, Pick pick)
-{
+double Share(const QImage& image, Pick pick) {
     int picked = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -140,8 +130,7 @@ double Share(const QImage& image, Pick pick)
     return static_cast<double>(picked) / (image.width() * image.height());
 }
 
-TEST(Frames, AreFullSizeBottomUpBitmapsOfTheMeadow)
-{
+TEST(Frames, AreFullSizeBottomUpBitmapsOfTheMeadow) {
     for (const QString& name : FrameNames()) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(CheckBmpHeaders(name), QSize(255, 319));
@@ -157,8 +146,7 @@ TEST(Frames, AreFullSizeBottomUpBitmapsOfTheMeadow)
     }
 }
 
-TEST(Frames, AreEachDifferent)
-{
+TEST(Frames, AreEachDifferent) {
     const std::vector<QString> names = FrameNames();
     std::vector<QImage> frames;
     for (const QString& name : names) {
@@ -171,8 +159,7 @@ TEST(Frames, AreEachDifferent)
     }
 }
 
-TEST(Glyphs, FitTheValidateButtonAndShowTheirSign)
-{
+TEST(Glyphs, FitTheValidateButtonAndShowTheirSign) {
     struct Case {
         const char* name;
         bool (*sign)(const QColor&);
@@ -198,8 +185,7 @@ TEST(Glyphs, FitTheValidateButtonAndShowTheirSign)
 }
 
 // The marker segments of a JPEG file up to the start of the scan: each marker with its payload.
-std::vector<std::pair<int, QByteArray>> JpegSegments(const QByteArray& bytes)
-{
+std::vector<std::pair<int, QByteArray>> JpegSegments(const QByteArray& bytes) {
     std::vector<std::pair<int, QByteArray>> segments;
     if (bytes.size() < 2 || bytes.left(2) != QByteArray("\xFF\xD8", 2)) {
         ADD_FAILURE() << "no start of image";
@@ -218,8 +204,7 @@ std::vector<std::pair<int, QByteArray>> JpegSegments(const QByteArray& bytes)
     return segments;
 }
 
-TEST(Reward, IsABaselineJpegOfItsSize)
-{
+TEST(Reward, IsABaselineJpegOfItsSize) {
     struct Case {
         const char* name;
         QSize size;
@@ -247,8 +232,7 @@ TEST(Reward, IsABaselineJpegOfItsSize)
     }
 }
 
-TEST(Sounds, AreMonoPcmCuesOfTheirLengthWithoutClicks)
-{
+TEST(Sounds, AreMonoPcmCuesOfTheirLengthWithoutClicks) {
     struct Case {
         const char* name;
         double shortest;
@@ -291,8 +275,7 @@ TEST(Sounds, AreMonoPcmCuesOfTheirLengthWithoutClicks)
 }
 
 // The samples of one of our cues (16-bit mono PCM, checked above), from -1 to 1.
-std::vector<double> CueSamples(const char* name)
-{
+std::vector<double> CueSamples(const char* name) {
     const QByteArray bytes = ReadAll(Bitmap(QString::fromLatin1(name)));
     std::vector<double> samples;
     for (qsizetype at = 44; at + 1 < bytes.size(); at += 2) {
@@ -302,8 +285,7 @@ std::vector<double> CueSamples(const char* name)
 }
 
 // One second-order section, direct form I.
-void Biquad(std::vector<double>& x, const double (&b)[3], const double (&a)[3])
-{
+void Biquad(std::vector<double>& x, const double (&b)[3], const double (&a)[3]) {
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     for (double& v : x) {
         const double y = (b[0] * v + b[1] * x1 + b[2] * x2 - a[1] * y1 - a[2] * y2) / a[0];
@@ -322,8 +304,7 @@ void Biquad(std::vector<double>& x, const double (&b)[3], const double (&a)[3])
 // standard's analog prototypes brought to `rate` by the bilinear transform; at 48 kHz they give
 // the coefficients printed in the standard. A cue shorter than one block is measured as it
 // plays, followed by silence. Minus infinity when every block is under the absolute gate.
-double IntegratedLoudness(std::vector<double> x, int rate)
-{
+double IntegratedLoudness(std::vector<double> x, int rate) {
     const double pi = std::acos(-1.0);
     {
         const double f0 = 1681.974450955533;
@@ -378,8 +359,7 @@ double IntegratedLoudness(std::vector<double> x, int rate)
 }
 
 // The share of a signal's energy above `frequency`, from its spectrum (Parseval).
-double EnergyAbove(const std::vector<double>& x, int rate, double frequency)
-{
+double EnergyAbove(const std::vector<double>& x, int rate, double frequency) {
     std::size_t n = 1;
     while (n < x.size()) {
         n *= 2;
@@ -422,8 +402,7 @@ double EnergyAbove(const std::vector<double>& x, int rate, double frequency)
 }
 
 // A sine of `hertz` with its peak at `peakDb` dBFS, for `seconds`, at 44.1 kHz.
-std::vector<double> Tone(double hertz, double peakDb, double seconds)
-{
+std::vector<double> Tone(double hertz, double peakDb, double seconds) {
     const double amplitude = std::pow(10.0, peakDb / 20.0);
     std::vector<double> x(static_cast<std::size_t>(std::lround(seconds * 44100)));
     for (std::size_t i = 0; i < x.size(); ++i) {
@@ -432,8 +411,7 @@ std::vector<double> Tone(double hertz, double peakDb, double seconds)
     return x;
 }
 
-std::vector<double> Joined(std::initializer_list<std::vector<double>> parts)
-{
+std::vector<double> Joined(std::initializer_list<std::vector<double>> parts) {
     std::vector<double> joined;
     for (const auto& part : parts) {
         joined.insert(joined.end(), part.begin(), part.end());
@@ -441,8 +419,7 @@ std::vector<double> Joined(std::initializer_list<std::vector<double>> parts)
     return joined;
 }
 
-TEST(Sounds, LoudnessMeterReadsKnownSignals)
-{
+TEST(Sounds, LoudnessMeterReadsKnownSignals) {
     struct Case {
         const char* what;
         std::vector<double> signal;
@@ -474,8 +451,7 @@ TEST(Sounds, LoudnessMeterReadsKnownSignals)
     }
 }
 
-TEST(Sounds, RightAndWinCuesAreTheLoudestAndNoneIsHarsh)
-{
+TEST(Sounds, RightAndWinCuesAreTheLoudestAndNoneIsHarsh) {
     // Little energy high up: a 220 Hz square buzz puts 1.8 % of its energy above 5 kHz.
     constexpr double MostEnergyAbove5kHz = 0.005;
     std::vector<double> buzz = Tone(220, 0, 0.4);
@@ -488,7 +464,7 @@ TEST(Sounds, RightAndWinCuesAreTheLoudestAndNoneIsHarsh)
         const char* name;
         double lufs = 0;
     };
-    Cue step {"cais.wav"}, win {"bag.wav"}, wrong {"nucl.wav"}, loss {"vais.wav"};
+    Cue step{"cais.wav"}, win{"bag.wav"}, wrong{"nucl.wav"}, loss{"vais.wav"};
     for (Cue* cue : {&step, &win, &wrong, &loss}) {
         SCOPED_TRACE(cue->name);
         const std::vector<double> samples = CueSamples(cue->name);
@@ -511,19 +487,15 @@ TEST(Sounds, RightAndWinCuesAreTheLoudestAndNoneIsHarsh)
     }
 }
 
-TEST(Embedded, PicturesLoadAtTheirSizesAndDepths)
-{
+TEST(Embedded, PicturesLoadAtTheirSizesAndDepths) {
     struct Case {
         const char* path;
         QSize size;
         int maxColours;  // 0: full colour
     };
     const Case cases[] = {
-        {embedded::Icon, {32, 32}, 16},
-        {embedded::Picture, {250, 315}, 256},
-        {embedded::Glyph, {100, 100}, 0},
-        {embedded::Reward, {262, 229}, 0},
-        {embedded::Logo, {57, 57}, 0},
+        {embedded::Icon, {32, 32}, 16},    {embedded::Picture, {250, 315}, 256}, {embedded::Glyph, {100, 100}, 0},
+        {embedded::Reward, {262, 229}, 0}, {embedded::Logo, {57, 57}, 0},
     };
     for (const Case& picture : cases) {
         SCOPED_TRACE(picture.path);
@@ -543,14 +515,12 @@ TEST(Embedded, PicturesLoadAtTheirSizesAndDepths)
     EXPECT_FALSE(QImage(QString::fromLatin1(embedded::Glyph)).hasAlphaChannel());
 }
 
-std::uint32_t Fnv1a(const QByteArray& bytes)
-{
+std::uint32_t Fnv1a(const QByteArray& bytes) {
     return datagen::Fnv1a(
         std::span(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
 }
 
-TEST(Twins, AreMarkedWithTheFnv1aHash)
-{
+TEST(Twins, AreMarkedWithTheFnv1aHash) {
     // Test vectors published with FNV.
     const std::pair<const char*, std::uint32_t> cases[] = {
         {"", 0x811C9DC5u}, {"a", 0xE40C292Cu}, {"foobar", 0xBF9CF968u}};
@@ -560,8 +530,7 @@ TEST(Twins, AreMarkedWithTheFnv1aHash)
 }
 
 // A picture at half its width and height, each pixel the mean of a 2 x 2 block, premultiplied.
-QImage HalfSize(const QImage& image)
-{
+QImage HalfSize(const QImage& image) {
     const QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage half(source.width() / 2, source.height() / 2, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < half.height(); ++y) {
@@ -583,8 +552,7 @@ QImage HalfSize(const QImage& image)
 
 // The mean absolute difference of two pictures of one size over red, green, blue and alpha
 // (premultiplied), from 0 to 255.
-double MeanDifference(const QImage& a, const QImage& b)
-{
+double MeanDifference(const QImage& a, const QImage& b) {
     const QImage first = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage second = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     double total = 0;
@@ -592,15 +560,14 @@ double MeanDifference(const QImage& a, const QImage& b)
         for (int x = 0; x < first.width(); ++x) {
             const QRgb p = first.pixel(x, y);
             const QRgb q = second.pixel(x, y);
-            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q))
-                + std::abs(qAlpha(p) - qAlpha(q));
+            total += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) +
+                     std::abs(qAlpha(p) - qAlpha(q));
         }
     }
     return total / (4.0 * first.width() * first.height());
 }
 
-TEST(Twins, AreTheSamePictureAtTwiceTheSizeTiedToTheirOrdinaryFile)
-{
+TEST(Twins, AreTheSamePictureAtTwiceTheSizeTiedToTheirOrdinaryFile) {
     enum class Mark { None, Bmp, Jpeg };
     struct Case {
         QString ordinary;
@@ -621,9 +588,10 @@ TEST(Twins, AreTheSamePictureAtTwiceTheSizeTiedToTheirOrdinaryFile)
         cases.push_back({Bitmap(name + QStringLiteral(".bmp")), Bitmap(name + QStringLiteral("@2x.bmp")), Mark::Bmp});
     }
     cases.push_back({Bitmap(QStringLiteral("wolf.jpg")), Bitmap(QStringLiteral("wolf@2x.jpg")), Mark::Jpeg});
-    const std::pair<const char*, const char*> builtIn[] = {
-        {embedded::Picture, embedded::PictureAt2x}, {embedded::Glyph, embedded::GlyphAt2x},
-        {embedded::Reward, embedded::RewardAt2x}, {embedded::Logo, embedded::LogoAt2x}};
+    const std::pair<const char*, const char*> builtIn[] = {{embedded::Picture, embedded::PictureAt2x},
+                                                           {embedded::Glyph, embedded::GlyphAt2x},
+                                                           {embedded::Reward, embedded::RewardAt2x},
+                                                           {embedded::Logo, embedded::LogoAt2x}};
     for (const auto& [ordinary, twin] : builtIn) {
         cases.push_back({QString::fromLatin1(ordinary), QString::fromLatin1(twin), Mark::None});
     }
@@ -656,7 +624,7 @@ TEST(Twins, AreTheSamePictureAtTwiceTheSizeTiedToTheirOrdinaryFile)
                 }
             }
             const QByteArray mark = "vostrel-1x-fnv1a=" + QByteArray::number(hash, 16).rightJustified(8, '0');
-            EXPECT_EQ(comments, QByteArrayList {mark});
+            EXPECT_EQ(comments, QByteArrayList{mark});
         }
 
         // Drawn afresh, not enlarged: the twin brought back to the ordinary size is the same picture.
@@ -666,20 +634,18 @@ TEST(Twins, AreTheSamePictureAtTwiceTheSizeTiedToTheirOrdinaryFile)
 
 const int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 
-QString ThemeIcon(const QString& size)
-{
-    return RunFolder + QStringLiteral("/icons/hicolor/%1/apps/vostrel.").arg(size)
-        + (size == QStringLiteral("scalable") ? QStringLiteral("svg") : QStringLiteral("png"));
+QString ThemeIcon(const QString& size) {
+    return RunFolder + QStringLiteral("/icons/hicolor/%1/apps/vostrel.").arg(size) +
+           (size == QStringLiteral("scalable") ? QStringLiteral("svg") : QStringLiteral("png"));
 }
 
-TEST(Icons, AreDrawnAtEveryDesktopSizeSeeThroughAroundTheHead)
-{
+TEST(Icons, AreDrawnAtEveryDesktopSizeSeeThroughAroundTheHead) {
     ASSERT_EQ(std::size(embedded::WindowIcons), std::size(IconSizes));
     for (std::size_t i = 0; i < std::size(IconSizes); ++i) {
         const int size = IconSizes[i];
         // The desktop theme's icon, and the window's own.
-        for (const QString& path : {ThemeIcon(QStringLiteral("%1x%1").arg(size)),
-                                    QString::fromLatin1(embedded::WindowIcons[i])}) {
+        for (const QString& path :
+             {ThemeIcon(QStringLiteral("%1x%1").arg(size)), QString::fromLatin1(embedded::WindowIcons[i])}) {
             SCOPED_TRACE(path.toStdString());
             const QImage icon(path);
             ASSERT_FALSE(icon.isNull());
@@ -692,8 +658,7 @@ TEST(Icons, AreDrawnAtEveryDesktopSizeSeeThroughAroundTheHead)
     }
 }
 
-TEST(Icons, ScalableIconIsValidSvgDrawingThe256PixelIcon)
-{
+TEST(Icons, ScalableIconIsValidSvgDrawingThe256PixelIcon) {
     const QByteArray svg = ReadAll(ThemeIcon(QStringLiteral("scalable")));
     QXmlStreamReader xml(svg);
     ASSERT_TRUE(xml.readNextStartElement());
@@ -715,8 +680,7 @@ TEST(Icons, ScalableIconIsValidSvgDrawingThe256PixelIcon)
     EXPECT_LT(MeanDifference(drawn, QImage(ThemeIcon(QStringLiteral("256x256")))), 0.5);
 }
 
-QStringList FilesUnder(const QString& folder)
-{
+QStringList FilesUnder(const QString& folder) {
     QStringList files;
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -726,8 +690,7 @@ QStringList FilesUnder(const QString& folder)
     return files;
 }
 
-void Generate(const QString& run, const QString& embeddedFolder)
-{
+void Generate(const QString& run, const QString& embeddedFolder) {
     QProcess generator;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -739,17 +702,14 @@ void Generate(const QString& run, const QString& embeddedFolder)
     ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
 }
 
-void ExpectSameFiles(const QString& expected, const QString& actual, const QStringList& names)
-{
+void ExpectSameFiles(const QString& expected, const QString& actual, const QStringList& names) {
     for (const QString& name : names) {
         EXPECT_TRUE(ReadAll(expected + QLatin1Char('/') + name) == ReadAll(actual + QLatin1Char('/') + name))
-            << name.toStdString() << " differs between " << expected.toStdString() << " and "
-            << actual.toStdString();
+            << name.toStdString() << " differs between " << expected.toStdString() << " and " << actual.toStdString();
     }
 }
 
-TEST(Generator, WritesTheSameBytesAtEveryRun)
-{
+TEST(Generator, WritesTheSameBytesAtEveryRun) {
     QTemporaryDir first;
     QTemporaryDir second;
     ASSERT_TRUE(first.isValid() && second.isValid());
@@ -770,7 +730,7 @@ TEST(Generator, WritesTheSameBytesAtEveryRun)
     for (const QString& frame : FrameNames()) {
         pictures << frame;
     }
-    QStringList expected = withTwins(pictures) + QStringList {"cais.wav", "bag.wav", "nucl.wav", "vais.wav"};
+    QStringList expected = withTwins(pictures) + QStringList{"cais.wav", "bag.wav", "nucl.wav", "vais.wav"};
     for (QString& name : expected) {
         name.prepend(QStringLiteral("bitmap/"));
     }
@@ -798,8 +758,7 @@ TEST(Generator, WritesTheSameBytesAtEveryRun)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -29,9 +29,15 @@ TEST_P(AboutBox, KeepsTheGameAndLetsTheClockRunOnFromWhereItWas) {
         mainDisabled = Form1->IsBlocked();
         clockPaused = !game::ClockRunning;
         switch (GetParam()) {
-        case Leave::EnterKey: QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); break;
-        case Leave::ClickOk: QTest::mouseClick(Form7->Button1, Qt::LeftButton); break;
-        case Leave::CloseBox: Form7->close(); break;
+        case Leave::EnterKey:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            break;
+        case Leave::ClickOk:
+            QTest::mouseClick(Form7->Button1, Qt::LeftButton);
+            break;
+        case Leave::CloseBox:
+            Form7->close();
+            break;
         }
     });
 
@@ -53,9 +59,12 @@ TEST_P(AboutBox, KeepsTheGameAndLetsTheClockRunOnFromWhereItWas) {
 INSTANTIATE_TEST_SUITE_P(Ways, AboutBox, ::testing::Values(Leave::EnterKey, Leave::ClickOk, Leave::CloseBox),
                          [](const ::testing::TestParamInfo<Leave>& info) {
                              switch (info.param) {
-                             case Leave::EnterKey: return std::string("EnterKey");
-                             case Leave::ClickOk: return std::string("ClickOk");
-                             case Leave::CloseBox: return std::string("CloseBox");
+                             case Leave::EnterKey:
+                                 return std::string("EnterKey");
+                             case Leave::ClickOk:
+                                 return std::string("ClickOk");
+                             case Leave::CloseBox:
+                                 return std::string("CloseBox");
                              }
                              return std::string();
                          });

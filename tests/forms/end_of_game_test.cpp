@@ -19,9 +19,12 @@ enum class Reply { Oui, Non, CloseBox };
 
 const char* Name(End end) {
     switch (end) {
-    case End::Win: return "win";
-    case End::LossByErrors: return "loss by errors";
-    case End::LossByClock: return "loss by the clock";
+    case End::Win:
+        return "win";
+    case End::LossByErrors:
+        return "loss by errors";
+    case End::LossByClock:
+        return "loss by the clock";
     }
     return "";
 }
@@ -60,25 +63,32 @@ protected:
     // and gives the reply through the real dialog.
     Seen PlayTo(End end, Reply reply) {
         Seen seen;
-        When([] { return Form2->isVisible(); }, [&seen, reply] {
-            seen.dialogOpen = Form2->isVisible();
-            seen.rewardVisible = Form5->isVisible();
-            seen.mainEnabled = !Form1->IsBlocked();
-            seen.question = Form2->Label1->text();
-            seen.dialogPlace = Form2->pos();
-            seen.dialogFocus = Form2->focusWidget();
-            // The main window under the dialog takes no input.
-            const std::int32_t errorsBefore = game::ErrorCount;
-            QTest::keyClicks(Form1->edit3, QStringLiteral("9"));
-            QTest::keyClick(Form1->edit3, Qt::Key_Return);
-            QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
-            seen.inputBlocked = Form1->edit3->text().isEmpty() && game::ErrorCount == errorsBefore;
-            switch (reply) {
-            case Reply::Oui: QTest::mouseClick(Form2->Button1, Qt::LeftButton); break;
-            case Reply::Non: QTest::mouseClick(Form2->Button2, Qt::LeftButton); break;
-            case Reply::CloseBox: Form2->close(); break;
-            }
-        });
+        When([] { return Form2->isVisible(); },
+             [&seen, reply] {
+                 seen.dialogOpen = Form2->isVisible();
+                 seen.rewardVisible = Form5->isVisible();
+                 seen.mainEnabled = !Form1->IsBlocked();
+                 seen.question = Form2->Label1->text();
+                 seen.dialogPlace = Form2->pos();
+                 seen.dialogFocus = Form2->focusWidget();
+                 // The main window under the dialog takes no input.
+                 const std::int32_t errorsBefore = game::ErrorCount;
+                 QTest::keyClicks(Form1->edit3, QStringLiteral("9"));
+                 QTest::keyClick(Form1->edit3, Qt::Key_Return);
+                 QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
+                 seen.inputBlocked = Form1->edit3->text().isEmpty() && game::ErrorCount == errorsBefore;
+                 switch (reply) {
+                 case Reply::Oui:
+                     QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+                     break;
+                 case Reply::Non:
+                     QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+                     break;
+                 case Reply::CloseBox:
+                     Form2->close();
+                     break;
+                 }
+             });
         switch (end) {
         case End::Win:
             Answer(RightAnswer());
@@ -148,9 +158,12 @@ class EveryEnd : public EndOfGame, public ::testing::WithParamInterface<End> {};
 INSTANTIATE_TEST_SUITE_P(AfterEachEnd, EveryEnd, ::testing::Values(End::Win, End::LossByErrors, End::LossByClock),
                          [](const ::testing::TestParamInfo<End>& info) {
                              switch (info.param) {
-                             case End::Win: return "Win";
-                             case End::LossByErrors: return "LossByErrors";
-                             case End::LossByClock: return "LossByClock";
+                             case End::Win:
+                                 return "Win";
+                             case End::LossByErrors:
+                                 return "LossByErrors";
+                             case End::LossByClock:
+                                 return "LossByClock";
                              }
                              return "";
                          });
@@ -207,11 +220,12 @@ TEST_F(EndOfGame, DialogOpensAtItsPlaceFirstAndWhereItWasLeftAfter) {
 TEST_F(EndOfGame, WinShowsTheBannerAndTheRewardWhileTheWinSequencePlays) {
     bool bannerShown = false;
     std::int32_t frameDuringDialog = 0;
-    When([] { return Form2->isVisible() && game::FrameIndex > 3; }, [&] {
-        bannerShown = Form1->Label3->isVisible();
-        frameDuringDialog = game::FrameIndex;
-        QTest::mouseClick(Form2->Button1, Qt::LeftButton);
-    });
+    When([] { return Form2->isVisible() && game::FrameIndex > 3; },
+         [&] {
+             bannerShown = Form1->Label3->isVisible();
+             frameDuringDialog = game::FrameIndex;
+             QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+         });
     Answer(RightAnswer());
     Answer(RightAnswer());
     EXPECT_TRUE(bannerShown);
@@ -221,19 +235,21 @@ TEST_F(EndOfGame, WinShowsTheBannerAndTheRewardWhileTheWinSequencePlays) {
 TEST_F(EndOfGame, ClockRunningOutBehindAnOpenLossDialogKeepsTheOneDialog) {
     int dialogsSeen = 0;
     bool stillOpenAfterExpiry = false;
-    When([] { return Form2->isVisible(); }, [&] {
-        dialogsSeen = Form2->isVisible() ? 1 : 0;
-        game::TimeLeft = 0;
-        platform::Guard([] { Form1->Timer2Timer(); });  // the clock runs out while the dialog is open
-        stillOpenAfterExpiry = Form2->isVisible();
-        EXPECT_FALSE(game::ClockOn);
-        EXPECT_TRUE(game::ClockWasOn);
-        EXPECT_EQ(game::FrameIndex, 1);
-        EXPECT_EQ(game::FrameEnd, 7);
-        EXPECT_TRUE(OpenErrorBox() == nullptr) << "no report about a visible window";
-        QTest::mouseClick(Form2->Button1, Qt::LeftButton);
-    });
-    for (int i = 0; i < 3; ++i) Answer(RightAnswer() == QStringLiteral("0") ? QStringLiteral("1") : QStringLiteral("0"));
+    When([] { return Form2->isVisible(); },
+         [&] {
+             dialogsSeen = Form2->isVisible() ? 1 : 0;
+             game::TimeLeft = 0;
+             platform::Guard([] { Form1->Timer2Timer(); });  // the clock runs out while the dialog is open
+             stillOpenAfterExpiry = Form2->isVisible();
+             EXPECT_FALSE(game::ClockOn);
+             EXPECT_TRUE(game::ClockWasOn);
+             EXPECT_EQ(game::FrameIndex, 1);
+             EXPECT_EQ(game::FrameEnd, 7);
+             EXPECT_TRUE(OpenErrorBox() == nullptr) << "no report about a visible window";
+             QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+         });
+    for (int i = 0; i < 3; ++i)
+        Answer(RightAnswer() == QStringLiteral("0") ? QStringLiteral("1") : QStringLiteral("0"));
     Spin(50);
     EXPECT_EQ(dialogsSeen, 1);
     EXPECT_TRUE(stillOpenAfterExpiry);

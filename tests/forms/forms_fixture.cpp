@@ -79,9 +79,12 @@ QString RightAnswer() {
     const std::int32_t a = game::ParseInteger(Form1->Edit1->text().toStdString());
     const std::int32_t b = game::ParseInteger(Form1->edit2->text().toStdString());
     switch (game::Operation) {
-    case 1: return QString::number(game::WrapSub(a, b));
-    case 2: return QString::number(game::WrapMul(a, b));
-    default: return QString::number(game::WrapAdd(a, b));
+    case 1:
+        return QString::number(game::WrapSub(a, b));
+    case 2:
+        return QString::number(game::WrapMul(a, b));
+    default:
+        return QString::number(game::WrapAdd(a, b));
     }
 }
 

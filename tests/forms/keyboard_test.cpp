@@ -144,7 +144,9 @@ struct EscapeRow {
     std::function<void()> asByTheCloseBox;
 };
 
-void PrintTo(const EscapeRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const EscapeRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class EscapeKey : public Keyboard, public ::testing::WithParamInterface<EscapeRow> {};
 
@@ -156,20 +158,20 @@ TEST_P(EscapeKey, ClosesTheDialogAsItsCloseBoxDoes) {
     GetParam().asByTheCloseBox();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, EscapeKey,
-    ::testing::Values(
-        EscapeRow{"about_box", [] { return Form1->Quitter1; }, [] { return static_cast<platform::Form*>(Form7); },
-                  [] { EXPECT_TRUE(game::ClockRunning); }},
-        EscapeRow{"settings", [] { return Form1->Paramtresdujeu1; },
-                  [] { return static_cast<platform::Form*>(Form3); },
-                  [] {
-                      EXPECT_TRUE(Form1->isVisible());
-                      EXPECT_TRUE(game::ClockOn) << "no setting is applied";
-                  }},
-        EscapeRow{"picture_chooser", [] { return Form1->Image2; }, [] { return static_cast<platform::Form*>(Form6); },
-                  [] { EXPECT_EQ(game::RewardPicture, "bitmap\\wolf.jpg"); }}),
-    [](const ::testing::TestParamInfo<EscapeRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dialogs, EscapeKey,
+                         ::testing::Values(EscapeRow{"about_box", [] { return Form1->Quitter1; },
+                                                     [] { return static_cast<platform::Form*>(Form7); },
+                                                     [] { EXPECT_TRUE(game::ClockRunning); }},
+                                           EscapeRow{"settings", [] { return Form1->Paramtresdujeu1; },
+                                                     [] { return static_cast<platform::Form*>(Form3); },
+                                                     [] {
+                                                         EXPECT_TRUE(Form1->isVisible());
+                                                         EXPECT_TRUE(game::ClockOn) << "no setting is applied";
+                                                     }},
+                                           EscapeRow{"picture_chooser", [] { return Form1->Image2; },
+                                                     [] { return static_cast<platform::Form*>(Form6); },
+                                                     [] { EXPECT_EQ(game::RewardPicture, "bitmap\\wolf.jpg"); }}),
+                         [](const ::testing::TestParamInfo<EscapeRow>& info) { return std::string(info.param.name); });
 
 TEST_F(Keyboard, EscapeClosesThePlayAgainQuestionAsItsCloseBoxDoes) {
     WhenOpen(Form2, [] { Press(Qt::Key_Escape); });

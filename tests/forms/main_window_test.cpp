@@ -6,11 +6,11 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
-#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using MainWindow = GameWindows;
@@ -23,14 +23,10 @@ TEST_F(MainWindow, ControlsSitAtTheirPlacesWithTheirFonts) {
         int fontPixels;
         bool bold;
     } controls[] = {
-        {Form1->Image1, {38, 20, 255, 319}, 11, false},
-        {Form1->Edit1, {14, 361, 57, 28}, 16, true},
-        {Form1->edit2, {126, 361, 57, 28}, 16, true},
-        {Form1->BitBtn1, {254, 412, 57, 49}, 11, false},
-        {Form1->edit3, {238, 353, 73, 40}, 27, true},
-        {Form1->edit4, {237, 0, 79, 21}, 11, false},
-        {Form1->Edit5, {3, 439, 23, 16}, 11, false},
-        {Form1->Edit6, {30, 452, 23, 18}, 11, false},
+        {Form1->Image1, {38, 20, 255, 319}, 11, false}, {Form1->Edit1, {14, 361, 57, 28}, 16, true},
+        {Form1->edit2, {126, 361, 57, 28}, 16, true},   {Form1->BitBtn1, {254, 412, 57, 49}, 11, false},
+        {Form1->edit3, {238, 353, 73, 40}, 27, true},   {Form1->edit4, {237, 0, 79, 21}, 11, false},
+        {Form1->Edit5, {3, 439, 23, 16}, 11, false},    {Form1->Edit6, {30, 452, 23, 18}, 11, false},
         {Form1->Edit7, {21, 445, 9, 16}, 11, false},
     };
     for (const auto& c : controls) {
@@ -57,9 +53,9 @@ TEST_F(MainWindow, ControlsSitAtTheirPlacesWithTheirFonts) {
 
 TEST_F(MainWindow, MenuBarHoldsTheSixCommandsOnOneRow) {
     Start();
-    const QStringList captions = {QStringLiteral("Paramètres du jeu"), QStringLiteral("Image"),
-                                  QStringLiteral("Son actif"), QStringLiteral("A propos"),
-                                  QStringLiteral("Aide"), QStringLiteral("Quitter")};
+    const QStringList captions = {
+        QStringLiteral("Paramètres du jeu"), QStringLiteral("Image"), QStringLiteral("Son actif"),
+        QStringLiteral("A propos"),          QStringLiteral("Aide"),  QStringLiteral("Quitter")};
     const QList<QAction*> actions = Form1->MainMenu1->actions();
     ASSERT_EQ(actions.size(), captions.size());
     Form1->Sonactiv1->setText(QStringLiteral("Son inactif"));  // the wider caption must fit too
@@ -78,7 +74,7 @@ TEST_F(MainWindow, MenuBarHoldsTheSixCommandsOnOneRow) {
 TEST_F(MainWindow, TabWalksTheBoxesAndTheButtonInOrder) {
     Start();
     QWidget* const chain[] = {Form1->Edit1, Form1->edit2, Form1->BitBtn1, Form1->edit3, Form1->edit4,
-                              Form1->Edit5, Form1->Edit6, Form1->Edit7, Form1->Edit1};
+                              Form1->Edit5, Form1->Edit6, Form1->Edit7,   Form1->Edit1};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
         QWidget* next = chain[i]->nextInFocusChain();
         while (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisibleTo(Form1)) next = next->nextInFocusChain();
@@ -126,10 +122,11 @@ TEST_F(MainWindow, ValidateButtonJudgesLikeEnter) {
 TEST_F(MainWindow, ANumberThatIsNotOneShowsTheErrorBoxAndChangesNothing) {
     Start();
     QString text, caption;
-    When([] { return OpenErrorBox() != nullptr; }, [&] {
-        if (QMessageBox* box = OpenErrorBox()) caption = box->windowTitle();
-        text = TakeErrorBox();
-    });
+    When([] { return OpenErrorBox() != nullptr; },
+         [&] {
+             if (QMessageBox* box = OpenErrorBox()) caption = box->windowTitle();
+             text = TakeErrorBox();
+         });
     Answer(QStringLiteral("abc"));
     EXPECT_EQ(text, QStringLiteral("'abc' n'est pas une valeur entière correcte."));
     EXPECT_EQ(caption, QStringLiteral("vostrel"));
@@ -206,10 +203,11 @@ TEST_F(MainWindow, AMissingRewardPictureGivesOneErrorBoxBeforeTheMainWindowAppea
     RemoveFile(QStringLiteral("bitmap/wolf.jpg"));
     QString text;
     bool mainVisibleDuringBox = true;
-    When([] { return OpenErrorBox() != nullptr; }, [&] {
-        mainVisibleDuringBox = Form1 && Form1->isVisible();
-        text = TakeErrorBox();
-    });
+    When([] { return OpenErrorBox() != nullptr; },
+         [&] {
+             mainVisibleDuringBox = Form1 && Form1->isVisible();
+             text = TakeErrorBox();
+         });
     Start();
     Spin(50);
     EXPECT_EQ(text, QStringLiteral("Impossible d'ouvrir le fichier bitmap\\wolf.jpg."));

@@ -7,9 +7,9 @@
 #include "platform/core/timer.h"
 #include "platform/widgets/picturebox.h"
 
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QPushButton>
 
 using RewardWindow = GameWindows;
 
@@ -75,13 +75,14 @@ TEST_F(RewardWindow, AFailedActivationAfterAGoodOneNeverGrowsPastTheScreen) {
     Start();
     QSize largest;
     const auto winAndAnswerOui = [&] {
-        When([] { return Form2->isVisible(); }, [&] {
-            for (int tick = 0; tick < 40; ++tick) {
-                Form5->Timer1Timer();
-                largest = largest.expandedTo(Form5->size());
-            }
-            QTest::mouseClick(Form2->Button1, Qt::LeftButton);
-        });
+        When([] { return Form2->isVisible(); },
+             [&] {
+                 for (int tick = 0; tick < 40; ++tick) {
+                     Form5->Timer1Timer();
+                     largest = largest.expandedTo(Form5->size());
+                 }
+                 QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+             });
         Answer(RightAnswer());
         Answer(RightAnswer());
         Spin(50);  // the main window takes the focus back, as after any dialog

@@ -41,10 +41,11 @@ TEST_F(WindowRoles, EachWindowHasTheRoleItHasForThePlayer) {
     EXPECT_EQ(RoleOf(Form2), QAccessible::AlertMessage);
 
     QAccessible::Role errorBox = QAccessible::NoRole;
-    When([] { return OpenErrorBox() != nullptr; }, [&] {
-        errorBox = RoleOf(OpenErrorBox());
-        TakeErrorBox();
-    });
+    When([] { return OpenErrorBox() != nullptr; },
+         [&] {
+             errorBox = RoleOf(OpenErrorBox());
+             TakeErrorBox();
+         });
     Answer(QStringLiteral("abc"));
     EXPECT_EQ(errorBox, QAccessible::AlertMessage);
 }

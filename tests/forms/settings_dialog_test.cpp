@@ -19,8 +19,8 @@ struct Settings {
     std::int32_t timeLeft, timeLimit;
 
     static Settings Now() {
-        return {game::Operation,  game::MaxNumber,     game::MaxErrors, game::OperationsToWin, game::ConstantOn,
-                game::ConstantValue, game::ClockOn, game::TimeLeft,  game::TimeLimit};
+        return {game::Operation,     game::MaxNumber, game::MaxErrors, game::OperationsToWin, game::ConstantOn,
+                game::ConstantValue, game::ClockOn,   game::TimeLeft,  game::TimeLimit};
     }
     auto Tied() const {
         return std::tie(operation, maxNumber, maxErrors, operationsToWin, constantOn, constantValue, clockOn, timeLeft,
@@ -32,8 +32,8 @@ struct Settings {
 void PrintTo(const Settings& s, std::ostream* out) {
     *out << "{Operation " << s.operation << ", MaxNumber " << s.maxNumber << ", MaxErrors " << s.maxErrors
          << ", OperationsToWin " << s.operationsToWin << ", ConstantOn " << s.constantOn << ", ConstantValue "
-         << s.constantValue << ", ClockOn " << s.clockOn << ", TimeLeft " << s.timeLeft << ", TimeLimit "
-         << s.timeLimit << "}";
+         << s.constantValue << ", ClockOn " << s.clockOn << ", TimeLeft " << s.timeLeft << ", TimeLimit " << s.timeLimit
+         << "}";
 }
 
 QString ConversionMessage(const QString& text) {
@@ -92,12 +92,14 @@ TEST_F(SettingsDialog, FirstOkWithNothingTouchedSwitchesTheClockOffAndStartsANew
 
 struct SettingRow {
     const char* name;
-    std::function<void()> fill;                 // what the player does in the dialog
-    std::function<void(Settings&)> change;      // what that changes beside the first "OK"'s own
-    std::function<void()> onScreen = [] {};    // what the new game shows at once
+    std::function<void()> fill;              // what the player does in the dialog
+    std::function<void(Settings&)> change;   // what that changes beside the first "OK"'s own
+    std::function<void()> onScreen = [] {};  // what the new game shows at once
 };
 
-void PrintTo(const SettingRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const SettingRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class SettingAlone : public SettingsDialog, public ::testing::WithParamInterface<SettingRow> {};
 
@@ -126,19 +128,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SettingRow{"addition", [] { Pick(Form3->RadioButton1); }, [](Settings& s) { s.operation = 0; },
                    [] { EXPECT_EQ(Form1->Label1->text(), QStringLiteral("+")); }},
-        SettingRow{"soustraction", [] { Pick(Form3->RadioButton2); },
-                   [](Settings& s) { s.operation = 1; },
+        SettingRow{"soustraction", [] { Pick(Form3->RadioButton2); }, [](Settings& s) { s.operation = 1; },
                    [] { EXPECT_EQ(Form1->Label1->text(), QStringLiteral("-")); }},
-        SettingRow{"largest", [] { Type(Form3->Edit1, QStringLiteral("9")); },
-                   [](Settings& s) { s.maxNumber = 9; }},
+        SettingRow{"largest", [] { Type(Form3->Edit1, QStringLiteral("9")); }, [](Settings& s) { s.maxNumber = 9; }},
         SettingRow{"dollar_hex", [] { Type(Form3->Edit1, QStringLiteral("$1F")); },
                    [](Settings& s) { s.maxNumber = 31; }},
-        SettingRow{"negative", [] { Type(Form3->Edit1, QStringLiteral("-3")); },
-                   [](Settings& s) { s.maxNumber = -3; }},
+        SettingRow{"negative", [] { Type(Form3->Edit1, QStringLiteral("-3")); }, [](Settings& s) { s.maxNumber = -3; }},
         SettingRow{"leading_blanks", [] { Type(Form3->Edit1, QStringLiteral("  12")); },
                    [](Settings& s) { s.maxNumber = 12; }},
-        SettingRow{"errors", [] { Type(Form3->Edit4, QStringLiteral("7")); },
-                   [](Settings& s) { s.maxErrors = 7; }},
+        SettingRow{"errors", [] { Type(Form3->Edit4, QStringLiteral("7")); }, [](Settings& s) { s.maxErrors = 7; }},
         SettingRow{"answers_to_win", [] { Type(Form3->Edit5, QStringLiteral("4")); },
                    [](Settings& s) { s.operationsToWin = 4; },
                    [] { EXPECT_EQ(Form1->Edit6->text(), QStringLiteral("4")); }},
@@ -152,10 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                        s.constantValue = 3;
                    },
                    [] { EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("3")); }},
-        SettingRow{"constant_ticked_without_value", [] { Pick(Form3->CheckBox3); },
-                   [](Settings&) {}},
-        SettingRow{"constant_value_not_ticked", [] { Type(Form3->Edit6, QStringLiteral("3")); },
-                   [](Settings&) {}},
+        SettingRow{"constant_ticked_without_value", [] { Pick(Form3->CheckBox3); }, [](Settings&) {}},
+        SettingRow{"constant_value_not_ticked", [] { Type(Form3->Edit6, QStringLiteral("3")); }, [](Settings&) {}},
         SettingRow{"clock",
                    [] {
                        Pick(Form3->CheckBox1);
@@ -166,8 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
                        s.timeLeft = 30;
                        s.timeLimit = 30;
                    }},
-        SettingRow{"clock_ticked_without_limit", [] { Pick(Form3->CheckBox1); },
-                   [](Settings&) {}}),
+        SettingRow{"clock_ticked_without_limit", [] { Pick(Form3->CheckBox1); }, [](Settings&) {}}),
     [](const ::testing::TestParamInfo<SettingRow>& info) { return std::string(info.param.name); });
 
 // Which edit fails, with what text, and what "OK" has stored by then, the dialog being filled
@@ -179,7 +174,9 @@ struct FailureRow {
     std::function<void(Settings&)> applied;
 };
 
-void PrintTo(const FailureRow& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const FailureRow& row, std::ostream* out) {
+    *out << row.name;
+}
 
 class FailingEdit : public SettingsDialog, public ::testing::WithParamInterface<FailureRow> {};
 
@@ -235,39 +232,38 @@ TEST_P(FailingEdit, StopsOkAtThatEditAndASecondOkAfterTheFixAppliesAll) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, FailingEdit,
-    ::testing::Values(
-        FailureRow{"largest", &TForm3::Edit1, "abc", [](Settings& s) { s.operation = 2; }},
-        FailureRow{"blanks_only", &TForm3::Edit1, "   ", [](Settings& s) { s.operation = 2; }},
-        FailureRow{"trailing_blank", &TForm3::Edit1, "12 ", [](Settings& s) { s.operation = 2; }},
-        FailureRow{"errors", &TForm3::Edit4, "7x",
-                   [](Settings& s) {
-                       s.operation = 2;
-                       s.maxNumber = 9;
-                   }},
-        FailureRow{"answers_to_win", &TForm3::Edit5, "quatre",
-                   [](Settings& s) {
-                       s.operation = 2;
-                       s.maxNumber = 9;
-                       s.maxErrors = 7;
-                   }},
-        FailureRow{"constant", &TForm3::Edit6, "3.5",
-                   [](Settings& s) {
-                       s.operation = 2;
-                       s.maxNumber = 9;
-                       s.maxErrors = 7;
-                       s.operationsToWin = 4;
-                       s.constantOn = 1;
-                   }},
-        FailureRow{"time_limit", &TForm3::Edit3, "1e3",
-                   [](Settings& s) {
-                       s.operation = 2;
-                       s.maxNumber = 9;
-                       s.maxErrors = 7;
-                       s.operationsToWin = 4;
-                       s.constantOn = 1;
-                       s.constantValue = 3;
-                       s.clockOn = true;
-                   }}),
+    ::testing::Values(FailureRow{"largest", &TForm3::Edit1, "abc", [](Settings& s) { s.operation = 2; }},
+                      FailureRow{"blanks_only", &TForm3::Edit1, "   ", [](Settings& s) { s.operation = 2; }},
+                      FailureRow{"trailing_blank", &TForm3::Edit1, "12 ", [](Settings& s) { s.operation = 2; }},
+                      FailureRow{"errors", &TForm3::Edit4, "7x",
+                                 [](Settings& s) {
+                                     s.operation = 2;
+                                     s.maxNumber = 9;
+                                 }},
+                      FailureRow{"answers_to_win", &TForm3::Edit5, "quatre",
+                                 [](Settings& s) {
+                                     s.operation = 2;
+                                     s.maxNumber = 9;
+                                     s.maxErrors = 7;
+                                 }},
+                      FailureRow{"constant", &TForm3::Edit6, "3.5",
+                                 [](Settings& s) {
+                                     s.operation = 2;
+                                     s.maxNumber = 9;
+                                     s.maxErrors = 7;
+                                     s.operationsToWin = 4;
+                                     s.constantOn = 1;
+                                 }},
+                      FailureRow{"time_limit", &TForm3::Edit3, "1e3",
+                                 [](Settings& s) {
+                                     s.operation = 2;
+                                     s.maxNumber = 9;
+                                     s.maxErrors = 7;
+                                     s.operationsToWin = 4;
+                                     s.constantOn = 1;
+                                     s.constantValue = 3;
+                                     s.clockOn = true;
+                                 }}),
     [](const ::testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialog, CloseBoxAppliesNothingBringsTheMainWindowBackAndTheControlsKeepTheirState) {
@@ -318,10 +314,10 @@ TEST_F(SettingsDialog, TabSkipsTheRadioButtonsUntilOneIsSelected) {
         Form3->close();
     });
 
-    const std::vector<QWidget*> none{Form3->Edit1, Form3->CheckBox1, Form3->Edit3,   Form3->Edit4,    Form3->Edit5,
+    const std::vector<QWidget*> none{Form3->Edit1, Form3->CheckBox1, Form3->Edit3,   Form3->Edit4, Form3->Edit5,
                                      Form3->Edit6, Form3->CheckBox3, Form3->Button1, Form3->Edit1};
-    const std::vector<QWidget*> selected{Form3->RadioButton2, Form3->Edit1, Form3->CheckBox1,
-                                         Form3->Edit3,        Form3->Edit4, Form3->Edit5,
+    const std::vector<QWidget*> selected{Form3->RadioButton2, Form3->Edit1,     Form3->CheckBox1,
+                                         Form3->Edit3,        Form3->Edit4,     Form3->Edit5,
                                          Form3->Edit6,        Form3->CheckBox3, Form3->Button1};
     EXPECT_EQ(firstRound, none);
     EXPECT_EQ(secondRound, selected);

@@ -23,8 +23,8 @@
 #include "game/rules.h"
 #include "platform/core/application.h"
 #include "platform/core/form.h"
-#include "platform/help/helpviewer.h"
 #include "platform/core/timer.h"
+#include "platform/help/helpviewer.h"
 
 #include "boxes.h"
 #include "files.h"
@@ -45,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -52,7 +53,6 @@
 #include <random>
 #include <set>
 #include <string>
-#include <sys/stat.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's own count of live heap bytes (its allocator replaces malloc's statistics).
@@ -246,11 +246,15 @@ private:
 
     QString SomeAnswer() {
         switch (Roll(10)) {
-        case 0: return QString();
-        case 1: return Pick<QString>({"abc", " 7", "7 ", "$F", "0x1", "-", "99999999999", "2147483648", "+3"});
+        case 0:
+            return QString();
+        case 1:
+            return Pick<QString>({"abc", " 7", "7 ", "$F", "0x1", "-", "99999999999", "2147483648", "+3"});
         case 2:
-        case 3: return QString::number(Roll(30) - 5);
-        default: return AnswerOnScreen();
+        case 3:
+            return QString::number(Roll(30) - 5);
+        default:
+            return AnswerOnScreen();
         }
     }
 
@@ -320,8 +324,9 @@ private:
     }
 
     QString SomeSetting() {
-        return Pick<QString>({"", "0", "1", "2", "3", "4", "5", "2", "3", "9", "-1", "-2147483648", "2147483647",
-                              "99999999999", "$7FFFFFFF", "0x10", "x", " 4", "abc", "1e3", "$", "-0"});
+        return Pick<QString>({"",  "0",  "1",   "2",           "3",          "4",           "5",         "2",
+                              "3", "9",  "-1",  "-2147483648", "2147483647", "99999999999", "$7FFFFFFF", "0x10",
+                              "x", " 4", "abc", "1e3",         "$",          "-0"});
     }
 
     void InSettings() {
@@ -332,8 +337,8 @@ private:
             Note("settings: types '" + value.toStdString() + "'");
             TypeInto(edit, value);
         } else if (roll < 55) {
-            QAbstractButton* box = Pick<QAbstractButton*>({Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3,
-                                                          Form3->CheckBox1, Form3->CheckBox3});
+            QAbstractButton* box = Pick<QAbstractButton*>(
+                {Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3, Form3->CheckBox1, Form3->CheckBox3});
             Note("settings: clicks " + box->text().toStdString());
             QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
         } else if (roll < 65) {
@@ -362,9 +367,10 @@ private:
 
     QString SomePictureName() {
         return Pick<QString>({"", "bitmap\\wolf.jpg", "bitmap\\wolf.jpg", "bitmap\\absent.jpg", "bitmap\\damaged.jpg",
-                              "bitmap\\damaged.ico", "bitmap\\damaged.wmf", "bitmap\\damaged.emf", "bitmap\\damaged.bmp",
-                              "bitmap\\vostrel3.bmp", "bitmap\\pipe.jpg", "bitmap\\zero.jpg", "bitmap", "noext",
-                              QString(3000, QLatin1Char('x')) + QStringLiteral(".jpg"), "C:\\nulle\\part.JPG"});
+                              "bitmap\\damaged.ico", "bitmap\\damaged.wmf", "bitmap\\damaged.emf",
+                              "bitmap\\damaged.bmp", "bitmap\\vostrel3.bmp", "bitmap\\pipe.jpg", "bitmap\\zero.jpg",
+                              "bitmap", "noext", QString(3000, QLatin1Char('x')) + QStringLiteral(".jpg"),
+                              "C:\\nulle\\part.JPG"});
     }
 
     void InChooser() {
@@ -394,8 +400,8 @@ private:
             dialog->reject();
             return;
         }
-        const QString name = Pick<QString>({"bitmap/wolf.jpg", "bitmap/damaged.jpg", "bitmap/absent.jpg", "bitmap/vostrel2.bmp",
-                                            "bitmap/damaged.emf"});
+        const QString name = Pick<QString>({"bitmap/wolf.jpg", "bitmap/damaged.jpg", "bitmap/absent.jpg",
+                                            "bitmap/vostrel2.bmp", "bitmap/damaged.emf"});
         Note("file dialog: chooses " + name.toStdString());
         dialog->selectFile(QDir(folder.path()).filePath(name));
         QMetaObject::invokeMethod(dialog, "accept");

@@ -26,7 +26,9 @@ struct Case {
     const char* name;  // as a test name
 };
 
-void PrintTo(const Case& row, std::ostream* out) { *out << row.name << " (" << row.file << ")"; }
+void PrintTo(const Case& row, std::ostream* out) {
+    *out << row.name << " (" << row.file << ")";
+}
 
 const Case cases[] = {
     {Site::Step, "bitmap/cais.wav", "Step"},
@@ -36,8 +38,8 @@ const Case cases[] = {
     {Site::LossByClock, "bitmap/vais.wav", "LossByClock"},
 };
 
-const QString missingText = QStringLiteral(
-    "Le fichier spécifié est introuvable. Vérifiez que le chemin et le nom de fichier sont corrects.");
+const QString missingText =
+    QStringLiteral("Le fichier spécifié est introuvable. Vérifiez que le chemin et le nom de fichier sont corrects.");
 
 class SoundCues : public GameWindows {
 protected:
@@ -50,13 +52,19 @@ protected:
     QStringList RunSite(Site site) {
         QStringList reports;
         switch (site) {
-        case Site::Step: break;
-        case Site::Win: Answer(RightAnswer()); break;
-        case Site::Wrong: break;
+        case Site::Step:
+            break;
+        case Site::Win:
+            Answer(RightAnswer());
+            break;
+        case Site::Wrong:
+            break;
         case Site::LossByErrors:
             game::MaxErrors = 1;
             break;
-        case Site::LossByClock: game::TimeLeft = 0; break;
+        case Site::LossByClock:
+            game::TimeLeft = 0;
+            break;
         }
         dialogOpened = false;
         // Closes every error box and answers every dialog that the outcome opens.
@@ -72,10 +80,16 @@ protected:
         problemBefore = Form1->Edit1->text() + Form1->edit2->text();
         switch (site) {
         case Site::Step:
-        case Site::Win: Answer(RightAnswer()); break;
+        case Site::Win:
+            Answer(RightAnswer());
+            break;
         case Site::Wrong:
-        case Site::LossByErrors: Answer(WrongAnswer()); break;
-        case Site::LossByClock: platform::Guard([] { Form1->Timer2Timer(); }); break;
+        case Site::LossByErrors:
+            Answer(WrongAnswer());
+            break;
+        case Site::LossByClock:
+            platform::Guard([] { Form1->Timer2Timer(); });
+            break;
         }
         Spin(100);
         return reports;
@@ -152,7 +166,8 @@ TEST_F(SoundCues, ACueThatIsNotAPlayableSoundIsReported) {
     Start();
     const QStringList reports = RunSite(Site::Step);
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("Le fichier spécifié ne peut pas être lu"))) << reports[0].toStdString();
+    EXPECT_TRUE(reports[0].startsWith(QStringLiteral("Le fichier spécifié ne peut pas être lu")))
+        << reports[0].toStdString();
 }
 
 TEST_P(EveryCueSite, CompletesWhetherOrNotTheMachineHasASoundOutput) {

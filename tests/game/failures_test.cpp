@@ -46,13 +46,13 @@ void PrintTo(const CueSite& c, std::ostream* os) {
 
 const CueSite CueSites[] = {
     {"Step", Cue::Step, [] {}, AnswerRight, 1, 0, 4, 11, 0, "bitmap\\vostrel2.bmp", true, 1000, "1"},
-    {"Win", Cue::Win, [] { game::CorrectCount = 1; }, AnswerRight, 1, 0, 1, 18, 0, "bitmap\\vostrel2.bmp", true,
-     1000, "0"},
+    {"Win", Cue::Win, [] { game::CorrectCount = 1; }, AnswerRight, 1, 0, 1, 18, 0, "bitmap\\vostrel2.bmp", true, 1000,
+     "0"},
     {"Wrong", Cue::Wrong, [] {}, AnswerWrong, 0, 1, 4, 1, 1, "bitmap\\vostrel2.bmp", true, 1000, "0"},
-    {"Loss", Cue::Loss, [] { game::ErrorCount = 2; }, AnswerWrong, 0, 3, 4, 1, 0, "bitmap\\vostrel100.bmp", true,
-     1000, "0"},
-    {"ClockExpiry", Cue::Loss, [] { game::TimeLeft = 0; }, game::ClockTick, 0, 0, 4, 4, 0,
-     "bitmap\\vostrel100.bmp", true, -1, "0"},
+    {"Loss", Cue::Loss, [] { game::ErrorCount = 2; }, AnswerWrong, 0, 3, 4, 1, 0, "bitmap\\vostrel100.bmp", true, 1000,
+     "0"},
+    {"ClockExpiry", Cue::Loss, [] { game::TimeLeft = 0; }, game::ClockTick, 0, 0, 4, 4, 0, "bitmap\\vostrel100.bmp",
+     true, -1, "0"},
 };
 
 class FailingCue : public GameTest, public ::testing::WithParamInterface<CueSite> {};

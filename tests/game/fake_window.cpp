@@ -9,22 +9,32 @@ namespace {
 
 const char* BoxName(Box box) {
     switch (box) {
-    case Box::Edit1: return "Edit1";
-    case Box::edit2: return "edit2";
-    case Box::edit3: return "edit3";
-    case Box::edit4: return "edit4";
-    case Box::Edit5: return "Edit5";
-    case Box::Edit6: return "Edit6";
+    case Box::Edit1:
+        return "Edit1";
+    case Box::edit2:
+        return "edit2";
+    case Box::edit3:
+        return "edit3";
+    case Box::edit4:
+        return "edit4";
+    case Box::Edit5:
+        return "Edit5";
+    case Box::Edit6:
+        return "Edit6";
     }
     return "?";
 }
 
 const char* CueName(Cue cue) {
     switch (cue) {
-    case Cue::Step: return "Step";
-    case Cue::Win: return "Win";
-    case Cue::Wrong: return "Wrong";
-    case Cue::Loss: return "Loss";
+    case Cue::Step:
+        return "Step";
+    case Cue::Win:
+        return "Win";
+    case Cue::Wrong:
+        return "Wrong";
+    case Cue::Loss:
+        return "Loss";
     }
     return "?";
 }
@@ -94,9 +104,12 @@ std::string FakeWindow::RightAnswer() {
     const std::int32_t a = Operand(Box::Edit1);
     const std::int32_t b = Operand(Box::edit2);
     switch (game::Operation) {
-    case 1: return game::FormatInteger(game::WrapSub(a, b));
-    case 2: return game::FormatInteger(game::WrapMul(a, b));
-    default: return game::FormatInteger(game::WrapAdd(a, b));
+    case 1:
+        return game::FormatInteger(game::WrapSub(a, b));
+    case 2:
+        return game::FormatInteger(game::WrapMul(a, b));
+    default:
+        return game::FormatInteger(game::WrapAdd(a, b));
     }
 }
 
@@ -146,9 +159,12 @@ void FakeWindow::Non() {
 std::vector<std::string> FakeWindow::MaskedLog() const {
     std::vector<std::string> masked;
     for (const std::string& line : log) {
-        if (line.rfind("SetText Edit1 ", 0) == 0) masked.push_back("SetText Edit1 *");
-        else if (line.rfind("SetText edit2 ", 0) == 0) masked.push_back("SetText edit2 *");
-        else masked.push_back(line);
+        if (line.rfind("SetText Edit1 ", 0) == 0)
+            masked.push_back("SetText Edit1 *");
+        else if (line.rfind("SetText edit2 ", 0) == 0)
+            masked.push_back("SetText edit2 *");
+        else
+            masked.push_back(line);
     }
     return masked;
 }

@@ -42,6 +42,8 @@ void PrintTo(const OutcomeCase& c, std::ostream* os) {
 // The four outcomes under the defaults (2 to win, 3 errors to lose, sound on, clock on), each
 // with its operations in order. The dialog is closed by its close box, so the state left is the
 // outcome's own.
+// One row per outcome.
+// clang-format off
 const OutcomeCase Outcomes[] = {
     {"Step", 0, 0, true,
      {"SetText edit3 ", "SetText Edit5 1", "SetText Edit6 2", "PlayCue Step", "FocusAnswer",
@@ -59,6 +61,7 @@ const OutcomeCase Outcomes[] = {
       "SetText edit2 *"},
      1, 3, 7, "bitmap\\vostrel100.bmp", Btn2, false, true, false, "1"},
 };
+// clang-format on
 
 class Outcome : public GameTest, public ::testing::WithParamInterface<OutcomeCase> {};
 
@@ -70,7 +73,10 @@ TEST_P(Outcome, UpdatesCountersSequenceAndScreen) {
     game::FrameIndex = 5;  // as if a sequence were under way
     game::FrameEnd = 11;
 
-    if (c.right) JudgeRight(); else JudgeWrong();
+    if (c.right)
+        JudgeRight();
+    else
+        JudgeWrong();
 
     EXPECT_EQ(window.MaskedLog(), c.log);
     EXPECT_EQ(game::CorrectCount, c.correctAfter);
@@ -136,9 +142,9 @@ TEST_F(GameTest, LossShowsEverythingBeforeTheDialogOpens) {
 
     JudgeWrong();
 
-    EXPECT_EQ(slotsSeen, (std::vector<std::string>{"bitmap\\vostrel1.bmp", "bitmap\\vostrel100.bmp",
-                                                   "bitmap\\vostrel101.bmp", "bitmap\\vostrel102.bmp",
-                                                   "bitmap\\vostrel103.bmp", "bitmap\\vostrel104.bmp"}));
+    EXPECT_EQ(slotsSeen,
+              (std::vector<std::string>{"bitmap\\vostrel1.bmp", "bitmap\\vostrel100.bmp", "bitmap\\vostrel101.bmp",
+                                        "bitmap\\vostrel102.bmp", "bitmap\\vostrel103.bmp", "bitmap\\vostrel104.bmp"}));
     EXPECT_EQ(frameIndexSeen, 1);
     EXPECT_EQ(frameEndSeen, 7);
     EXPECT_EQ(errorsSeen, 3);
@@ -178,7 +184,10 @@ TEST_F(GameTest, WholeGamesUnderTheDefaults) {
         game::StartGame(window);
         for (const char* m = g.moves; *m; ++m) {
             ++move;
-            if (*m == 'R') JudgeRight(); else JudgeWrong();
+            if (*m == 'R')
+                JudgeRight();
+            else
+                JudgeWrong();
         }
         EXPECT_EQ(dialogAt, g.dialogAfterMove);
         EXPECT_EQ(window.playAgainShown, 1);
@@ -237,7 +246,10 @@ TEST_P(DialogClose, TheTailRunsOnWhatTheDialogLeft) {
     game::TimeLimit = 30;
     game::TimeLeft = 12;
     game::ClockRunning = false;
-    if (c.win) game::CorrectCount = 1; else game::ErrorCount = 2;
+    if (c.win)
+        game::CorrectCount = 1;
+    else
+        game::ErrorCount = 2;
     window.whilePlayAgainOpen = [&](FakeWindow& w) {
         w.PictureTicks(3);
         if (c.button == 'O') w.Oui();
@@ -245,7 +257,10 @@ TEST_P(DialogClose, TheTailRunsOnWhatTheDialogLeft) {
     };
     window.log.clear();
 
-    if (c.win) JudgeRight(); else JudgeWrong();
+    if (c.win)
+        JudgeRight();
+    else
+        JudgeWrong();
 
     EXPECT_EQ(game::CorrectCount, c.correct);
     EXPECT_EQ(game::ErrorCount, c.errors);
@@ -322,8 +337,7 @@ const ArithmeticCase Arithmetic[] = {
 TEST_F(GameTest, ExpectedResultWrapsAt32Bits) {
     game::OperationsToWin = 1000;
     for (const ArithmeticCase& c : Arithmetic) {
-        SCOPED_TRACE(std::string(c.first) + " op" + std::to_string(c.operation) + " " + c.second + " = " +
-                     c.answer);
+        SCOPED_TRACE(std::string(c.first) + " op" + std::to_string(c.operation) + " " + c.second + " = " + c.answer);
         game::Operation = c.operation;
         game::CorrectCount = game::ErrorCount = 0;
         SetProblem(c.first, c.second);
@@ -364,8 +378,7 @@ TEST_F(GameTest, AnswerFormsAcceptedAndRejected) {
             game::JudgeAnswer(window);
             ADD_FAILURE() << "accepted";
         } catch (const game::ConversionError& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      std::string("'") + text + "' n'est pas une valeur entière correcte");
+            EXPECT_EQ(std::string(error.what()), std::string("'") + text + "' n'est pas une valeur entière correcte");
         }
         EXPECT_EQ(game::Answer, 55);
         EXPECT_EQ(window.text[Box::edit3], text) << "the entry keeps the rejected text";
@@ -394,12 +407,8 @@ TEST_F(GameTest, OperandThatIsNoIntegerEndsTheJudgement) {
         const char* second;
         const char* quoted;
     } cases[] = {
-        {0, "", "4", ""},
-        {0, "3", "", ""},
-        {0, "a", "b", "a"},
-        {1, "a", "b", "a"},
-        {2, "a", "b", "a"},
-        {2, "3", " 4 ", " 4 "},
+        {0, "", "4", ""},   {0, "3", "", ""},   {0, "a", "b", "a"},
+        {1, "a", "b", "a"}, {2, "a", "b", "a"}, {2, "3", " 4 ", " 4 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quoted);
@@ -455,8 +464,8 @@ TEST_F(GameTest, MaxErrorsEdgeValues) {
         bool right;
         Kind outcome;
     } cases[] = {
-        {1, false, Loss}, {1, true, Step},          {2, false, Wrong},
-        {0, true, Loss},  {0, false, Loss},         {-1, true, Loss},
+        {1, false, Loss},          {1, true, Step},         {2, false, Wrong},
+        {0, true, Loss},           {0, false, Loss},        {-1, true, Loss},
         {-2147483647, true, Loss}, {Int32Min, true, Wrong}, {Int32Min, false, Wrong},
     };
     for (const auto& c : cases) {
@@ -464,7 +473,10 @@ TEST_F(GameTest, MaxErrorsEdgeValues) {
         game::MaxErrors = c.maxErrors;
         game::StartGame(window);
         window.cues.clear();
-        if (c.right) JudgeRight(); else JudgeWrong();
+        if (c.right)
+            JudgeRight();
+        else
+            JudgeWrong();
         const Cue cue = c.outcome == Step ? Cue::Step : c.outcome == Wrong ? Cue::Wrong : Cue::Loss;
         EXPECT_EQ(window.cues, std::vector<Cue>{cue});
         EXPECT_EQ(game::ErrorCount, c.outcome == Step ? 0 : 1);

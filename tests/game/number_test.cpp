@@ -103,8 +103,7 @@ TEST_P(Parse, ReadsTheValueOrRaisesTheConversionError) {
         const std::int32_t value = game::ParseInteger(c.text);
         FAIL() << "accepted as " << value;
     } catch (const game::ConversionError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "'" + std::string(c.text) + "' n'est pas une valeur entière correcte");
+        EXPECT_EQ(std::string(error.what()), "'" + std::string(c.text) + "' n'est pas une valeur entière correcte");
     }
 }
 

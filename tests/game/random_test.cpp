@@ -1,5 +1,5 @@
-#include "fake_window.h"
 #include "game/random.h"
+#include "fake_window.h"
 #include "game/rules.h"
 
 #include <gtest/gtest.h>
@@ -136,13 +136,11 @@ TEST_P(NewProblemDraws, ShowsTheDrawnOperands) {
         EXPECT_TRUE(line.rfind("SetText Edit1 ", 0) == 0 || line.rfind("SetText edit2 ", 0) == 0) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, NewProblemDraws, ::testing::ValuesIn(Problems),
-                         [](const auto& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Settings, NewProblemDraws, ::testing::ValuesIn(Problems), [](const auto& info) {
+    std::string name;
+    for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+});
 
 TEST(NewProblem, SmallBoundsAlwaysDrawZero) {
     FakeWindow window;

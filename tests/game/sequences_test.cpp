@@ -22,9 +22,9 @@ const std::string Btn1 = "bitmap\\btn1.bmp";
 TEST_F(GameTest, FrameTableAtGameStartAfterALossAndAfterTheRestartStep) {
     // Slot by slot: at game start, after a loss, after the restart step.
     const int table[18][3] = {
-        {1, 1, 1},       {2, 100, 2},     {3, 101, 3},     {4, 102, 4},     {5, 103, 5},     {6, 104, 6},
-        {7, 7, 7},       {8, 8, 8},       {9, 9, 9},       {1, 1, 1},       {1, 1, 1},       {1, 1, 1},
-        {1, 1, 1},       {1, 1, 1},       {1, 1, 1},       {10, 10, 10},    {11, 11, 11},    {12, 12, 12},
+        {1, 1, 1}, {2, 100, 2}, {3, 101, 3}, {4, 102, 4},  {5, 103, 5},  {6, 104, 6},
+        {7, 7, 7}, {8, 8, 8},   {9, 9, 9},   {1, 1, 1},    {1, 1, 1},    {1, 1, 1},
+        {1, 1, 1}, {1, 1, 1},   {1, 1, 1},   {10, 10, 10}, {11, 11, 11}, {12, 12, 12},
     };
     const auto column = [&](int c) {
         game::FrameTable frames;
@@ -112,8 +112,7 @@ const SequenceCase Sequences[] = {
          w.PictureTicks(3);
          return TicksInDialog(w, 19, [&] { AnswerRight(w); });
      },
-     Join({{V(1), V(2), V(3), V(4), V(5), V(6), V(7), V(8), V(9)}, Repeat(V(1), 6), {V(10), V(11)},
-           Repeat("-", 2)}),
+     Join({{V(1), V(2), V(3), V(4), V(5), V(6), V(7), V(8), V(9)}, Repeat(V(1), 6), {V(10), V(11)}, Repeat("-", 2)}),
      V(11)},
     {"LossByErrors",
      [](FakeWindow& w) {
@@ -139,7 +138,8 @@ const SequenceCase Sequences[] = {
          AnswerWrong(w);
          return w.PictureTicksOneByOne(3);
      },
-     {V(1), "-", "-"}, V(1)},
+     {V(1), "-", "-"},
+     V(1)},
     {"RestartAfterALossByTheClock",
      [](FakeWindow& w) {
          game::TimeLeft = 0;
@@ -150,7 +150,8 @@ const SequenceCase Sequences[] = {
          game::ClockTick(w);  // no judgement follows to set FrameIndex: "OUI" alone starts it
          return w.PictureTicksOneByOne(3);
      },
-     {V(1), "-", "-"}, V(1)},
+     {V(1), "-", "-"},
+     V(1)},
     {"Wrong",
      [](FakeWindow& w) {
          AnswerWrong(w);
@@ -192,8 +193,7 @@ TEST_F(GameTest, StepAfterALossByTheClockShowsTheLossFrames) {
     game::ClockTick(window);  // the dialog is closed by its close box: nothing resets the board
     window.PictureTicks(10);
     JudgeRight();
-    EXPECT_EQ(window.PictureTicks(10),
-              (Names{V(1), V(100), V(101), V(102), V(103), V(104), V(7), V(8), V(9), V(1)}));
+    EXPECT_EQ(window.PictureTicks(10), (Names{V(1), V(100), V(101), V(102), V(103), V(104), V(7), V(8), V(9), V(1)}));
 }
 
 TEST_F(GameTest, WinSequencePlaysAgainWhenTheDialogClosesWithoutAnswer) {
@@ -221,8 +221,8 @@ TEST_F(GameTest, RestartStepResetsTheBoardAndShowsTheFirstFrame) {
 
     window.PictureTicks(1);
 
-    EXPECT_EQ(window.log, (Names{"SetSign x", "HideBanner", "LoadGlyph " + Btn1, "SetText edit3 ",
-                                 "LoadPicture " + V(1)}));
+    EXPECT_EQ(window.log,
+              (Names{"SetSign x", "HideBanner", "LoadGlyph " + Btn1, "SetText edit3 ", "LoadPicture " + V(1)}));
     EXPECT_EQ(game::RestartPending, 0);
     EXPECT_EQ(window.glyph, Btn1);
     EXPECT_EQ(game::FrameIndex, 2);

@@ -76,9 +76,9 @@ TEST_F(FreshProcessTest, StartGameStepsInOrder) {
 
     game::StartGame(window);
 
-    EXPECT_EQ(window.log, (Log{"HideBanner", "LoadGlyph " + Btn1, "SetSign +", "LoadPicture " + Vostrel1,
-                               "SetText Edit1 1", "SetText edit2 2", "SetText Edit5 0", "SetText Edit6 2",
-                               "FocusAnswer"}));
+    EXPECT_EQ(window.log,
+              (Log{"HideBanner", "LoadGlyph " + Btn1, "SetSign +", "LoadPicture " + Vostrel1, "SetText Edit1 1",
+                   "SetText edit2 2", "SetText Edit5 0", "SetText Edit6 2", "FocusAnswer"}));
     EXPECT_TRUE(game::ClockRunning);
     EXPECT_EQ(game::FrameIndex, 1);
     EXPECT_EQ(game::FrameEnd, 1);
@@ -202,8 +202,7 @@ TEST_F(GameInProgress, MissingFirstFrameStopsStartGameBeforeTheProblem) {
 
     EXPECT_THROW(game::StartGame(window), FakeLoadError);
 
-    EXPECT_EQ(window.log,
-              (Log{"HideBanner", "LoadGlyph " + Btn1, "SetSign x", "LoadPicture " + Vostrel1}));
+    EXPECT_EQ(window.log, (Log{"HideBanner", "LoadGlyph " + Btn1, "SetSign x", "LoadPicture " + Vostrel1}));
     EXPECT_EQ(game::CorrectCount, 0);
     EXPECT_EQ(game::ErrorCount, 0);
     EXPECT_EQ(game::RestartPending, 0);

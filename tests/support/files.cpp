@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 // jpeglib.h uses FILE and size_t without including their header.
+#include <jpeglib.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <jpeglib.h>
 
 void WriteFile(const QString& name, const QByteArray& bytes) {
     QFile file(name);

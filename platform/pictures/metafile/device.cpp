@@ -35,10 +35,8 @@ int ClampToInt(double v) {
 }
 
 bool Finite(const QTransform& t) {
-    const std::array<double, 9> m = {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(),
-                                     t.m23(), t.m31(), t.m32(), t.m33()};
-    return std::all_of(m.begin(), m.end(),
-                       [](double v) { return std::isfinite(v) && std::abs(v) < 1e15; });
+    const std::array<double, 9> m = {t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.m31(), t.m32(), t.m33()};
+    return std::all_of(m.begin(), m.end(), [](double v) { return std::isfinite(v) && std::abs(v) < 1e15; });
 }
 
 // A transform the painter can use: finite and not collapsing the plane.
@@ -155,8 +153,7 @@ QString DecodeAnsi(QByteArrayView bytes) {
     return text;
 }
 
-Device::Device(QPainter& painter, const QRectF& target, const QRectF& frame, QPointF unitsPerMm,
-               const DcState& initial)
+Device::Device(QPainter& painter, const QRectF& target, const QRectF& frame, QPointF unitsPerMm, const DcState& initial)
     : painter(painter), target(target), frame(frame), unitsPerMm(unitsPerMm), state(initial) {
     painter.save();
     painter.setClipRect(target, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -373,8 +370,7 @@ QFont Device::MakeFont(const QTransform& toTarget) const {
         const double average = metrics.averageCharWidth();
         if (average > 0) {
             const double wanted = std::abs(f.width) * AxisScale(toTarget, false);
-            const double widest =
-                std::clamp(100 * MaxStretchedEmPixels / font.pixelSize(), 1.0, 4000.0);
+            const double widest = std::clamp(100 * MaxStretchedEmPixels / font.pixelSize(), 1.0, 4000.0);
             font.setStretch(int(std::clamp(std::round(100 * wanted / average), 1.0, widest)));
         }
     }
@@ -519,8 +515,7 @@ void Device::Rectangle(const QRectF& box) {
 
 void Device::RoundRect(const QRectF& box, QSizeF corner) {
     QPainterPath shape;
-    shape.addRoundedRect(box.normalized(), std::abs(corner.width()) / 2,
-                         std::abs(corner.height()) / 2);
+    shape.addRoundedRect(box.normalized(), std::abs(corner.width()) / 2, std::abs(corner.height()) / 2);
     Emit(shape, true, true);
 }
 
@@ -603,12 +598,11 @@ void Device::SetPixel(QPointF p, const QColor& color) {
     }
     const QPointF at = toTarget.map(p);
     painter.setWorldTransform(base);
-    painter.fillRect(QRect(ClampToInt(std::floor(at.x())), ClampToInt(std::floor(at.y())), 1, 1),
-                     color);
+    painter.fillRect(QRect(ClampToInt(std::floor(at.x())), ClampToInt(std::floor(at.y())), 1, 1), color);
 }
 
-void Device::Text(QPointF reference, const QString& text, const std::vector<double>& dx,
-                  quint32 options, const std::optional<QRectF>& rect) {
+void Device::Text(QPointF reference, const QString& text, const std::vector<double>& dx, quint32 options,
+                  const std::optional<QRectF>& rect) {
     const QTransform toTarget = LogicalToTarget();
     if (!Usable(toTarget) || pathOpen) {
         return;
@@ -679,8 +673,7 @@ void Device::Text(QPointF reference, const QString& text, const std::vector<doub
         painter.translate(origin);
         painter.rotate(-state.font.escapement / 10.0);
         if (state.opaqueBackground) {
-            painter.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()),
-                             state.backgroundColor);
+            painter.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), state.backgroundColor);
         }
         painter.setBackgroundMode(Qt::TransparentMode);
         painter.setFont(font);
@@ -713,15 +706,14 @@ void Device::Bitmap(const QRectF& dest, const QImage& image, const QRectF& sourc
     }
     const std::optional<QPainter::CompositionMode> mode = BitmapMode(rop);
     const QTransform toTarget = LogicalToTarget();
-    if (!mode || pathOpen || !Usable(toTarget) || source.width() == 0 || source.height() == 0 ||
-        dest.width() == 0 || dest.height() == 0) {
+    if (!mode || pathOpen || !Usable(toTarget) || source.width() == 0 || source.height() == 0 || dest.width() == 0 ||
+        dest.height() == 0) {
         return;
     }
     // Image pixels to logical units: source's corner onto dest's, extents' signs mirroring.
     const double sx = dest.width() / source.width();
     const double sy = dest.height() / source.height();
-    const QTransform toLogical(sx, 0, 0, sy, dest.x() - source.x() * sx,
-                               dest.y() - source.y() * sy);
+    const QTransform toLogical(sx, 0, 0, sy, dest.x() - source.x() * sx, dest.y() - source.y() * sy);
     const QTransform full = toLogical * toTarget;
     if (!Usable(full)) {
         return;

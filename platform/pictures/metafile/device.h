@@ -110,8 +110,7 @@ public:
     // map to: a placeable WMF's bounding box units, the reference device's pixels of an
     // EMF), which is stretched onto target. unitsPerMm: page units per millimetre, for the
     // metric mapping modes.
-    Device(QPainter& painter, const QRectF& target, const QRectF& frame, QPointF unitsPerMm,
-           const DcState& initial);
+    Device(QPainter& painter, const QRectF& target, const QRectF& frame, QPointF unitsPerMm, const DcState& initial);
     ~Device();
     Device(const Device&) = delete;
     Device& operator=(const Device&) = delete;
@@ -139,8 +138,8 @@ public:
     void SetPixel(QPointF p, const QColor& color);
 
     // dx: the advance of each character in logical units, or empty for the font's own.
-    void Text(QPointF reference, const QString& text, const std::vector<double>& dx,
-              quint32 options, const std::optional<QRectF>& rect);
+    void Text(QPointF reference, const QString& text, const std::vector<double>& dx, quint32 options,
+              const std::optional<QRectF>& rect);
 
     // Draws source (in image pixels, top row 0) of image into dest (logical), with a raster
     // operation. Extents may be negative to mirror.

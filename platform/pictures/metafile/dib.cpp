@@ -65,8 +65,8 @@ std::optional<Header> ReadHeader(QByteArrayView info, DibColors colors) {
     }
     switch (h.compression) {
     case BiRgb:
-        if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 16 &&
-            h.bitCount != 24 && h.bitCount != 32) {
+        if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 16 && h.bitCount != 24 &&
+            h.bitCount != 32) {
             return std::nullopt;
         }
         break;
@@ -105,9 +105,8 @@ std::optional<Header> ReadHeader(QByteArrayView info, DibColors colors) {
 QRgb DefaultPaletteColor(quint16 index) {
     // The sixteen colours every Windows palette begins with; beyond them, a grey ramp.
     static constexpr std::array<QRgb, 16> vga = {
-        0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
-        0xff008080, 0xffc0c0c0, 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
-        0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff,
+        0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
+        0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00, 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff,
     };
     if (index < vga.size()) {
         return vga[index];
@@ -131,7 +130,8 @@ std::array<QRgb, 256> ReadPalette(QByteArrayView info, const Header& h, DibColor
         if (colors == DibColors::PaletteIndices) {
             palette[std::size_t(i)] = DefaultPaletteColor(LittleEndian(info).U16(at));
         } else {
-            palette[std::size_t(i)] = qRgb(LittleEndian(info).U8(at + 2), LittleEndian(info).U8(at + 1), LittleEndian(info).U8(at));
+            palette[std::size_t(i)] =
+                qRgb(LittleEndian(info).U8(at + 2), LittleEndian(info).U8(at + 1), LittleEndian(info).U8(at));
         }
     }
     return palette;
@@ -147,8 +147,7 @@ int Channel(quint32 value, quint32 mask) {
     return int(((quint64(value & mask) >> shift) * 255 + max / 2) / max);
 }
 
-QImage DecodeUncompressed(QByteArrayView bits, const Header& h,
-                          const std::array<QRgb, 256>& palette) {
+QImage DecodeUncompressed(QByteArrayView bits, const Header& h, const std::array<QRgb, 256>& palette) {
     const qint64 stride = (h.width * h.bitCount + 31) / 32 * 4;
     if (stride * h.height > bits.size()) {
         return {};
@@ -189,8 +188,7 @@ QImage DecodeUncompressed(QByteArrayView bits, const Header& h,
                 break;
             default: {
                 const unsigned char* p = src + 4 * x;
-                const quint32 v =
-                    quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+                const quint32 v = quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
                 dst[x] = qRgb(Channel(v, masks[0]), Channel(v, masks[1]), Channel(v, masks[2]));
                 break;
             }
@@ -270,8 +268,8 @@ std::optional<Dib> DecodePackedDib(QByteArrayView packed, DibColors colors) {
     if (!header) {
         return std::nullopt;
     }
-    const qint64 infoSize = qint64(header->headerSize) + header->masksAfterHeader +
-                            qint64(header->tableEntries) * header->entrySize;
+    const qint64 infoSize =
+        qint64(header->headerSize) + header->masksAfterHeader + qint64(header->tableEntries) * header->entrySize;
     if (infoSize > packed.size()) {
         return std::nullopt;
     }

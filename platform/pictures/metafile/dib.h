@@ -14,7 +14,7 @@ namespace platform::metafile {
 enum class DibColors { Rgb, PaletteIndices };
 
 struct Dib {
-    QImage image;  // top row first; run-length encoded bitmaps leave skipped pixels transparent
+    QImage image;          // top row first; run-length encoded bitmaps leave skipped pixels transparent
     bool bottomUp = true;  // stored bottom row first, so a source y counts from the bottom
 };
 

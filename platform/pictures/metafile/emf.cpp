@@ -3,10 +3,10 @@
 
 #include "platform/core/error.h"
 
-#include "log.h"
 #include "device.h"
 #include "dib.h"
 #include "formats.h"
+#include "log.h"
 #include "records.h"
 
 #include <cmath>
@@ -383,8 +383,7 @@ private:
         if (xDenominator == 0 || yDenominator == 0) {
             return;
         }
-        SetExtent(extent, QPointF(extent.x() * r.I32(8) / xDenominator,
-                                  extent.y() * r.I32(16) / yDenominator));
+        SetExtent(extent, QPointF(extent.x() * r.I32(8) / xDenominator, extent.y() * r.I32(16) / yDenominator));
     }
 
     std::optional<QTransform> Xform(qint64 at) const {
@@ -540,8 +539,7 @@ private:
         dc.Text(Point(36), text, dx, options, rect);
     }
 
-    std::optional<Dib> ReadDib(qint64 infoAt, qint64 infoSize, qint64 bitsAt, qint64 bitsSize,
-                               quint32 usage) const {
+    std::optional<Dib> ReadDib(qint64 infoAt, qint64 infoSize, qint64 bitsAt, qint64 bitsSize, quint32 usage) const {
         const QByteArrayView info = r.Bytes(infoAt, infoSize);
         const QByteArrayView bits = r.Bytes(bitsAt, bitsSize);
         if (info.isEmpty() || bits.isEmpty()) {
@@ -563,8 +561,7 @@ private:
             dc.PatternBlit(dest, rop);
             return;
         }
-        const std::optional<Dib> dib =
-            ReadDib(r.U32(84), r.U32(88), r.U32(92), r.U32(96), r.U32(80));
+        const std::optional<Dib> dib = ReadDib(r.U32(84), r.U32(88), r.U32(92), r.U32(96), r.U32(80));
         if (!dib) {
             return;
         }
@@ -577,28 +574,24 @@ private:
         if (!r.Has(80)) {
             return;
         }
-        const std::optional<Dib> dib =
-            ReadDib(r.U32(48), r.U32(52), r.U32(56), r.U32(60), r.U32(64));
+        const std::optional<Dib> dib = ReadDib(r.U32(48), r.U32(52), r.U32(56), r.U32(60), r.U32(64));
         if (!dib) {
             return;
         }
         const QRectF dest(r.I32(24), r.I32(28), r.I32(72), r.I32(76));
-        dc.Bitmap(dest, dib->image, DibSource(*dib, r.I32(32), r.I32(36), r.I32(40), r.I32(44)),
-                  r.U32(68));
+        dc.Bitmap(dest, dib->image, DibSource(*dib, r.I32(32), r.I32(36), r.I32(40), r.I32(44)), r.U32(68));
     }
 
     void PlaySetDiBitsToDevice() {
         if (!r.Has(76)) {
             return;
         }
-        const std::optional<Dib> dib =
-            ReadDib(r.U32(48), r.U32(52), r.U32(56), r.U32(60), r.U32(64));
+        const std::optional<Dib> dib = ReadDib(r.U32(48), r.U32(52), r.U32(56), r.U32(60), r.U32(64));
         if (!dib) {
             return;
         }
         const QRectF dest(r.I32(24), r.I32(28), r.I32(40), r.I32(44));
-        dc.Bitmap(dest, dib->image, DibSource(*dib, r.I32(32), r.I32(36), r.I32(40), r.I32(44)),
-                  0xcc0020);
+        dc.Bitmap(dest, dib->image, DibSource(*dib, r.I32(32), r.I32(36), r.I32(40), r.I32(44)), 0xcc0020);
     }
 
     // The size of the region data and the mode, then the data: a 32-byte header with the
@@ -647,8 +640,7 @@ private:
         Brush brush;
         brush.style = BrushDibPatternPt;
         brush.color = QColor(128, 128, 128);  // stands in for a pattern that cannot be shown
-        if (const std::optional<Dib> dib =
-                ReadDib(r.U32(16), r.U32(20), r.U32(24), r.U32(28), r.U32(12))) {
+        if (const std::optional<Dib> dib = ReadDib(r.U32(16), r.U32(20), r.U32(24), r.U32(28), r.U32(12))) {
             if (qint64(dib->image.width()) * dib->image.height() <= MaxPatternPixels) {
                 brush.pattern = dib->image;
             }
@@ -681,9 +673,7 @@ private:
         Add(r.U32(8), font);
     }
 
-    void Add(quint32 index, Object object) {
-        objects.Put(index, std::move(object));
-    }
+    void Add(quint32 index, Object object) { objects.Put(index, std::move(object)); }
 
     void Select(quint32 index) {
         Object stock;
@@ -762,9 +752,8 @@ Layout CheckEmf(QByteArrayView data) {
     const QRectF bounds(QPointF(qint32(file.U32(8)), qint32(file.U32(12))),
                         QPointF(qint32(file.U32(16)) + 1.0, qint32(file.U32(20)) + 1.0));
     if (frame.width() > 0 && frame.height() > 0) {
-        layout.frame =
-            QRectF(frame.x() * pixelsPerMm.x() / 100, frame.y() * pixelsPerMm.y() / 100,
-                   frame.width() * pixelsPerMm.x() / 100, frame.height() * pixelsPerMm.y() / 100);
+        layout.frame = QRectF(frame.x() * pixelsPerMm.x() / 100, frame.y() * pixelsPerMm.y() / 100,
+                              frame.width() * pixelsPerMm.x() / 100, frame.height() * pixelsPerMm.y() / 100);
         layout.size = HeaderSizeAt96Dpi(frame.width(), frame.height(), 2540);
     } else if (bounds.width() > 0 && bounds.height() > 0) {
         layout.frame = bounds;

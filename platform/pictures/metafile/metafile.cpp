@@ -2,11 +2,11 @@
 
 #include "log.h"
 
-#include "platform/pictures/bmp.h"
+#include "formats.h"
 #include "platform/core/bytes.h"
+#include "platform/pictures/bmp.h"
 #include "platform/pictures/icon.h"
 #include "platform/pictures/picture.h"
-#include "formats.h"
 #include "records.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 // a file creates, and how a bitmap record's colours and source rectangle are read. Only the
 // metafile player uses this.
 
-#include "platform/core/error.h"
 #include "device.h"
 #include "dib.h"
+#include "platform/core/error.h"
 
 #include <QRectF>
 

@@ -4,10 +4,10 @@
 
 #include "platform/core/error.h"
 
-#include "log.h"
 #include "device.h"
 #include "dib.h"
 #include "formats.h"
+#include "log.h"
 #include "records.h"
 
 #include <functional>
@@ -236,16 +236,16 @@ public:
         case StretchDib:
             if (r.Has(28)) {
                 if (const std::optional<Dib> dib = PackedDib(28, r.U16(10))) {
-                    dc.Bitmap(QRectF(P(10), P(9), P(8), P(7)), dib->image,
-                              DibSource(*dib, P(6), P(5), P(4), P(3)), r.U32(6));
+                    dc.Bitmap(QRectF(P(10), P(9), P(8), P(7)), dib->image, DibSource(*dib, P(6), P(5), P(4), P(3)),
+                              r.U32(6));
                 }
             }
             break;
         case SetDibToDev:
             if (r.Has(24)) {
                 if (const std::optional<Dib> dib = PackedDib(24, r.U16(6))) {
-                    dc.Bitmap(QRectF(P(8), P(7), P(6), P(5)), dib->image,
-                              DibSource(*dib, P(4), P(3), P(6), P(5)), 0xcc0020);
+                    dc.Bitmap(QRectF(P(8), P(7), P(6), P(5)), dib->image, DibSource(*dib, P(4), P(3), P(6), P(5)),
+                              0xcc0020);
                 }
             }
             break;
@@ -393,8 +393,7 @@ private:
             dc.PatternBlit(QRectF(P(8), P(7), P(6), P(5)), r.U32(6));
         } else if (r.Has(22)) {
             if (const std::optional<Dib> dib = PackedDib(22, 0)) {
-                dc.Bitmap(QRectF(P(7), P(6), P(5), P(4)), dib->image,
-                          QRectF(P(3), P(2), P(5), P(4)), r.U32(6));
+                dc.Bitmap(QRectF(P(7), P(6), P(5), P(4)), dib->image, QRectF(P(3), P(2), P(5), P(4)), r.U32(6));
             }
         }
     }
@@ -404,8 +403,7 @@ private:
             dc.PatternBlit(QRectF(P(10), P(9), P(8), P(7)), r.U32(6));
         } else if (r.Has(26)) {
             if (const std::optional<Dib> dib = PackedDib(26, 0)) {
-                dc.Bitmap(QRectF(P(9), P(8), P(7), P(6)), dib->image,
-                          QRectF(P(5), P(4), P(3), P(2)), r.U32(6));
+                dc.Bitmap(QRectF(P(9), P(8), P(7), P(6)), dib->image, QRectF(P(5), P(4), P(3), P(2)), r.U32(6));
             }
         }
     }
@@ -500,8 +498,7 @@ Layout CheckWmf(QByteArrayView data) {
     const quint16 headerWords = file.U16(headerAt + 2);
     const quint16 version = file.U16(headerAt + 4);
     const qint64 fileBytes = qint64(file.U32(headerAt + 6)) * 2;
-    if ((type != 1 && type != 2) || headerWords != HeaderSize / 2 ||
-        (version != 0x0100 && version != 0x0300)) {
+    if ((type != 1 && type != 2) || headerWords != HeaderSize / 2 || (version != 0x0100 && version != 0x0300)) {
         Fail();
     }
     if (fileBytes < HeaderSize || fileBytes > data.size() - headerAt) {
@@ -576,10 +573,9 @@ Layout CheckWmf(QByteArrayView data) {
         // Without a usable bounding box the window gives the size; the picture fills the
         // viewport the file chose for its window, or the window itself.
         layout.size = SizeAt96Dpi(windowExt->x(), windowExt->y(), unitsPerInch);
-        layout.frame = viewportExt ? QRectF(viewportOrg.value_or(QPointF(0, 0)),
-                                            QSizeF(viewportExt->x(), viewportExt->y()))
-                                   : QRectF(windowOrg.value_or(QPointF(0, 0)),
-                                            QSizeF(windowExt->x(), windowExt->y()));
+        layout.frame = viewportExt
+                           ? QRectF(viewportOrg.value_or(QPointF(0, 0)), QSizeF(viewportExt->x(), viewportExt->y()))
+                           : QRectF(windowOrg.value_or(QPointF(0, 0)), QSizeF(windowExt->x(), windowExt->y()));
     }
     if (layout.frame.isNull()) {
         const double side = DefaultSide * unitsPerInch / 96;

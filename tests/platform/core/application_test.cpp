@@ -53,9 +53,15 @@ protected:
     }
 
     std::unique_ptr<platform::Application> app;
-    struct MainForm : TestForm { MainForm() : TestForm(QStringLiteral("main")) {} };
-    struct DialogForm : TestForm { DialogForm() : TestForm(QStringLiteral("dialog")) {} };
-    struct OtherForm : TestForm { OtherForm() : TestForm(QStringLiteral("other")) {} };
+    struct MainForm : TestForm {
+        MainForm() : TestForm(QStringLiteral("main")) {}
+    };
+    struct DialogForm : TestForm {
+        DialogForm() : TestForm(QStringLiteral("dialog")) {}
+    };
+    struct OtherForm : TestForm {
+        OtherForm() : TestForm(QStringLiteral("other")) {}
+    };
     MainForm* main = nullptr;
     DialogForm* dialog = nullptr;
     OtherForm* other = nullptr;
@@ -64,7 +70,10 @@ protected:
 }  // namespace
 
 TEST(ApplicationTitle, IsTheProgramNameWithoutFolderAndExtensionInLowerCase) {
-    const struct { const char* argv0; const char* title; } cases[] = {
+    const struct {
+        const char* argv0;
+        const char* title;
+    } cases[] = {
         {"vostrel", "vostrel"},
         {"./build/run/vostrel", "vostrel"},
         {"C:\\JEUX\\VOSTREL.EXE", "Vostrel"},
@@ -77,7 +86,10 @@ TEST(ApplicationTitle, IsTheProgramNameWithoutFolderAndExtensionInLowerCase) {
 }
 
 TEST(ErrorBoxText, AddsAFullStopOnlyAfterACharacterThatSortsAfterIt) {
-    const struct { const char* message; const char* shown; } cases[] = {
+    const struct {
+        const char* message;
+        const char* shown;
+    } cases[] = {
         {"'' n'est pas une valeur entière correcte", "'' n'est pas une valeur entière correcte."},
         {"Erreur JPEG #42", "Erreur JPEG #42."},
         {"Extension de fichier graphique inconnue (.)", "Extension de fichier graphique inconnue (.)"},
@@ -248,16 +260,17 @@ TEST_F(ApplicationTest, ErrorBoxShowsTheMessageUnderTheTitleAndReportsDoNotPileU
         throw std::runtime_error("Impossible d'ouvrir le fichier bitmap\\vostrel2.bmp");
     });
     // Ticks keep coming while the box is open: it is read once five more have failed.
-    When([&] { return failures >= 5 && OpenErrorBox() != nullptr; }, [&] {
-        QMessageBox* box = OpenErrorBox();
-        caption = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = static_cast<int>(box->buttons().size());
-        boxesSeen = OpenErrorBoxes();
-        stop = true;
-        box->accept();
-    });
+    When([&] { return failures >= 5 && OpenErrorBox() != nullptr; },
+         [&] {
+             QMessageBox* box = OpenErrorBox();
+             caption = box->windowTitle();
+             text = box->text();
+             icon = box->icon();
+             buttons = static_cast<int>(box->buttons().size());
+             boxesSeen = OpenErrorBoxes();
+             stop = true;
+             box->accept();
+         });
     ASSERT_TRUE(WaitFor([&] { return stop && OpenErrorBoxes() == 0; }));
     Spin(50);
     EXPECT_GE(failures, 5) << "ticks keep coming while the box is open";
@@ -302,9 +315,9 @@ TEST_F(ApplicationTest, ATickThatKeepsFailingIsReportedAgainOnlyAfterASuccessOrA
     failure = QStringLiteral("Image bitmap incorrecte");
     ticks(3);
     platform::Timer::SetSimulatedTime(false);
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("Erreur de lecture du flux."), QStringLiteral("Autre chose."),
-                                  QStringLiteral("Erreur de lecture du flux."),
-                                  QStringLiteral("Erreur de lecture du flux."),
-                                  QStringLiteral("Image bitmap incorrecte.")}))
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("Erreur de lecture du flux."), QStringLiteral("Autre chose."),
+                           QStringLiteral("Erreur de lecture du flux."), QStringLiteral("Erreur de lecture du flux."),
+                           QStringLiteral("Image bitmap incorrecte.")}))
         << "again after another report, again after a success, and a new failure at once";
 }

@@ -2,14 +2,14 @@
 // a folder. Every reader of the game refuses them at once with its own message, never blocking
 // and never reading without end.
 
-#include "platform/pictures/bmp.h"
 #include "platform/core/files.h"
 #include "platform/core/error.h"
 #include "platform/help/helpfile.h"
+#include "platform/pictures/bmp.h"
 #include "platform/pictures/jpeg.h"
-#include "platform/sound/mediaplayer.h"
 #include "platform/pictures/metafile/metafile.h"
 #include "platform/pictures/picture.h"
+#include "platform/sound/mediaplayer.h"
 
 #include "files.h"
 
@@ -19,8 +19,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <sys/stat.h>
+#include <functional>
 
 namespace {
 

@@ -51,6 +51,8 @@ TEST_P(DataFolderTest, IsTheFirstFolderThatHoldsBitmap) {
               QDir::cleanPath(root.filePath(QString::fromUtf8(row.expected))).toStdString());
 }
 
+// One row per case.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Layouts, DataFolderTest,
     ::testing::Values(
@@ -63,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {}, "home", "usr/games", "usr/games"},
         FolderCase{"NoDataAnywhereKeepsTheCurrentFolder", {"home", "usr/games"}, {}, "home", "usr/games", "home"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(EnterDataFolder, MakesTheDataFolderTheCurrentFolder) {
     QTemporaryDir root;
@@ -87,7 +90,7 @@ struct PlatformCase {
     const char* platform;  // QT_QPA_PLATFORM before, null when unset
     const char* waylandDisplay;
     const char* sessionType;
-    const char* display;  // DISPLAY: the X server, XWayland on a Wayland desktop
+    const char* display;   // DISPLAY: the X server, XWayland on a Wayland desktop
     const char* expected;  // QT_QPA_PLATFORM after, null when unset
 };
 

@@ -102,8 +102,7 @@ void ClickLink(const QString& linkText) {
 }
 
 void ClickItem(QAbstractItemView* view, const QModelIndex& index) {
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                      view->visualRect(index).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
 }
 
 class HelpViewerTest : public ::testing::Test {
@@ -139,9 +138,8 @@ TEST_F(HelpViewerTest, ShowsContentsAndFirstTopicInItsOwnTopLevelWindow) {
     EXPECT_EQ(tabs->currentIndex(), 0);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Sommaire"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Index"));
-    EXPECT_EQ(ContentsTitles(), (QStringList{QStringLiteral("Accueil"),
-                                             QStringLiteral("Les règles"),
-                                             QStringLiteral("La fin")}));
+    EXPECT_EQ(ContentsTitles(),
+              (QStringList{QStringLiteral("Accueil"), QStringLiteral("Les règles"), QStringLiteral("La fin")}));
     EXPECT_EQ(ShownTitle(), QStringLiteral("Accueil"));
     EXPECT_TRUE(ShownText().contains(QStringLiteral("Bonjour.")));
     EXPECT_FALSE(ShownText().contains(QStringLiteral("Notes for the editor")));
@@ -187,9 +185,8 @@ TEST_F(HelpViewerTest, IndexFilterFindsKeywordsWhateverTheirAccentsAndCase) {
     auto* index = Part<QTreeWidget>("index");
     ASSERT_TRUE(filter != nullptr && index != nullptr);
 
-    EXPECT_EQ(VisibleKeywords(),
-              (QStringList{QStringLiteral("bienvenue"), QStringLiteral("Multiplication"),
-                           QStringLiteral("Opération"), QStringLiteral("quitter")}));
+    EXPECT_EQ(VisibleKeywords(), (QStringList{QStringLiteral("bienvenue"), QStringLiteral("Multiplication"),
+                                              QStringLiteral("Opération"), QStringLiteral("quitter")}));
 
     QTest::keyClicks(filter, QStringLiteral("MULTI"));
     EXPECT_EQ(VisibleKeywords(), QStringList{QStringLiteral("Multiplication")});
@@ -229,10 +226,8 @@ TEST_F(HelpViewerTest, FileThatCannotBeShownIsReportedInsideTheViewer) {
         QString message;
     };
     const Case cases[] = {
-        {QStringLiteral("absent.hlp"),
-         QStringLiteral("Impossible d'ouvrir le fichier d'aide absent.hlp.")},
-        {QStringLiteral("aide\\absent.hlp"),
-         QStringLiteral("Impossible d'ouvrir le fichier d'aide aide\\absent.hlp.")},
+        {QStringLiteral("absent.hlp"), QStringLiteral("Impossible d'ouvrir le fichier d'aide absent.hlp.")},
+        {QStringLiteral("aide\\absent.hlp"), QStringLiteral("Impossible d'ouvrir le fichier d'aide aide\\absent.hlp.")},
         {QString(), QStringLiteral("Impossible d'ouvrir le fichier d'aide .")},
         {QStringLiteral("dossier"), QStringLiteral("Impossible d'ouvrir le fichier d'aide dossier.")},
         {QStringLiteral("autre.hlp"),
@@ -267,9 +262,8 @@ TEST_F(HelpViewerTest, SecondCallReusesTheWindowAndRereadsTheFileAtItsContents) 
     EXPECT_EQ(HelpViewer::Window(), first.data());
     EXPECT_EQ(ShownText(), QStringLiteral("Impossible d'ouvrir le fichier d'aide aide\\mini.hlp."));
 
-    WriteFile(QStringLiteral("aide/mini.hlp"),
-              QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet un\n@titre Un\nPremier.\n"
-                                "@sujet deux\n@titre Deux\nSecond.\n"));
+    WriteFile(QStringLiteral("aide/mini.hlp"), QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet un\n@titre Un\nPremier.\n"
+                                                                 "@sujet deux\n@titre Deux\nSecond.\n"));
     HelpViewer::ShowContents(QStringLiteral("aide\\mini.hlp"));
     EXPECT_EQ(HelpViewer::Window(), first.data());
     EXPECT_TRUE(first->isVisible());
@@ -298,22 +292,21 @@ TEST_F(HelpViewerTest, QuitDestroysTheViewerAndANewCallMakesAnother) {
 }
 
 TEST(HelpText, ReadsTopicsWithByteOrderMarkAndWindowsLineEnds) {
-    const HelpBook book = platform::ParseHelpText(QByteArrayLiteral(
-        "\xEF\xBB\xBFVOSTREL-AIDE 1\r\n"
-        "@sujet un-2\r\n"
-        "@index  a ; b;;\r\n"
-        "@titre Premier sujet\r\n"
-        "\r\n"
-        "Ligne 1\r\n"
-        "@index c\r\n"
-        "Ligne 2\r\n"
-        "\r\n"));
+    const HelpBook book =
+        platform::ParseHelpText(QByteArrayLiteral("\xEF\xBB\xBFVOSTREL-AIDE 1\r\n"
+                                                  "@sujet un-2\r\n"
+                                                  "@index  a ; b;;\r\n"
+                                                  "@titre Premier sujet\r\n"
+                                                  "\r\n"
+                                                  "Ligne 1\r\n"
+                                                  "@index c\r\n"
+                                                  "Ligne 2\r\n"
+                                                  "\r\n"));
     ASSERT_EQ(book.status, HelpFileStatus::Read) << book.detail.toStdString();
     ASSERT_EQ(book.topics.size(), 1);
     EXPECT_EQ(book.topics[0].id, QStringLiteral("un-2"));
     EXPECT_EQ(book.topics[0].title, QStringLiteral("Premier sujet"));
-    EXPECT_EQ(book.topics[0].keywords,
-              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(book.topics[0].keywords, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(book.topics[0].body, QStringLiteral("Ligne 1\nLigne 2"));
 }
 
@@ -331,16 +324,13 @@ TEST(HelpText, RejectsWhatIsNotAHelpFileAndSaysWhere) {
         {QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet a\n@titre \xFF\xFE\n"),
          QStringLiteral("le texte n'est pas en UTF-8")},
         {QByteArrayLiteral("VOSTREL-AIDE 1\nrien\n"), QStringLiteral("il ne contient aucun sujet")},
-        {QByteArrayLiteral("VOSTREL-AIDE 1\n@titre A\n"),
-         QStringLiteral("ligne 2, @titre avant le premier sujet")},
-        {QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet Grand Sujet\n"),
-         QStringLiteral("ligne 2, nom de sujet incorrect")},
+        {QByteArrayLiteral("VOSTREL-AIDE 1\n@titre A\n"), QStringLiteral("ligne 2, @titre avant le premier sujet")},
+        {QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet Grand Sujet\n"), QStringLiteral("ligne 2, nom de sujet incorrect")},
         {QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet a\n@titre A\n@sujet a\n@titre B\n"),
          QStringLiteral("ligne 4, le sujet « a » existe déjà")},
         {QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet a\n@titre A\n@titre B\n"),
          QStringLiteral("ligne 4, titre en double")},
-        {QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet a\n@titre\n"),
-         QStringLiteral("ligne 3, titre incorrect")},
+        {QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet a\n@titre\n"), QStringLiteral("ligne 3, titre incorrect")},
         {QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet a\n@titr A\n"),
          QStringLiteral("ligne 3, directive inconnue « @titr »")},
         {QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet a\n@titre A\n@sujet b\ntexte\n"),
@@ -378,9 +368,8 @@ TEST(GameHelpFile, HasTheExpectedTopicsAndWorkingLinks) {
         }
         allText += topic.title + QLatin1Char('\n') + topic.body + QLatin1Char('\n');
     }
-    EXPECT_EQ(ids, (QStringList{"bienvenue", "jouer", "images-sons", "gagner-perdre",
-                                "recommencer", "horloge", "menu", "parametres", "image", "son",
-                                "a-propos", "aide", "quitter", "parents", "messages"}));
+    EXPECT_EQ(ids, (QStringList{"bienvenue", "jouer", "images-sons", "gagner-perdre", "recommencer", "horloge", "menu",
+                                "parametres", "image", "son", "a-propos", "aide", "quitter", "parents", "messages"}));
 
     const QRegularExpression link(QStringLiteral("\\]\\(([^)]*)\\)"));
     for (const platform::HelpTopic& topic : book.topics) {
@@ -391,12 +380,28 @@ TEST(GameHelpFile, HasTheExpectedTopicsAndWorkingLinks) {
         }
     }
 
-    for (const char* text : {"Paramètres du jeu", "Image", "Son actif", "Son inactif",
-                             "A propos", "Aide", "Quitter", "Veux-tu recommencer ?", "OUI",
-                             "NON", "addition", "soustraction", "multiplication",
-                             "nombre max utilisé", "nombre d'erreurs max", "nombre d'opérations",
-                             "opération par un nombre constant", "horloge", "temps limite",
-                             "Chargement image", "600 x 400", "GAGNE !!!"}) {
+    for (const char* text : {"Paramètres du jeu",
+                             "Image",
+                             "Son actif",
+                             "Son inactif",
+                             "A propos",
+                             "Aide",
+                             "Quitter",
+                             "Veux-tu recommencer ?",
+                             "OUI",
+                             "NON",
+                             "addition",
+                             "soustraction",
+                             "multiplication",
+                             "nombre max utilisé",
+                             "nombre d'erreurs max",
+                             "nombre d'opérations",
+                             "opération par un nombre constant",
+                             "horloge",
+                             "temps limite",
+                             "Chargement image",
+                             "600 x 400",
+                             "GAGNE !!!"}) {
         EXPECT_TRUE(allText.contains(QString::fromUtf8(text))) << text;
         EXPECT_TRUE(keywords.contains(QString::fromUtf8(text))) << text;
     }

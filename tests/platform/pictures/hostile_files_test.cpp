@@ -13,10 +13,10 @@
 #include <QPainter>
 
 // jpeglib.h uses FILE and size_t without including their header.
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <jerror.h>
 #include <jpeglib.h>
+#include <cstdio>
 
 #include <algorithm>
 #include <atomic>
@@ -34,8 +34,8 @@
 #endif
 #ifdef VOSTREL_TEST_ASAN
 // The sanitizers' allocation hooks (gcc ships no header for them).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*onMalloc)(const volatile void*, std::size_t), void (*onFree)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
+                                                         void (*onFree)(const volatile void*));
 #else
 #include <malloc.h>
 #endif
@@ -174,10 +174,8 @@ TEST(HostileBitmaps, IndicesBeyondTheColourTableDrawBlack) {
         std::vector<QRgb> expected;
     };
     const std::vector<Case> cases{
-        {"8 bits, 4 colours", 8, {Red, Green, Blue, White}, Bytes({0, 3, 4, 231}),
-         {Red, White, Black, Black}},
-        {"4 bits, 2 colours", 4, {Red, Green}, Bytes({0x01, 0x2f, 0, 0}),
-         {Red, Green, Black, Black}},
+        {"8 bits, 4 colours", 8, {Red, Green, Blue, White}, Bytes({0, 3, 4, 231}), {Red, White, Black, Black}},
+        {"4 bits, 2 colours", 4, {Red, Green}, Bytes({0x01, 0x2f, 0, 0}), {Red, Green, Black, Black}},
         {"1 bit, 1 colour", 1, {Blue}, Bytes({0x50, 0, 0, 0}), {Blue, Black, Blue, Black}},
     };
     for (const Case& c : cases) {
@@ -204,13 +202,15 @@ TEST(HostileBitmaps, PixelsARunLengthStreamLeavesOutAreColourZero) {
         std::vector<QByteArray> indicesTopFirst;  // 4 x 3
     };
     const std::vector<Case> cases{
-        {"ends early", Rle8, Bytes({2, 1, 0, 1}), {Bytes({0, 0, 0, 0}), Bytes({0, 0, 0, 0}),
-                                                   Bytes({1, 1, 0, 0})}},
-        {"delta", Rle8, Bytes({1, 2, 0, 2, 2, 1, 1, 3, 0, 1}),
+        {"ends early", Rle8, Bytes({2, 1, 0, 1}), {Bytes({0, 0, 0, 0}), Bytes({0, 0, 0, 0}), Bytes({1, 1, 0, 0})}},
+        {"delta",
+         Rle8,
+         Bytes({1, 2, 0, 2, 2, 1, 1, 3, 0, 1}),
          {Bytes({0, 0, 0, 0}), Bytes({0, 0, 0, 3}), Bytes({2, 0, 0, 0})}},
-        {"data stops", Rle4, Bytes({3, 0x12}), {Bytes({0, 0, 0, 0}), Bytes({0, 0, 0, 0}),
-                                                Bytes({1, 2, 1, 0})}},
-        {"absolute then a run past the row", Rle4, Bytes({0, 3, 0x21, 0x30, 0, 0, 9, 0x33, 0, 1}),
+        {"data stops", Rle4, Bytes({3, 0x12}), {Bytes({0, 0, 0, 0}), Bytes({0, 0, 0, 0}), Bytes({1, 2, 1, 0})}},
+        {"absolute then a run past the row",
+         Rle4,
+         Bytes({0, 3, 0x21, 0x30, 0, 0, 9, 0x33, 0, 1}),
          {Bytes({0, 0, 0, 0}), Bytes({3, 3, 3, 3}), Bytes({2, 1, 3, 0})}},
     };
     const std::vector<QRgb> palette{Red, Green, Blue, White};
@@ -221,9 +221,7 @@ TEST(HostileBitmaps, PixelsARunLengthStreamLeavesOutAreColourZero) {
         ASSERT_EQ(image.size(), QSize(4, 3));
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 4; ++x) {
-                EXPECT_EQ(image.pixelIndex(x, y),
-                          c.indicesTopFirst[static_cast<std::size_t>(y)][x])
-                    << x << "," << y;
+                EXPECT_EQ(image.pixelIndex(x, y), c.indicesTopFirst[static_cast<std::size_t>(y)][x]) << x << "," << y;
             }
         }
         EXPECT_EQ(Drawn(image).pixel(3, 0), Red);
@@ -378,10 +376,8 @@ TEST(HostileHeaders, HugePicturesAreRefusedWithoutAllocating) {
     // 100000 pixels at 96 dots per inch are 2645834 hundredths of a millimetre, or 3125 units
     // at 3 units per inch.
     const std::vector<Case> cases{
-        {"bitmap", Bmp(100000, 100000, 24, Uncompressed, {}, QByteArray(64, '\0')), bitmap,
-         "Image bitmap incorrecte"},
-        {"jpeg", AnnouncingJpeg(65535, 65535), jpeg,
-         "Erreur JPEG #" + std::to_string(JERR_IMAGE_TOO_BIG)},
+        {"bitmap", Bmp(100000, 100000, 24, Uncompressed, {}, QByteArray(64, '\0')), bitmap, "Image bitmap incorrecte"},
+        {"jpeg", AnnouncingJpeg(65535, 65535), jpeg, "Erreur JPEG #" + std::to_string(JERR_IMAGE_TOO_BIG)},
         {"icon", AnnouncingIcon(100000, 100000), icon, "Image icône incorrecte"},
         {"placeable wmf", AnnouncingWmf(3125, 3), metafile, "MetaFichier incorrect"},
         {"emf", AnnouncingEmf(2645834), metafile, "MetaFichier incorrect"},
@@ -389,8 +385,7 @@ TEST(HostileHeaders, HugePicturesAreRefusedWithoutAllocating) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string outcome;
-        const std::size_t largest =
-            LargestAllocationOf([&] { outcome = Outcome([&] { c.load(c.file); }); });
+        const std::size_t largest = LargestAllocationOf([&] { outcome = Outcome([&] { c.load(c.file); }); });
         EXPECT_EQ(outcome, c.message);
         EXPECT_LT(largest, 256 * Kilobytes);
     }
@@ -403,12 +398,10 @@ TEST(HostileHeaders, BitmapsBeyondTheirPixelBoundAreRefused) {
         const qint64 rowBytes = (qint64{width} + 3) / 4 * 4;
         return Bmp(width, height, 8, Uncompressed, {Red}, QByteArray(rowBytes * height, '\0'));
     };
-    EXPECT_EQ(Outcome([&] { platform::DecodeBitmap(blank(4096, 1025)); }),
-              "Image bitmap incorrecte");
+    EXPECT_EQ(Outcome([&] { platform::DecodeBitmap(blank(4096, 1025)); }), "Image bitmap incorrecte");
     const QByteArray largest = blank(4096, 1024);
     QImage image;
-    EXPECT_LT(LargestAllocationOf([&] { image = platform::DecodeBitmap(largest); }),
-              4 * Megabytes + 64 * Kilobytes);
+    EXPECT_LT(LargestAllocationOf([&] { image = platform::DecodeBitmap(largest); }), 4 * Megabytes + 64 * Kilobytes);
     EXPECT_EQ(image.size(), QSize(4096, 1024));
 }
 
@@ -438,8 +431,7 @@ TEST(HostileHeaders, LargePhotographsAreDecodedSmaller) {
 // would need more working memory than a picture may have fails at its first draw with
 // libjpeg's message number, without allocating it.
 TEST(HostileHeaders, ProgressiveFilesBeyondTheMemoryCapFailAtTheFirstDraw) {
-    const std::unique_ptr<platform::Graphic> graphic =
-        platform::ReadJpeg(AnnouncingJpeg(6000, 4000, true));
+    const std::unique_ptr<platform::Graphic> graphic = platform::ReadJpeg(AnnouncingJpeg(6000, 4000, true));
     QImage drawn(60, 40, QImage::Format_RGB32);
     std::string outcome;
     const std::size_t largest = LargestAllocationOf([&] {
@@ -498,9 +490,9 @@ TEST(HostileMetafiles, TextStretchedFarWiderThanHighDraws) {
     QByteArray font = Words({-64, 3000, -1, 0, 400}) + QByteArray("\1\0\0\0\0\0\0\0", 8);
     font += QByteArray("Arial").leftJustified(32, '\0');
     const QByteArray file = Wmf({
-        {0x02fb, font},                                                      // CreateFontIndirect
-        {0x012d, Words({0})},                                                // SelectObject
-        {0x0521, Words({6}) + QByteArray("Bravo!") + Words({10, 0})},        // TextOut
+        {0x02fb, font},                                                // CreateFontIndirect
+        {0x012d, Words({0})},                                          // SelectObject
+        {0x0521, Words({6}) + QByteArray("Bravo!") + Words({10, 0})},  // TextOut
     });
     const std::unique_ptr<platform::Graphic> picture = platform::ReadMetafile(file);
     QImage drawn(200, 150, QImage::Format_ARGB32_Premultiplied);

@@ -1,10 +1,10 @@
 // Picture loading as the game meets it: files named with "\" folders, relative to the current
 // folder, in every registered format, good and broken.
 
+#include "platform/pictures/picture.h"
 #include "platform/pictures/bmp.h"
 #include "platform/pictures/jpeg.h"
 #include "platform/pictures/metafile/metafile.h"
-#include "platform/pictures/picture.h"
 
 #include "files.h"
 
@@ -17,10 +17,10 @@
 #include <QTemporaryDir>
 
 // jpeglib.h uses FILE and size_t without including their header.
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <jerror.h>
 #include <jpeglib.h>
+#include <cstdio>
 
 #include <algorithm>
 #include <cstdlib>
@@ -78,15 +78,14 @@ const QRgb White = qRgb(255, 255, 255);
 
 // 3 x 2, 256 colours: red green blue over blue white red.
 QByteArray EightBitBmp() {
-    return MakeBmp(3, 2, 8, {Red, Green, Blue, White},
-                   {QByteArray("\x00\x01\x02", 3), QByteArray("\x02\x03\x00", 3)});
+    return MakeBmp(3, 2, 8, {Red, Green, Blue, White}, {QByteArray("\x00\x01\x02", 3), QByteArray("\x02\x03\x00", 3)});
 }
 
 // 3 x 2, 24-bit (blue, green, red bytes): green red white over white blue green.
 QByteArray TrueColourBmp() {
-    return MakeBmp(3, 2, 24, {},
-                   {QByteArray("\x00\xff\x00\x00\x00\xff\xff\xff\xff", 9),
-                    QByteArray("\xff\xff\xff\xff\x00\x00\x00\xff\x00", 9)});
+    return MakeBmp(
+        3, 2, 24, {},
+        {QByteArray("\x00\xff\x00\x00\x00\xff\xff\xff\xff", 9), QByteArray("\xff\xff\xff\xff\x00\x00\x00\xff\x00", 9)});
 }
 
 // A 118-byte file whose header announces width x height at 24 bits.
@@ -104,8 +103,7 @@ QImage JpegSource() {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             seed = seed * 1103515245u + 12345u;
-            const QRgb noise = qRgb(static_cast<int>(seed >> 24),
-                                    static_cast<int>((seed >> 16) & 0xff),
+            const QRgb noise = qRgb(static_cast<int>(seed >> 24), static_cast<int>((seed >> 16) & 0xff),
                                     static_cast<int>((seed >> 8) & 0xff));
             image.setPixel(x, y, y >= 24 ? noise : (x < 32 ? Red : Blue));
         }
@@ -207,9 +205,8 @@ void ExpectColour(const QImage& image, QPoint at, QRgb expected, int tolerance) 
 
 TEST(GraphicExtension, IsWhatFollowsTheLastDotOfTheLastComponent) {
     const std::vector<std::pair<QString, QString>> cases{
-        {"bitmap\\wolf.JPG", "JPG"},  {"dir/f.tar.bmp", "bmp"},  {"C:pic.Ico", "Ico"},
-        {"old.dir\\noext", ""},       {"old.dir/noext", ""},     {"C.x:noext", ""},
-        {"trailing.", ""},            {"", ""},
+        {"bitmap\\wolf.JPG", "JPG"}, {"dir/f.tar.bmp", "bmp"}, {"C:pic.Ico", "Ico"}, {"old.dir\\noext", ""},
+        {"old.dir/noext", ""},       {"C.x:noext", ""},        {"trailing.", ""},    {"", ""},
     };
     for (const auto& [name, extension] : cases) {
         EXPECT_EQ(platform::GraphicExtension(name), extension) << name.toStdString();
@@ -225,20 +222,15 @@ TEST(FileFormats, BuiltInFirstThenJpegOnceAndTheLastRegisteredWins) {
         registered.emplace_back(format.extension, format.description);
     }
     const std::vector<std::pair<QString, QString>> expected{
-        {"wmf", "MétaFichiers"},  {"emf", "MétaFichiers évolués"},
-        {"ico", "Icônes"},        {"bmp", "Bitmaps"},
-        {"jpeg", "Fichier image JPEG"}, {"jpg", "Fichier image JPEG"},
+        {"wmf", "MétaFichiers"}, {"emf", "MétaFichiers évolués"}, {"ico", "Icônes"},
+        {"bmp", "Bitmaps"},      {"jpeg", "Fichier image JPEG"},  {"jpg", "Fichier image JPEG"},
     };
     ASSERT_GE(registered.size(), expected.size());
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), registered.begin()));
 
     using Result = std::unique_ptr<platform::Graphic>;
-    platform::RegisterFileFormat("xyz", "first", [](const QByteArray&) -> Result {
-        throw Error("first reader");
-    });
-    platform::RegisterFileFormat("XYZ", "second", [](const QByteArray&) -> Result {
-        throw Error("second reader");
-    });
+    platform::RegisterFileFormat("xyz", "first", [](const QByteArray&) -> Result { throw Error("first reader"); });
+    platform::RegisterFileFormat("XYZ", "second", [](const QByteArray&) -> Result { throw Error("second reader"); });
     ASSERT_NE(platform::FindFileFormat("Xyz"), nullptr);
     EXPECT_EQ(platform::FindFileFormat("Xyz")->description, "second");
 }
@@ -309,13 +301,13 @@ TEST_F(PictureTest, GoodFilesLoadWithTheirSizeAndPixels) {
         int tolerance;
     };
     const std::vector<Case> cases{
-        {"bitmap\\eight.bmp", {3, 2},
-         {{{0, 0}, Red}, {{1, 0}, Green}, {{2, 0}, Blue},
-          {{0, 1}, Blue}, {{1, 1}, White}, {{2, 1}, Red}},
+        {"bitmap\\eight.bmp",
+         {3, 2},
+         {{{0, 0}, Red}, {{1, 0}, Green}, {{2, 0}, Blue}, {{0, 1}, Blue}, {{1, 1}, White}, {{2, 1}, Red}},
          0},
-        {"bitmap\\TRUE.BMP", {3, 2},
-         {{{0, 0}, Green}, {{1, 0}, Red}, {{2, 0}, White},
-          {{0, 1}, White}, {{1, 1}, Blue}, {{2, 1}, Green}},
+        {"bitmap\\TRUE.BMP",
+         {3, 2},
+         {{{0, 0}, Green}, {{1, 0}, Red}, {{2, 0}, White}, {{0, 1}, White}, {{1, 1}, Blue}, {{2, 1}, Green}},
          0},
         {"bitmap\\wolf.Jpg", {64, 48}, {{{8, 8}, Red}, {{56, 8}, Blue}, {{20, 4}, Red}}, 24},
         {"bitmap\\layers.JPEG", {64, 48}, {{{8, 8}, Red}, {{56, 8}, Blue}}, 24},
@@ -378,8 +370,7 @@ TEST_F(PictureTest, GlyphsAreReadAsBitmapsWhateverTheirExtension) {
     const QImage glyph = platform::LoadBitmapFile("bitmap\\glyph.jpg");
     EXPECT_EQ(glyph.size(), QSize(3, 2));
     EXPECT_EQ(glyph.pixel(1, 1), Blue);
-    EXPECT_EQ(MessageOf([] { platform::LoadBitmapFile("bitmap\\btn1.bmp"); }),
-              "Image bitmap incorrecte");
+    EXPECT_EQ(MessageOf([] { platform::LoadBitmapFile("bitmap\\btn1.bmp"); }), "Image bitmap incorrecte");
     EXPECT_EQ(MessageOf([] { platform::LoadBitmapFile("bitmap\\btn2.bmp"); }),
               "Impossible d'ouvrir le fichier bitmap\\btn2.bmp");
 }

@@ -3,12 +3,12 @@
 // file; any other twin is passed over in silence. The tests run once at scale 1 and once at
 // scale 2 (QT_SCALE_FACTOR, see CMakeLists.txt): at scale 1 no twin is ever used.
 
+#include "platform/pictures/twin.h"
 #include "platform/core/files.h"
 #include "platform/pictures/bmp.h"
 #include "platform/pictures/jpeg.h"
 #include "platform/pictures/metafile/metafile.h"
 #include "platform/pictures/picture.h"
-#include "platform/pictures/twin.h"
 #include "platform/widgets/picturebox.h"
 
 #include <QBuffer>
@@ -80,25 +80,36 @@ QColor Shown(const platform::Picture& picture) {
 }
 
 bool Near(const QColor& a, const QColor& b) {
-    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 && std::abs(a.blue() - b.blue()) < 24;
+    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 &&
+           std::abs(a.blue() - b.blue()) < 24;
 }
 
 struct TwinCase {
     const char* name;
-    const char* file;                                          // the ordinary file's name
-    std::function<QByteArray()> ordinary;                      // its bytes
-    std::function<QByteArray(const QByteArray&)> twin;         // the twin's bytes, or empty: none
-    bool belongs;                                              // used when the screen wants twins
+    const char* file;                                   // the ordinary file's name
+    std::function<QByteArray()> ordinary;               // its bytes
+    std::function<QByteArray(const QByteArray&)> twin;  // the twin's bytes, or empty: none
+    bool belongs;                                       // used when the screen wants twins
 };
 
-void PrintTo(const TwinCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const TwinCase& row, std::ostream* out) {
+    *out << row.name;
+}
 
 const QSize OrdinarySize(8, 6);
 
-QByteArray OrdinaryBitmap() { return Encoded(OrdinarySize, Ordinary, "BMP"); }
-QByteArray OrdinaryJpeg() { return Encoded(OrdinarySize, Ordinary, "JPG"); }
-QByteArray TwinBitmap() { return Encoded(OrdinarySize * 2, Twin, "BMP"); }
-QByteArray TwinJpeg() { return Encoded(OrdinarySize * 2, Twin, "JPG"); }
+QByteArray OrdinaryBitmap() {
+    return Encoded(OrdinarySize, Ordinary, "BMP");
+}
+QByteArray OrdinaryJpeg() {
+    return Encoded(OrdinarySize, Ordinary, "JPG");
+}
+QByteArray TwinBitmap() {
+    return Encoded(OrdinarySize * 2, Twin, "BMP");
+}
+QByteArray TwinJpeg() {
+    return Encoded(OrdinarySize * 2, Twin, "JPG");
+}
 
 class TwinOf : public ::testing::TestWithParam<TwinCase> {
 protected:
@@ -144,30 +155,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TwinCase{"bitmap_marked", "pic.bmp", OrdinaryBitmap,
                  [](const QByteArray& ordinary) { return MarkedBitmap(TwinBitmap(), ordinary); }, true},
-        TwinCase{"bitmap_unmarked", "pic.bmp", OrdinaryBitmap, [](const QByteArray&) { return TwinBitmap(); },
-                 false},
+        TwinCase{"bitmap_unmarked", "pic.bmp", OrdinaryBitmap, [](const QByteArray&) { return TwinBitmap(); }, false},
         TwinCase{"bitmap_missing", "pic.bmp", OrdinaryBitmap, [](const QByteArray&) { return QByteArray(); }, false},
         // A parent's own picture in place of ours: our twin carries the mark of ours.
-        TwinCase{"bitmap_replaced_by_a_parent", "pic.bmp",
-                 [] { return Encoded(OrdinarySize, Qt::green, "BMP"); },
+        TwinCase{"bitmap_replaced_by_a_parent", "pic.bmp", [] { return Encoded(OrdinarySize, Qt::green, "BMP"); },
                  [](const QByteArray&) { return MarkedBitmap(TwinBitmap(), OrdinaryBitmap()); }, false},
         TwinCase{"bitmap_cut_short", "pic.bmp", OrdinaryBitmap,
                  [](const QByteArray& ordinary) { return MarkedBitmap(TwinBitmap(), ordinary).left(80); }, false},
-        TwinCase{"bitmap_not_twice_the_size", "pic.bmp", OrdinaryBitmap,
-                 [](const QByteArray& ordinary) {
-                     return MarkedBitmap(Encoded(OrdinarySize * 3, Twin, "BMP"), ordinary);
-                 },
-                 false},
+        TwinCase{
+            "bitmap_not_twice_the_size", "pic.bmp", OrdinaryBitmap,
+            [](const QByteArray& ordinary) { return MarkedBitmap(Encoded(OrdinarySize * 3, Twin, "BMP"), ordinary); },
+            false},
         TwinCase{"jpeg_marked", "pic.jpg", OrdinaryJpeg,
                  [](const QByteArray& ordinary) { return WithComment(TwinJpeg(), JpegMark(ordinary)); }, true},
         TwinCase{"jpeg_other_comment", "pic.jpg", OrdinaryJpeg,
-                 [](const QByteArray& ordinary) { return WithComment(TwinJpeg(), JpegMark(ordinary) + "0"); },
-                 false},
+                 [](const QByteArray& ordinary) { return WithComment(TwinJpeg(), JpegMark(ordinary) + "0"); }, false},
         // A mark that would fit but whose pixels cannot be decoded: the ordinary picture shows.
         TwinCase{"jpeg_marked_but_broken", "pic.jpg", OrdinaryJpeg,
-                 [](const QByteArray& ordinary) {
-                     return WithComment(TwinJpeg(), JpegMark(ordinary)).left(300);
-                 },
+                 [](const QByteArray& ordinary) { return WithComment(TwinJpeg(), JpegMark(ordinary)).left(300); },
                  false}),
     [](const ::testing::TestParamInfo<TwinCase>& info) { return std::string(info.param.name); });
 
@@ -178,8 +183,8 @@ TEST(BuiltTwins, BelongToTheirFilesAndAreDrawnPixelForPixel) {
     if (!QFile::exists(bitmap + QStringLiteral("vostrel1@2x.bmp"))) GTEST_SKIP() << "the data files are not built";
     for (const char* file : {"vostrel1.bmp", "vostrel104.bmp", "btn1.bmp", "btn2.bmp", "wolf.jpg"}) {
         const QString name = bitmap + QString::fromLatin1(file);
-        EXPECT_TRUE(platform::TwinBelongsTo(platform::ReadWholeFile(platform::TwinName(name)),
-                                            platform::ReadWholeFile(name)))
+        EXPECT_TRUE(
+            platform::TwinBelongsTo(platform::ReadWholeFile(platform::TwinName(name)), platform::ReadWholeFile(name)))
             << file;
     }
     if (qGuiApp->devicePixelRatio() != 2) return;

@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <SDL.h>
@@ -97,17 +97,16 @@ bool WaitUntil(const std::function<bool()>& done) {
     return true;
 }
 
-const std::string NotFound = (
-    "Le fichier spécifié est introuvable. Vérifiez que le chemin et le nom de fichier sont "
-    "corrects.");
-const std::string Unreadable = (
-    "Impossible de lire le fichier spécifié. Vérifiez qu'il s'agit bien d'un fichier et que vous "
-    "avez le droit de le lire.");
-const std::string TooLarge =
-    ("Le fichier spécifié est trop volumineux pour être lu par le périphérique audio.");
-const std::string NotPlayable = (
-    "Le fichier spécifié ne peut pas être lu par le périphérique audio. Il est peut-être "
-    "endommagé ou dans un format non pris en charge.");
+const std::string NotFound =
+    ("Le fichier spécifié est introuvable. Vérifiez que le chemin et le nom de fichier sont "
+     "corrects.");
+const std::string Unreadable =
+    ("Impossible de lire le fichier spécifié. Vérifiez qu'il s'agit bien d'un fichier et que vous "
+     "avez le droit de le lire.");
+const std::string TooLarge = ("Le fichier spécifié est trop volumineux pour être lu par le périphérique audio.");
+const std::string NotPlayable =
+    ("Le fichier spécifié ne peut pas être lu par le périphérique audio. Il est peut-être "
+     "endommagé ou dans un format non pris en charge.");
 
 class MediaPlayerTest : public ::testing::Test {
 protected:
@@ -133,9 +132,7 @@ protected:
 
     void WriteFile(const QString& name, const QByteArray& bytes) { ::WriteFile(folder.filePath(name), bytes); }
 
-    qint64 DiskOutputSize(const QString& name) const {
-        return QFileInfo(folder.filePath(name)).size();
-    }
+    qint64 DiskOutputSize(const QString& name) const { return QFileInfo(folder.filePath(name)).size(); }
 
     QTemporaryDir folder;
     QString previousDirectory;
@@ -144,8 +141,7 @@ protected:
 
 TEST_F(MediaPlayerTest, CueReachesTheOutputWholeWithoutWaiting) {
     const std::vector<std::int16_t> cue = Cue(Frequency / 5, +1);
-    WriteFile(QStringLiteral("bitmap/cue.wav"),
-              Wav(cue, Shape([](WavShape& s) { s.oddChunkBeforeData = true; })));
+    WriteFile(QStringLiteral("bitmap/cue.wav"), Wav(cue, Shape([](WavShape& s) { s.oddChunkBeforeData = true; })));
 
     player.FileName = QStringLiteral("bitmap\\cue.wav");
     player.Open();
@@ -210,8 +206,7 @@ TEST_F(MediaPlayerTest, NewCueCutsThePreviousOne) {
 
 TEST_F(MediaPlayerTest, FileThatCannotBePlayedFailsAtOpen) {
     const std::vector<std::int16_t> samples = Cue(4, +1);
-    const QByteArray hugeData =
-        Wav(samples, Shape([](WavShape& s) { s.dataLength = 0x80000000u; }));
+    const QByteArray hugeData = Wav(samples, Shape([](WavShape& s) { s.dataLength = 0x80000000u; }));
     struct Case {
         const char* what;
         std::optional<QByteArray> contents;  // none: the file does not exist
@@ -223,12 +218,11 @@ TEST_F(MediaPlayerTest, FileThatCannotBePlayedFailsAtOpen) {
         {"empty file", QByteArray(), NotPlayable},
         {"text named .wav", QByteArray("Ceci n'est pas un son.\n"), NotPlayable},
         {"data chunk announcing 2 GB in 52 bytes", hugeData, NotPlayable},
-        {"format chunk announcing 2 GB",
-         Wav(samples, Shape([](WavShape& s) { s.formatLength = 0x80000000u; })), NotPlayable},
+        {"format chunk announcing 2 GB", Wav(samples, Shape([](WavShape& s) { s.formatLength = 0x80000000u; })),
+         NotPlayable},
         {"cut short after its header", Wav(Cue(1000, +1)).left(100), NotPlayable},
         {"larger than 16 MB", Wav(samples), TooLarge, 17 << 20},
-        {"twenty channels", Wav(Cue(40, +1), Shape([](WavShape& s) { s.channels = 20; })),
-         NotPlayable},
+        {"twenty channels", Wav(Cue(40, +1), Shape([](WavShape& s) { s.channels = 20; })), NotPlayable},
     };
     ASSERT_EQ(hugeData.size(), 52);
 
@@ -294,10 +288,10 @@ TEST_F(MediaPlayerTest, NoAudioOutputIsASilentPlayButBadFilesStillFail) {
 TEST_F(MediaPlayerTest, ItsLogTellsNoSoundOutputFromAFailedCueAndIsQuietByDefault) {
     static QStringList logged;
     logged.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context,
-                                                                const QString& text) {
-        if (QLatin1String(context.category) == QLatin1String("vostrel.sound")) logged << text;
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (QLatin1String(context.category) == QLatin1String("vostrel.sound")) logged << text;
+        });
     ::setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
     WriteFile(QStringLiteral("bitmap/cue.wav"), Wav(Cue(Frequency / 10, +1)));
     const auto playBoth = [this] {

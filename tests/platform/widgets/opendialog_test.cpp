@@ -1,8 +1,8 @@
 // The open-file dialog speaks French whatever the system's language: this test runs with
 // LANG=C.UTF-8, under which Qt alone writes the listing's sizes, dates and kinds in English.
 
-#include "platform/core/application.h"
 #include "platform/widgets/opendialog.h"
+#include "platform/core/application.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -41,7 +41,8 @@ Listing ListingOf(const QString& folder, int entries) {
             const QModelIndex root = view->rootIndex();
             for (int row = 0; row < model->rowCount(root); ++row) {
                 QStringList columns;
-                for (int column = 1; column <= 3; ++column) columns << model->index(row, column, root).data().toString();
+                for (int column = 1; column <= 3; ++column)
+                    columns << model->index(row, column, root).data().toString();
                 listing[model->index(row, 0, root).data().toString()] = columns;
             }
         }

@@ -216,10 +216,9 @@ Emf& Emf::CreateFont(int index, int height, const QString& face) {
 }
 
 Emf& Emf::Pie(QRect box, QPoint start, QPoint end) {
-    return U32Record(47,
-                     {quint32(box.left()), quint32(box.top()), quint32(box.left() + box.width()),
-                      quint32(box.top() + box.height()), quint32(start.x()), quint32(start.y()),
-                      quint32(end.x()), quint32(end.y())});
+    return U32Record(47, {quint32(box.left()), quint32(box.top()), quint32(box.left() + box.width()),
+                          quint32(box.top() + box.height()), quint32(start.x()), quint32(start.y()), quint32(end.x()),
+                          quint32(end.y())});
 }
 
 Emf& Emf::Poly(quint32 type, const std::vector<QPoint>& points, bool small) {
@@ -325,9 +324,7 @@ PackedDib MakeDib(DibKind kind, const std::vector<std::vector<QRgb>>& rows) {
             }
         }
     }
-    const auto index = [&](QRgb c) {
-        return int(std::find(palette.begin(), palette.end(), c) - palette.begin());
-    };
+    const auto index = [&](QRgb c) { return int(std::find(palette.begin(), palette.end(), c) - palette.begin()); };
     const auto writePalette = [&](Bytes& b) {
         for (const QRgb c : palette) {
             b.U8(qBlue(c)).U8(qGreen(c)).U8(qRed(c)).U8(0);

@@ -65,13 +65,11 @@ public:
     Wmf& LineTo(int x, int y) { return Record(0x0213, {y, x}); }
     Wmf& Rectangle(int l, int t, int r, int b) { return Record(0x041b, {b, r, t, l}); }
     Wmf& Ellipse(int l, int t, int r, int b) { return Record(0x0418, {b, r, t, l}); }
-    Wmf& RoundRect(int l, int t, int r, int b, int w, int h) {
-        return Record(0x061c, {h, w, b, r, t, l});
-    }
+    Wmf& RoundRect(int l, int t, int r, int b, int w, int h) { return Record(0x061c, {h, w, b, r, t, l}); }
     // function: 0x0817 arc, 0x0830 chord, 0x081a pie.
     Wmf& ArcRecord(quint16 function, QRect box, QPoint start, QPoint end) {
-        return Record(function, {end.y(), end.x(), start.y(), start.x(), box.bottom(), box.right(),
-                                 box.top(), box.left()});
+        return Record(function,
+                      {end.y(), end.x(), start.y(), start.x(), box.bottom(), box.right(), box.top(), box.left()});
     }
     Wmf& Polygon(const std::vector<QPoint>& points) { return Poly(0x0324, points); }
     Wmf& Polyline(const std::vector<QPoint>& points) { return Poly(0x0325, points); }
@@ -148,16 +146,7 @@ private:
 };
 
 // Packed device-independent bitmaps of a small picture, top row first in `rows`.
-enum class DibKind {
-    Rgb24,
-    Rgb32TopDown,
-    Palette8,
-    Palette4,
-    Palette1,
-    Bitfields565,
-    Rle8,
-    Core24
-};
+enum class DibKind { Rgb24, Rgb32TopDown, Palette8, Palette4, Palette1, Bitfields565, Rle8, Core24 };
 struct PackedDib {
     QByteArray bytes;
     int infoSize = 0;  // header, masks and colour table

@@ -17,10 +17,8 @@ using namespace testmeta;
 namespace {
 
 std::vector<QByteArray> Seeds() {
-    const PackedDib dib =
-        MakeDib(DibKind::Rgb24, {{0xffff0000, 0xff00ff00}, {0xff0000ff, 0xff000000}});
-    const PackedDib rle =
-        MakeDib(DibKind::Rle8, {{0xffff0000, 0xff00ff00}, {0xff0000ff, 0xff000000}});
+    const PackedDib dib = MakeDib(DibKind::Rgb24, {{0xffff0000, 0xff00ff00}, {0xff0000ff, 0xff000000}});
+    const PackedDib rle = MakeDib(DibKind::Rle8, {{0xffff0000, 0xff00ff00}, {0xff0000ff, 0xff000000}});
     const PackedDib palette = MakeDib(DibKind::Palette4, {{0xffff0000, 0xff00ff00}});
 
     Wmf wmf = Wmf::Placeable(QRect(0, 0, 200, 150), 96);
@@ -80,9 +78,9 @@ std::vector<QByteArray> Seeds() {
 
 // Overwrites a byte, a 16-bit or a 32-bit field with a value that stresses sizes and counts.
 void Mutate(QByteArray& file, std::mt19937& random) {
-    static const quint32 interesting[] = {
-        0,      1,      2,          3,          0x7f,       0x80,    0xff,   0x7fff,
-        0x8000, 0xffff, 0x7fffffff, 0x80000000, 0xffffffff, 0x10000, 100000, 0x00cc0020};
+    static const quint32 interesting[] = {0,          1,       2,      3,         0x7f,       0x80,
+                                          0xff,       0x7fff,  0x8000, 0xffff,    0x7fffffff, 0x80000000,
+                                          0xffffffff, 0x10000, 100000, 0x00cc0020};
     std::uniform_int_distribution<int> kind(0, 9);
     const qsizetype at = std::uniform_int_distribution<qsizetype>(0, file.size() - 1)(random);
     switch (kind(random)) {

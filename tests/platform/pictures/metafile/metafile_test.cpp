@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"wmf poly-polygon with a hole",
                   [] {
                       return RedPicture()
-                          .PolyPolygon({{{10, 10}, {90, 10}, {90, 90}, {10, 90}},
-                                        {{30, 30}, {70, 30}, {70, 70}, {30, 70}}})
+                          .PolyPolygon(
+                              {{{10, 10}, {90, 10}, {90, 90}, {10, 90}}, {{30, 30}, {70, 30}, {70, 70}, {30, 70}}})
                           .Build();
                   },
                   {{20, 20}, {80, 50}},
@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       return RedPicture()
                           .SetPolyFillMode(2)
-                          .PolyPolygon({{{10, 10}, {90, 10}, {90, 90}, {10, 90}},
-                                        {{30, 30}, {70, 30}, {70, 70}, {30, 70}}})
+                          .PolyPolygon(
+                              {{{10, 10}, {90, 10}, {90, 90}, {10, 90}}, {{30, 30}, {70, 30}, {70, 70}, {30, 70}}})
                           .Build();
                   },
                   {{20, 20}, {50, 50}},
@@ -145,8 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"wmf pie, counter-clockwise from the start",
                   [] {
                       return RedPicture()
-                          .ArcRecord(0x081a, QRect(0, 0, 100, 100).adjusted(0, 0, 1, 1),
-                                     QPoint(100, 50), QPoint(50, 0))
+                          .ArcRecord(0x081a, QRect(0, 0, 100, 100).adjusted(0, 0, 1, 1), QPoint(100, 50), QPoint(50, 0))
                           .Build();
                   },
                   {{70, 30}, {90, 45}},
@@ -154,8 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"wmf chord",
                   [] {
                       return RedPicture()
-                          .ArcRecord(0x0830, QRect(0, 0, 100, 100).adjusted(0, 0, 1, 1),
-                                     QPoint(100, 50), QPoint(50, 0))
+                          .ArcRecord(0x0830, QRect(0, 0, 100, 100).adjusted(0, 0, 1, 1), QPoint(100, 50), QPoint(50, 0))
                           .Build();
                   },
                   {{80, 20}},
@@ -183,41 +181,28 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"emf 16-bit poly-polygon",
                   [] {
                       return RedEmf()
-                          .PolyPolygon({{{10, 10}, {90, 10}, {90, 90}, {10, 90}},
-                                        {{30, 30}, {70, 30}, {70, 70}, {30, 70}}},
-                                       true)
+                          .PolyPolygon(
+                              {{{10, 10}, {90, 10}, {90, 90}, {10, 90}}, {{30, 30}, {70, 30}, {70, 70}, {30, 70}}},
+                              true)
                           .Build();
                   },
                   {{20, 20}},
                   {{50, 50}}},
         ShapeCase{"emf 32-bit poly-polygon",
                   [] {
-                      return RedEmf()
-                          .PolyPolygon({{{10, 10}, {90, 10}, {90, 90}, {10, 90}}}, false)
-                          .Build();
+                      return RedEmf().PolyPolygon({{{10, 10}, {90, 10}, {90, 90}, {10, 90}}}, false).Build();
                   },
                   {{20, 20}, {50, 50}},
                   {{5, 5}}},
+        ShapeCase{"emf pie",
+                  [] { return RedEmf().Pie(QRect(0, 0, 100, 100), QPoint(100, 50), QPoint(50, 0)).Build(); },
+                  {{70, 30}},
+                  {{30, 30}, {30, 70}, {70, 70}}},
         ShapeCase{
-            "emf pie",
-            [] {
-                return RedEmf().Pie(QRect(0, 0, 100, 100), QPoint(100, 50), QPoint(50, 0)).Build();
-            },
-            {{70, 30}},
-            {{30, 30}, {30, 70}, {70, 70}}},
-        ShapeCase{"emf path filled",
-                  [] {
-                      return RedEmf()
-                          .BeginPath()
-                          .MoveTo(0, 0)
-                          .LineTo(100, 0)
-                          .LineTo(0, 100)
-                          .EndPath()
-                          .FillPath()
-                          .Build();
-                  },
-                  {{20, 20}},
-                  {{80, 80}}}),
+            "emf path filled",
+            [] { return RedEmf().BeginPath().MoveTo(0, 0).LineTo(100, 0).LineTo(0, 100).EndPath().FillPath().Build(); },
+            {{20, 20}},
+            {{80, 80}}}),
     CaseName<ShapeCase>);
 
 // Lines follow the pen: its colour along the line, its width across it, nothing beside it.
@@ -306,8 +291,7 @@ void PrintTo(const DibCase& c, std::ostream* os) {
 
 class Bitmaps : public testing::TestWithParam<DibCase> {};
 
-const std::vector<std::vector<QRgb>> fourColours = {{Red.rgb(), Green.rgb()},
-                                                    {Blue.rgb(), Yellow.rgb()}};
+const std::vector<std::vector<QRgb>> fourColours = {{Red.rgb(), Green.rgb()}, {Blue.rgb(), Yellow.rgb()}};
 const std::vector<std::vector<QRgb>> blackAndWhite = {{qRgb(0, 0, 0), qRgb(255, 255, 255)},
                                                       {qRgb(255, 255, 255), qRgb(0, 0, 0)}};
 
@@ -324,17 +308,16 @@ TEST_P(Bitmaps, ShowTheirPixelsInPlace) {
     EXPECT_EQ(image.pixel(75, 75), c.rows[1][1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Metafile, Bitmaps,
-    testing::Values(DibCase{"rgb24", DibKind::Rgb24, fourColours},
-                    DibCase{"rgb32_top_down", DibKind::Rgb32TopDown, fourColours},
-                    DibCase{"palette8", DibKind::Palette8, fourColours},
-                    DibCase{"palette4", DibKind::Palette4, fourColours},
-                    DibCase{"palette1", DibKind::Palette1, blackAndWhite},
-                    DibCase{"bitfields565", DibKind::Bitfields565, fourColours},
-                    DibCase{"rle8", DibKind::Rle8, fourColours},
-                    DibCase{"core24", DibKind::Core24, fourColours}),
-    CaseName<DibCase>);
+INSTANTIATE_TEST_SUITE_P(Metafile, Bitmaps,
+                         testing::Values(DibCase{"rgb24", DibKind::Rgb24, fourColours},
+                                         DibCase{"rgb32_top_down", DibKind::Rgb32TopDown, fourColours},
+                                         DibCase{"palette8", DibKind::Palette8, fourColours},
+                                         DibCase{"palette4", DibKind::Palette4, fourColours},
+                                         DibCase{"palette1", DibKind::Palette1, blackAndWhite},
+                                         DibCase{"bitfields565", DibKind::Bitfields565, fourColours},
+                                         DibCase{"rle8", DibKind::Rle8, fourColours},
+                                         DibCase{"core24", DibKind::Core24, fourColours}),
+                         CaseName<DibCase>);
 
 // A source rectangle counts from the bottom row for StretchDIB and StretchDIBits, and from the
 // top row for a blit from a bitmap; the EMF record draws like the WMF one.
@@ -345,12 +328,8 @@ TEST(Metafile, BitmapSourceRectangles) {
         record(wmf);
         return Render(wmf.Build()).pixel(50, 50);
     };
-    EXPECT_EQ(
-        single([&](Wmf& w) { w.StretchDib(QRect(0, 0, 100, 100), QRect(1, 0, 1, 1), dib.bytes); }),
-        Yellow.rgb());
-    EXPECT_EQ(single([&](Wmf& w) {
-                  w.DibStretchBlt(QRect(0, 0, 100, 100), QRect(1, 0, 1, 1), dib.bytes);
-              }),
+    EXPECT_EQ(single([&](Wmf& w) { w.StretchDib(QRect(0, 0, 100, 100), QRect(1, 0, 1, 1), dib.bytes); }), Yellow.rgb());
+    EXPECT_EQ(single([&](Wmf& w) { w.DibStretchBlt(QRect(0, 0, 100, 100), QRect(1, 0, 1, 1), dib.bytes); }),
               Green.rgb());
 
     Emf emf(QRect(0, 0, 2540, 2540), QRect(0, 0, 100, 100));
@@ -427,15 +406,10 @@ Wmf StandardRed() {
 INSTANTIATE_TEST_SUITE_P(
     Metafile, Mapping,
     testing::Values(
-        MappingCase{"placeable with its own window",
-                    [] {
-                        return RedPicture()
-                            .SetWindowOrg(0, 0)
-                            .SetWindowExt(1000, 1000)
-                            .Rectangle(0, 0, 500, 500)
-                            .Build();
-                    },
-                    0},
+        MappingCase{
+            "placeable with its own window",
+            [] { return RedPicture().SetWindowOrg(0, 0).SetWindowExt(1000, 1000).Rectangle(0, 0, 500, 500).Build(); },
+            0},
         MappingCase{"standard with a window around the origin",
                     [] {
                         return StandardRed()
@@ -490,8 +464,7 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"emf in tenths of a millimetre",
                     [] { return RedEmf().SetMapMode(2).Rectangle(0, -127, 127, -254).Build(); }, 2},
         MappingCase{"emf viewport origin",
-                    [] { return RedEmf().SetViewportOrg(50, 50).Rectangle(0, 0, 50, 50).Build(); },
-                    3},
+                    [] { return RedEmf().SetViewportOrg(50, 50).Rectangle(0, 0, 50, 50).Build(); }, 3},
         MappingCase{"emf world transform before the viewport",
                     [] {
                         return RedEmf()
@@ -536,8 +509,7 @@ TEST(Metafile, SizeComesFromTheHeader) {
     EXPECT_EQ(size(Wmf::Placeable(QRect(0, 0, 1440, 720), 1440).Build()), QSize(96, 48));
     EXPECT_EQ(size(Wmf::Standard().SetWindowExt(300, 200).Build()), QSize(300, 200));
     EXPECT_EQ(size(Wmf::Standard().SetWindowExt(300, -200).Build()), QSize(300, 200));
-    EXPECT_EQ(size(Wmf::Standard().SetWindowExt(300, 200).SetViewportExt(30, 20).Build()),
-              QSize(300, 200));
+    EXPECT_EQ(size(Wmf::Standard().SetWindowExt(300, 200).SetViewportExt(30, 20).Build()), QSize(300, 200));
     EXPECT_EQ(size(Wmf::Standard().Build()), QSize(256, 256));
     EXPECT_EQ(size(Emf(QRect(0, 0, 2540, 5080), QRect(0, 0, 10, 10)).Build()), QSize(96, 192));
     EXPECT_EQ(size(Emf(QRect(0, 0, 0, 0), QRect(0, 0, 50, 30)).Build()), QSize(50, 30));
