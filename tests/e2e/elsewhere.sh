@@ -19,10 +19,7 @@ start_game_in "$elsewhere/empty"
 main=$(wait_window VOSTREL)
 sleep 0.5
 no_error_box
-settings_every_answer_zero "$main"
-answer "$main" 0
-answer "$main" 0
-dialog=$(wait_play_again)
+dialog=$(win_game "$main")
 wait_window BRAVO >/dev/null
 no_error_box
 screenshot elsewhere-won-game

@@ -141,6 +141,15 @@ answer() {
     sleep 0.2
 }
 
+# win_game MAIN: the settings that make every answer 0, then the two right answers that win
+# under them; prints the id of the play-again dialog.
+win_game() {
+    settings_every_answer_zero "$1"
+    answer "$1" 0
+    answer "$1" 0
+    wait_play_again
+}
+
 # The play-again dialog: its caption is two spaces.
 wait_play_again() {
     wait_window "  " "${1:-10}"

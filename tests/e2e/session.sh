@@ -8,10 +8,7 @@ start_xvfb
 start_game
 main=$(wait_window VOSTREL)
 sleep 0.5
-settings_every_answer_zero "$main"
-answer "$main" 0
-answer "$main" 0
-dialog=$(wait_play_again)
+dialog=$(win_game "$main")
 wait_window BRAVO >/dev/null
 no_error_box
 sleep 0.5

@@ -29,8 +29,9 @@ check_dialog() {
     IFS=', ' read -r _ functions decorations _ <<<"$(prop "$id" _MOTIF_WM_HINTS)"
     (( (functions & 0x18) == 0 && (decorations & 0x60) == 0 )) ||
         fail "'$title' asks for minimise or maximise: functions $functions, decorations $decorations"
-    # What the window manager offers. Openbox honours the boxes but leaves both commands in
-    # its window menu whatever a window asks, so only the others are held to it.
+    # What the window manager offers. Openbox reads a window's Motif hints only to take all of
+    # its frame away or none, and keeps minimise and maximise for any resizable window, so only
+    # the others are held to it.
     actions=$(prop "$id" _NET_WM_ALLOWED_ACTIONS)
     case "$actions" in
     *MINIMIZE* | *MAXIMIZE*) [ "$wm" = openbox ] || fail "'$title' can be minimised or maximised: $actions" ;;

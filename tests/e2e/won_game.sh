@@ -8,10 +8,7 @@ start_game
 main=$(wait_window VOSTREL)
 sleep 0.5
 no_error_box
-settings_every_answer_zero "$main"
-answer "$main" 0
-answer "$main" 0
-dialog=$(wait_play_again)
+dialog=$(win_game "$main")
 reward=$(wait_window BRAVO)
 sleep 3.5  # the zoom starts 2.5 s after the reward window comes up
 read -r x y w h < <(geometry "$reward")
