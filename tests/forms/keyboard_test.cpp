@@ -173,6 +173,20 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, EscapeKey,
                                                      [] { EXPECT_EQ(game::RewardPicture, "bitmap\\wolf.jpg"); }}),
                          [](const ::testing::TestParamInfo<EscapeRow>& info) { return std::string(info.param.name); });
 
+TEST_F(Keyboard, AfterACommandChosenFromTheMenuBarTheKeysGoBackToTheAnswer) {
+    // Alt leaves the keys on the menu bar while the command it chose runs: here "A propos",
+    // whose box Escape closes. The child then types the answer at once.
+    WhenOpen(Form7, [] { Press(Qt::Key_Escape); });
+    Form1->MainMenu1->setFocus(Qt::MenuBarFocusReason);
+    Form1->Quitter1->trigger();
+    ASSERT_TRUE(WaitFor([] { return QApplication::focusWidget() == Form1->edit3; }));
+    Type(QStringLiteral("42"));
+    EXPECT_EQ(Form1->edit3->text(), QStringLiteral("42"));
+    // F10 still takes the keys to the menu.
+    Press(Qt::Key_F10);
+    EXPECT_EQ(Form1->MainMenu1->activeAction(), Form1->Paramtresdujeu1);
+}
+
 TEST_F(Keyboard, EscapeClosesThePlayAgainQuestionAsItsCloseBoxDoes) {
     WhenOpen(Form2, [] { Press(Qt::Key_Escape); });
     for (int wrong = 0; wrong < 3; ++wrong) Answer(RightAnswer() + QStringLiteral("1"));
