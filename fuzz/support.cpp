@@ -1,6 +1,8 @@
 #include "support.h"
 
 #include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -70,6 +72,10 @@ void StartGui() {
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
     application = new QGuiApplication(argc, argv);
+    // Fontconfig reads its configuration and scans the fonts at the first text measured, a
+    // second or more under the sanitizers: paid here, once, rather than by the first input
+    // that draws text, which would otherwise count as a timeout.
+    QFontMetricsF(QFont()).horizontalAdvance(QStringLiteral("x"));
 }
 
 QByteArray Bytes(const std::uint8_t* data, std::size_t size) {
