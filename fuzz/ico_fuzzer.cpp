@@ -5,24 +5,14 @@
 #include "support.h"
 
 #include "platform/pictures/icon.h"
-#include "platform/pictures/picture.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-constexpr const char* Target = "ico";
+// The largest icon the format can describe.
 constexpr int MaxIconSide = 256;
-
-std::optional<QImage> Decode(const QByteArray& bytes, unsigned char fill) {
-    std::optional<QImage> image;
-    fuzz::WithFreshMemory(fill, [&] {
-        image = fuzz::Read<QImage>(Target, {"Image icône incorrecte", "Erreur de lecture du flux"},
-                                   [&] { return platform::DecodeIcon(bytes); });
-    });
-    return image;
-}
 
 }  // namespace
 
@@ -32,23 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QByteArray bytes = fuzz::Bytes(data, size);
-    const std::optional<QImage> first = Decode(bytes, 0x00);
-    const std::optional<QImage> second = Decode(bytes, 0xff);
-    if (first.has_value() != second.has_value()) {
-        fuzz::Fail(Target, QStringLiteral("one input both accepted and refused"));
-    }
-    if (!first) {
-        return 0;
-    }
-    if (first->width() > MaxIconSide || first->height() > MaxIconSide) {
-        fuzz::Fail(Target, QStringLiteral("an icon beyond 256 pixels was accepted"));
-    }
-    fuzz::ExpectSameImage(Target, *first, *second);
-    fuzz::ExpectIndicesInTable(Target, *first);
-    const platform::ImageGraphic graphic(*first);
-    for (const auto& [width, height] : fuzz::DrawSizes) {
-        fuzz::Render(graphic, width, height);
-    }
+    fuzz::CheckDecodedImage("ico", {"Image icône incorrecte", "Erreur de lecture du flux"}, MaxIconSide,
+                            platform::DecodeIcon, fuzz::Bytes(data, size));
     return 0;
 }

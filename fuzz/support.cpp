@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include "platform/pictures/picture.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
@@ -188,6 +190,32 @@ QImage Render(const platform::Graphic& graphic, int width, int height) {
     graphic.Draw(painter, QRect(0, 0, width, height));
     painter.end();
     return out;
+}
+
+void CheckDecodedImage(const char* target, std::initializer_list<const char*> messages, int maxSide,
+                       const std::function<QImage(const QByteArray&)>& decode, const QByteArray& bytes) {
+    const auto decodeInto = [&](unsigned char fill) {
+        std::optional<QImage> image;
+        WithFreshMemory(fill, [&] { image = Read<QImage>(target, messages, [&] { return decode(bytes); }); });
+        return image;
+    };
+    const std::optional<QImage> first = decodeInto(0x00);
+    const std::optional<QImage> second = decodeInto(0xff);
+    if (first.has_value() != second.has_value()) {
+        Fail(target, QStringLiteral("one input both accepted and refused"));
+    }
+    if (!first) {
+        return;
+    }
+    if (first->width() > maxSide || first->height() > maxSide) {
+        Fail(target, QStringLiteral("a picture of %1 x %2 was accepted").arg(first->width()).arg(first->height()));
+    }
+    ExpectSameImage(target, *first, *second);
+    ExpectIndicesInTable(target, *first);
+    const platform::ImageGraphic graphic(*first);
+    for (const auto& [width, height] : DrawSizes) {
+        Render(graphic, width, height);
+    }
 }
 
 void ExpectSameRendering(const char* target, const QImage& first, const QImage& second) {

@@ -60,6 +60,13 @@ void ExpectSameImage(const char* target, const QImage& first, const QImage& seco
 // QPainter looks pixels up in without a bound.
 void ExpectIndicesInTable(const char* target, const QImage& image);
 
+// The checks of a reader of pictures that hands on an image (bitmaps, icons): the input is
+// decoded twice into differently filled memory; both decodings are refused with one of
+// messages, or both accepted as the same picture of at most maxSide a side with every colour
+// index inside its table, which is then drawn at every size of DrawSizes.
+void CheckDecodedImage(const char* target, std::initializer_list<const char*> messages, int maxSide,
+                       const std::function<QImage(const QByteArray&)>& decode, const QByteArray& bytes);
+
 // The sizes a picture is drawn at: the reward window's, and two tiny ones.
 inline constexpr int DrawSizes[3][2] = {{474, 305}, {1, 1}, {6, 4}};
 

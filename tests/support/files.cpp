@@ -58,6 +58,33 @@ std::vector<std::int16_t> Tone(double seconds, int rate) {
     return samples;
 }
 
+QByteArray Bitmap(int width, int height, int bits, int compression, const std::vector<QRgb>& palette,
+                  const QByteArray& pixels) {
+    const qint64 offset = 14 + 40 + 4 * static_cast<qint64>(palette.size());
+    QByteArray out("BM");
+    Put32(out, offset + pixels.size());
+    Put32(out, 0);
+    Put32(out, offset);
+    Put32(out, 40);
+    Put32(out, width);
+    Put32(out, height);
+    Put16(out, 1);
+    Put16(out, bits);
+    Put32(out, compression);
+    Put32(out, pixels.size());
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, palette.size());
+    Put32(out, 0);
+    for (QRgb color : palette) {
+        out.append(static_cast<char>(qBlue(color)));
+        out.append(static_cast<char>(qGreen(color)));
+        out.append(static_cast<char>(qRed(color)));
+        out.append('\0');
+    }
+    return out + pixels;
+}
+
 QByteArray EncodeJpeg(const QImage& source, Scans scans) {
     const QImage image = source.convertToFormat(QImage::Format_RGB888);
     jpeg_compress_struct cinfo;

@@ -3,6 +3,7 @@
 // message an action fails with.
 
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QString>
 
@@ -46,6 +47,11 @@ struct WavShape {
 QByteArray Wav(const std::vector<std::int16_t>& samples, const WavShape& shape = {});
 // A soft tone of the given length at the given rate.
 std::vector<std::int16_t> Tone(double seconds, int rate);
+
+// A bottom-up BMP with a 40-byte header (compression as given: 0 none, 1 RLE8, 2 RLE4), its
+// palette, then the pixel bytes exactly as given.
+QByteArray Bitmap(int width, int height, int bits, int compression, const std::vector<QRgb>& palette,
+                  const QByteArray& pixels);
 
 enum class Scans { Baseline, Progressive, OnePerCoefficient };
 // A JPEG of the image, with libjpeg: baseline, libjpeg's usual progressive script (about ten

@@ -1,6 +1,8 @@
 // Damaged and hostile picture files: whatever a file says, what a reader hands on is safe to
 // draw. Every fixture is made here byte by byte and shows one fault.
 
+#include "files.h"
+
 #include "platform/pictures/bmp.h"
 #include "platform/pictures/icon.h"
 #include "platform/pictures/jpeg.h"
@@ -12,11 +14,11 @@
 #include <QImage>
 #include <QPainter>
 
-// jpeglib.h uses FILE and size_t without including their header.
 #include <gtest/gtest.h>
-#include <jerror.h>
-#include <jpeglib.h>
+// jpeglib.h uses FILE and size_t without including their header; jerror.h names its messages.
 #include <cstdio>
+#include <jpeglib.h>
+#include <jerror.h>
 
 #include <algorithm>
 #include <atomic>
@@ -99,47 +101,9 @@ void* realloc(void* block, std::size_t size) noexcept {
 
 namespace {
 
-void PutU16(QByteArray& out, int value) {
-    out.append(static_cast<char>(value & 0xff));
-    out.append(static_cast<char>((value >> 8) & 0xff));
-}
-
-void PutU32(QByteArray& out, qint64 value) {
-    PutU16(out, static_cast<int>(value & 0xffff));
-    PutU16(out, static_cast<int>((value >> 16) & 0xffff));
-}
-
 constexpr int Uncompressed = 0;
 constexpr int Rle8 = 1;
 constexpr int Rle4 = 2;
-
-// A bottom-up BMP with a 40-byte header, its palette, then pixels exactly as given.
-QByteArray Bmp(int width, int height, int bits, int compression, const std::vector<QRgb>& palette,
-               const QByteArray& pixels) {
-    const qint64 offset = 14 + 40 + 4 * static_cast<qint64>(palette.size());
-    QByteArray out("BM");
-    PutU32(out, offset + pixels.size());
-    PutU32(out, 0);
-    PutU32(out, offset);
-    PutU32(out, 40);
-    PutU32(out, width);
-    PutU32(out, height);
-    PutU16(out, 1);
-    PutU16(out, bits);
-    PutU32(out, compression);
-    PutU32(out, pixels.size());
-    PutU32(out, 2835);
-    PutU32(out, 2835);
-    PutU32(out, static_cast<qint64>(palette.size()));
-    PutU32(out, 0);
-    for (QRgb color : palette) {
-        out.append(static_cast<char>(qBlue(color)));
-        out.append(static_cast<char>(qGreen(color)));
-        out.append(static_cast<char>(qRed(color)));
-        out.append('\0');
-    }
-    return out + pixels;
-}
 
 QByteArray Bytes(std::initializer_list<int> values) {
     QByteArray out;
@@ -180,7 +144,7 @@ TEST(HostileBitmaps, IndicesBeyondTheColourTableDrawBlack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage image = platform::DecodeBitmap(Bmp(4, 1, c.bits, Uncompressed, c.palette, c.row));
+        const QImage image = platform::DecodeBitmap(Bitmap(4, 1, c.bits, Uncompressed, c.palette, c.row));
         ASSERT_EQ(image.size(), QSize(4, 1));
         for (int x = 0; x < 4; ++x) {
             EXPECT_LT(image.pixelIndex(x, 0), image.colorCount()) << x;
@@ -217,7 +181,7 @@ TEST(HostileBitmaps, PixelsARunLengthStreamLeavesOutAreColourZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int bits = c.compression == Rle8 ? 8 : 4;
-        const QImage image = platform::DecodeBitmap(Bmp(4, 3, bits, c.compression, palette, c.stream));
+        const QImage image = platform::DecodeBitmap(Bitmap(4, 3, bits, c.compression, palette, c.stream));
         ASSERT_EQ(image.size(), QSize(4, 3));
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 4; ++x) {
@@ -233,41 +197,11 @@ TEST(HostileBitmaps, PixelsARunLengthStreamLeavesOutAreColourZero) {
 constexpr std::size_t Kilobytes = 1024;
 constexpr std::size_t Megabytes = 1024 * 1024;
 
-// A JPEG of image, baseline or progressive.
-QByteArray EncodeJpeg(const QImage& source, bool progressive = false) {
-    const QImage image = source.convertToFormat(QImage::Format_RGB888);
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr errors;
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = static_cast<JDIMENSION>(image.width());
-    cinfo.image_height = static_cast<JDIMENSION>(image.height());
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    if (progressive) {
-        jpeg_simple_progression(&cinfo);
-    }
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<uchar*>(image.constScanLine(static_cast<int>(cinfo.next_scanline)));
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray out(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    std::free(buffer);
-    return out;
-}
-
 // A small JPEG whose frame header says width x height (16-bit sides, as JPEG has them).
 QByteArray AnnouncingJpeg(int width, int height, bool progressive = false) {
     QImage image(16, 16, QImage::Format_RGB32);
     image.fill(Qt::red);
-    QByteArray jpeg = EncodeJpeg(image, progressive);
+    QByteArray jpeg = EncodeJpeg(image, progressive ? Scans::Progressive : Scans::Baseline);
     const qsizetype frame = jpeg.indexOf(QByteArray(progressive ? "\xff\xc2" : "\xff\xc0", 2));
     const char sides[] = {static_cast<char>(height >> 8), static_cast<char>(height & 0xff),
                           static_cast<char>(width >> 8), static_cast<char>(width & 0xff)};
@@ -289,37 +223,37 @@ QByteArray AnnouncingIcon(qint64 width, qint64 height) {
     png += BigEndian32(width) + BigEndian32(height) + QByteArray("\x08\x06\0\0\0", 5);
     png += QByteArray(40, '\0');
     QByteArray icon;
-    PutU16(icon, 0);
-    PutU16(icon, 1);
-    PutU16(icon, 1);
+    Put16(icon, 0);
+    Put16(icon, 1);
+    Put16(icon, 1);
     icon += QByteArray("\x20\x20\0\0", 4);
-    PutU16(icon, 1);
-    PutU16(icon, 32);
-    PutU32(icon, png.size());
-    PutU32(icon, 6 + 16);
+    Put16(icon, 1);
+    Put16(icon, 32);
+    Put32(icon, png.size());
+    Put32(icon, 6 + 16);
     return icon + png;
 }
 
 // A placeable WMF whose bounding box, at its units per inch, is side x side pixels.
 QByteArray AnnouncingWmf(int units, int unitsPerInch) {
     QByteArray out;
-    PutU32(out, 0x9ac6cdd7);
-    PutU16(out, 0);
+    Put32(out, 0x9ac6cdd7);
+    Put16(out, 0);
     for (int v : {0, 0, units, units, unitsPerInch}) {
-        PutU16(out, v);
+        Put16(out, v);
     }
-    PutU32(out, 0);
-    PutU16(out, 0x9ac6 ^ 0xcdd7 ^ units ^ units ^ unitsPerInch);
+    Put32(out, 0);
+    Put16(out, 0x9ac6 ^ 0xcdd7 ^ units ^ units ^ unitsPerInch);
     // The standard header, then the end-of-file record.
     for (int v : {1, 9, 0x0300}) {
-        PutU16(out, v);
+        Put16(out, v);
     }
-    PutU32(out, 9 + 3);
-    PutU16(out, 0);
-    PutU32(out, 3);
-    PutU16(out, 0);
-    PutU32(out, 3);
-    PutU16(out, 0);
+    Put32(out, 9 + 3);
+    Put16(out, 0);
+    Put32(out, 3);
+    Put16(out, 0);
+    Put32(out, 3);
+    Put16(out, 0);
     return out;
 }
 
@@ -327,26 +261,26 @@ QByteArray AnnouncingWmf(int units, int unitsPerInch) {
 // side x side.
 QByteArray AnnouncingEmf(qint64 side) {
     QByteArray header;
-    PutU32(header, 1);
-    PutU32(header, 88);
+    Put32(header, 1);
+    Put32(header, 88);
     for (qint64 v : {0LL, 0LL, 99LL, 99LL, 0LL, 0LL, side, side}) {
-        PutU32(header, v);
+        Put32(header, v);
     }
-    PutU32(header, 0x464d4520);
-    PutU32(header, 0x10000);
-    PutU32(header, 88 + 20);  // the file's size
-    PutU32(header, 2);        // records
-    PutU16(header, 1);        // handles
-    PutU16(header, 0);
-    PutU32(header, 0);
-    PutU32(header, 0);
-    PutU32(header, 0);
+    Put32(header, 0x464d4520);
+    Put32(header, 0x10000);
+    Put32(header, 88 + 20);  // the file's size
+    Put32(header, 2);        // records
+    Put16(header, 1);        // handles
+    Put16(header, 0);
+    Put32(header, 0);
+    Put32(header, 0);
+    Put32(header, 0);
     for (qint64 v : {1000LL, 1000LL, 254LL, 254LL}) {
-        PutU32(header, v);
+        Put32(header, v);
     }
     QByteArray end;
     for (qint64 v : {14LL, 20LL, 0LL, 16LL, 20LL}) {
-        PutU32(end, v);
+        Put32(end, v);
     }
     return header + end;
 }
@@ -376,7 +310,8 @@ TEST(HostileHeaders, HugePicturesAreRefusedWithoutAllocating) {
     // 100000 pixels at 96 dots per inch are 2645834 hundredths of a millimetre, or 3125 units
     // at 3 units per inch.
     const std::vector<Case> cases{
-        {"bitmap", Bmp(100000, 100000, 24, Uncompressed, {}, QByteArray(64, '\0')), bitmap, "Image bitmap incorrecte"},
+        {"bitmap", Bitmap(100000, 100000, 24, Uncompressed, {}, QByteArray(64, '\0')), bitmap,
+         "Image bitmap incorrecte"},
         {"jpeg", AnnouncingJpeg(65535, 65535), jpeg, "Erreur JPEG #" + std::to_string(JERR_IMAGE_TOO_BIG)},
         {"icon", AnnouncingIcon(100000, 100000), icon, "Image icône incorrecte"},
         {"placeable wmf", AnnouncingWmf(3125, 3), metafile, "MetaFichier incorrect"},
@@ -396,7 +331,7 @@ TEST(HostileHeaders, HugePicturesAreRefusedWithoutAllocating) {
 TEST(HostileHeaders, BitmapsBeyondTheirPixelBoundAreRefused) {
     const auto blank = [](int width, int height) {
         const qint64 rowBytes = (qint64{width} + 3) / 4 * 4;
-        return Bmp(width, height, 8, Uncompressed, {Red}, QByteArray(rowBytes * height, '\0'));
+        return Bitmap(width, height, 8, Uncompressed, {Red}, QByteArray(rowBytes * height, '\0'));
     };
     EXPECT_EQ(Outcome([&] { platform::DecodeBitmap(blank(4096, 1025)); }), "Image bitmap incorrecte");
     const QByteArray largest = blank(4096, 1024);
@@ -452,32 +387,32 @@ QByteArray Wmf(const std::vector<std::pair<int, QByteArray>>& records) {
     for (const auto& [function, parameters] : records) {
         const qint64 words = 3 + parameters.size() / 2;
         largest = std::max(largest, words);
-        PutU32(body, words);
-        PutU16(body, function);
+        Put32(body, words);
+        Put16(body, function);
         body += parameters;
     }
-    PutU32(body, 3);
-    PutU16(body, 0);
+    Put32(body, 3);
+    Put16(body, 0);
     QByteArray out;
-    PutU32(out, 0x9ac6cdd7);
+    Put32(out, 0x9ac6cdd7);
     for (int v : {0, 0, 0, 200, 150, 96, 0, 0}) {
-        PutU16(out, v);
+        Put16(out, v);
     }
-    PutU16(out, 0x9ac6 ^ 0xcdd7 ^ 200 ^ 150 ^ 96);
+    Put16(out, 0x9ac6 ^ 0xcdd7 ^ 200 ^ 150 ^ 96);
     for (int v : {1, 9, 0x0300}) {
-        PutU16(out, v);
+        Put16(out, v);
     }
-    PutU32(out, 9 + body.size() / 2);
-    PutU16(out, 1);
-    PutU32(out, largest);
-    PutU16(out, 0);
+    Put32(out, 9 + body.size() / 2);
+    Put16(out, 1);
+    Put32(out, largest);
+    Put16(out, 0);
     return out + body;
 }
 
 QByteArray Words(std::initializer_list<int> values) {
     QByteArray out;
     for (int v : values) {
-        PutU16(out, v);
+        Put16(out, v);
     }
     return out;
 }

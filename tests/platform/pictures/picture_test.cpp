@@ -46,29 +46,7 @@ QByteArray MakeBmp(int width, int height, int bits, const std::vector<QRgb>& pal
         }
         pixels += padded;
     }
-    const qint64 offset = 14 + 40 + 4 * static_cast<qint64>(palette.size());
-    QByteArray out("BM");
-    Put32(out, offset + pixels.size());
-    Put32(out, 0);
-    Put32(out, offset);
-    Put32(out, 40);
-    Put32(out, width);
-    Put32(out, height);
-    Put16(out, 1);
-    Put16(out, bits);
-    Put32(out, 0);  // no compression
-    Put32(out, pixels.size());
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, static_cast<qint64>(palette.size()));
-    Put32(out, 0);
-    for (QRgb color : palette) {
-        out.append(static_cast<char>(qBlue(color)));
-        out.append(static_cast<char>(qGreen(color)));
-        out.append(static_cast<char>(qRed(color)));
-        out.append('\0');
-    }
-    return out + pixels;
+    return Bitmap(width, height, bits, 0, palette, pixels);
 }
 
 const QRgb Red = qRgb(255, 0, 0);
