@@ -3,6 +3,7 @@
 #include "picture.h"
 #include "platform/core/bytes.h"
 #include "platform/core/files.h"
+#include "runlength.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -163,7 +164,7 @@ BitmapLayout CheckDataLength(const QByteArray& data, const BitmapHeader& header)
 // A run-length bitmap, decoded here rather than by Qt's reader: that one leaves the pixels a
 // stream does not reach (after an early end of bitmap, past a delta, or when the data simply
 // stops) as whatever the memory held. Here they are colour 0, and runs past a row's end are
-// dropped. Every step reads at least two bytes and writes at most 255 pixels.
+// dropped.
 QImage DecodeRunLength(const QByteArray& data, const BitmapHeader& header, const BitmapLayout& layout) {
     QImage image(static_cast<int>(header.width), static_cast<int>(header.height), QImage::Format_Indexed8);
     if (image.isNull()) {
@@ -177,49 +178,12 @@ QImage DecodeRunLength(const QByteArray& data, const BitmapHeader& header, const
     image.setColorTable(table);
     image.fill(0);
 
-    const bool rle4 = header.compression == CompressionRle4;
-    qint64 x = 0;
-    qint64 y = 0;  // from the bottom row
-    const auto put = [&](int index) {
-        if (x < header.width && y < header.height) {
-            image.scanLine(static_cast<int>(header.height - 1 - y))[x] = static_cast<uchar>(index);
-        }
-        ++x;
-    };
-    const qint64 end = data.size();
-    qint64 at = layout.pixelStart;
-    while (at + 2 <= end && y < header.height) {
-        const int count = LittleEndian(data).U8(at);
-        const int value = LittleEndian(data).U8(at + 1);
-        at += 2;
-        if (count > 0) {  // a run of one colour, or of two alternating ones at 4 bits
-            for (int i = 0; i < count; ++i) {
-                put(rle4 ? (i % 2 == 0 ? value >> 4 : value & 0xf) : value);
-            }
-        } else if (value == 0) {  // end of row
-            x = 0;
-            ++y;
-        } else if (value == 1) {  // end of bitmap
-            break;
-        } else if (value == 2) {  // move right and up
-            if (at + 2 > end) {
-                break;
-            }
-            x += LittleEndian(data).U8(at);
-            y += LittleEndian(data).U8(at + 1);
-            at += 2;
-        } else {  // that many pixels as they are, padded to a 16-bit boundary
-            const qint64 bytes = rle4 ? (value + 1) / 2 : value;
-            if (at + bytes > end) {
-                break;
-            }
-            for (int i = 0; i < value; ++i) {
-                const int byte = LittleEndian(data).U8(at + (rle4 ? i / 2 : i));
-                put(rle4 ? (i % 2 == 0 ? byte >> 4 : byte & 0xf) : byte);
-            }
-            at += bytes + (bytes & 1);
-        }
-    }
+    WalkRunLength(QByteArrayView(data).sliced(layout.pixelStart), header.compression == CompressionRle4, header.height,
+                  [&](qint64 x, qint64 y, int index) {
+                      if (x < header.width && y < header.height) {
+                          image.scanLine(static_cast<int>(header.height - 1 - y))[x] = static_cast<uchar>(index);
+                      }
+                  });
     return image;
 }
 

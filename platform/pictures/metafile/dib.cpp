@@ -1,6 +1,7 @@
 #include "dib.h"
 
 #include "platform/core/bytes.h"
+#include "platform/pictures/runlength.h"
 
 #include <array>
 #include <bit>
@@ -204,45 +205,11 @@ QImage DecodeRunLength(QByteArrayView bits, const Header& h, const std::array<QR
         return {};
     }
     image.fill(Qt::transparent);
-    const bool rle4 = h.compression == BiRle4;
-    qint64 x = 0;
-    qint64 y = 0;  // counted from the bottom row
-    const auto put = [&](int index) {
+    WalkRunLength(bits, h.compression == BiRle4, h.height, [&](qint64 x, qint64 y, int index) {
         if (x < h.width && y < h.height) {
             reinterpret_cast<QRgb*>(image.scanLine(int(h.height - 1 - y)))[x] = palette[index];
         }
-        ++x;
-    };
-    qsizetype pos = 0;
-    // Every step consumes at least two bytes and writes at most 255 pixels.
-    while (pos + 1 < bits.size() && y < h.height) {
-        const int count = LittleEndian(bits).U8(pos);
-        const int value = LittleEndian(bits).U8(pos + 1);
-        pos += 2;
-        if (count > 0) {
-            for (int i = 0; i < count; ++i) {
-                put(rle4 ? (i % 2 == 0 ? value >> 4 : value & 0xf) : value);
-            }
-            continue;
-        }
-        if (value == 0) {
-            x = 0;
-            ++y;
-        } else if (value == 1) {
-            break;
-        } else if (value == 2) {
-            x += LittleEndian(bits).U8(pos);
-            y += LittleEndian(bits).U8(pos + 1);
-            pos += 2;
-        } else {
-            const qsizetype bytes = rle4 ? (value + 1) / 2 : value;
-            for (int i = 0; i < value; ++i) {
-                const int byte = LittleEndian(bits).U8(pos + (rle4 ? i / 2 : i));
-                put(rle4 ? (i % 2 == 0 ? byte >> 4 : byte & 0xf) : byte);
-            }
-            pos += bytes + (bytes & 1);
-        }
-    }
+    });
     return image;
 }
 
