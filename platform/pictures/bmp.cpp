@@ -2,7 +2,6 @@
 
 #include "picture.h"
 #include "platform/core/bytes.h"
-#include "platform/core/files.h"
 #include "runlength.h"
 
 #include <QBuffer>
@@ -220,10 +219,6 @@ QImage DecodeBitmap(const QByteArray& data) {
 
 std::unique_ptr<Graphic> ReadBitmap(const QByteArray& data) {
     return std::make_unique<ImageGraphic>(DecodeBitmap(data));
-}
-
-QImage LoadBitmapFile(const QString& name) {
-    return DecodeBitmap(ReadWholeFile(name));
 }
 
 }  // namespace platform

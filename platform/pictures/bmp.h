@@ -33,8 +33,4 @@ QImage DecodeBitmap(const QByteArray& data);
 // The bitmap format's reader for the picture registry.
 std::unique_ptr<Graphic> ReadBitmap(const QByteArray& data);
 
-// Reads a button glyph: the file is read as BMP whatever its extension. Throws Error("Impossible
-// d'ouvrir le fichier <name>") when it cannot be read, otherwise as DecodeBitmap.
-QImage LoadBitmapFile(const QString& name);
-
 }  // namespace platform

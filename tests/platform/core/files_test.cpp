@@ -10,6 +10,7 @@
 #include "platform/pictures/metafile/metafile.h"
 #include "platform/pictures/picture.h"
 #include "platform/sound/mediaplayer.h"
+#include "platform/widgets/picturebox.h"
 
 #include "files.h"
 
@@ -55,7 +56,7 @@ TEST_F(OddFiles, AreRefusedAtOnceByEveryReader) {
 
         platform::Picture picture;
         EXPECT_EQ(MessageOf([&] { picture.LoadFromFile(name); }), cannotOpen);
-        EXPECT_EQ(MessageOf([&] { platform::LoadBitmapFile(name); }), cannotOpen);
+        EXPECT_EQ(MessageOf([&] { platform::LoadGlyphFile(name); }), cannotOpen);
 
         platform::MediaPlayer player;
         player.FileName = name;

@@ -5,6 +5,7 @@
 #include "platform/pictures/bmp.h"
 #include "platform/pictures/jpeg.h"
 #include "platform/pictures/metafile/metafile.h"
+#include "platform/widgets/picturebox.h"
 
 #include "files.h"
 
@@ -345,11 +346,11 @@ TEST_F(PictureTest, EachLoadReadsTheFileAfresh) {
 TEST_F(PictureTest, GlyphsAreReadAsBitmapsWhateverTheirExtension) {
     Write("bitmap\\glyph.jpg", TrueColourBmp());
     Write("bitmap\\btn1.bmp", EncodeJpeg(JpegSource()));
-    const QImage glyph = platform::LoadBitmapFile("bitmap\\glyph.jpg");
+    const QImage glyph = platform::LoadGlyphFile("bitmap\\glyph.jpg");
     EXPECT_EQ(glyph.size(), QSize(3, 2));
     EXPECT_EQ(glyph.pixel(1, 1), Blue);
-    EXPECT_EQ(MessageOf([] { platform::LoadBitmapFile("bitmap\\btn1.bmp"); }), "Image bitmap incorrecte");
-    EXPECT_EQ(MessageOf([] { platform::LoadBitmapFile("bitmap\\btn2.bmp"); }),
+    EXPECT_EQ(MessageOf([] { platform::LoadGlyphFile("bitmap\\btn1.bmp"); }), "Image bitmap incorrecte");
+    EXPECT_EQ(MessageOf([] { platform::LoadGlyphFile("bitmap\\btn2.bmp"); }),
               "Impossible d'ouvrir le fichier bitmap\\btn2.bmp");
 }
 
