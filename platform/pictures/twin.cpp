@@ -82,6 +82,20 @@ private:
     mutable std::unique_ptr<Graphic> twin;
 };
 
+// The twin of the picture file `name`, whose own bytes are `bytes`, decoded: nothing when twins
+// are not wanted, or the twin is missing, not this file's, or does not decode.
+template <typename Decode>
+auto DecodeTwin(const QString& name, const QByteArray& bytes, Decode decode) -> std::optional<decltype(decode(bytes))> {
+    if (!TwinsWanted()) return std::nullopt;
+    const std::optional<QByteArray> twinBytes = ReadTwin(name, bytes);
+    if (!twinBytes) return std::nullopt;
+    try {
+        return decode(*twinBytes);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 bool TwinsWanted() {
@@ -122,31 +136,15 @@ std::optional<QByteArray> ReadTwin(const QString& name, const QByteArray& ordina
 
 std::unique_ptr<Graphic> WithTwin(std::unique_ptr<Graphic> ordinary, const QString& name, const QByteArray& bytes,
                                   GraphicReader reader) {
-    if (!TwinsWanted()) return ordinary;
-    const std::optional<QByteArray> twinBytes = ReadTwin(name, bytes);
-    if (!twinBytes) return ordinary;
-    std::unique_ptr<Graphic> twin;
-    try {
-        twin = reader(*twinBytes);
-    } catch (const std::exception&) {
-        return ordinary;
-    }
-    if (twin->Size() != ordinary->Size() * 2) return ordinary;
-    return std::make_unique<TwinGraphic>(std::move(ordinary), std::move(twin));
+    std::optional<std::unique_ptr<Graphic>> twin = DecodeTwin(name, bytes, reader);
+    if (!twin || (*twin)->Size() != ordinary->Size() * 2) return ordinary;
+    return std::make_unique<TwinGraphic>(std::move(ordinary), std::move(*twin));
 }
 
 std::optional<QImage> BitmapTwin(const QString& name, const QByteArray& bytes, QSize ordinarySize) {
-    if (!TwinsWanted()) return std::nullopt;
-    const std::optional<QByteArray> twinBytes = ReadTwin(name, bytes);
-    if (!twinBytes) return std::nullopt;
-    QImage twin;
-    try {
-        twin = DecodeBitmap(*twinBytes);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (twin.size() != ordinarySize * 2) return std::nullopt;
-    twin.setDevicePixelRatio(2);
+    std::optional<QImage> twin = DecodeTwin(name, bytes, DecodeBitmap);
+    if (!twin || twin->size() != ordinarySize * 2) return std::nullopt;
+    twin->setDevicePixelRatio(2);
     return twin;
 }
 
