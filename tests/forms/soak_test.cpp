@@ -29,6 +29,7 @@
 #include "boxes.h"
 #include "files.h"
 #include "forms_fixture.h"
+#include "heap.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,24 +55,9 @@
 #include <set>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer's own count of live heap bytes (its allocator replaces malloc's statistics).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
-
 namespace {
 
 std::uint32_t soakTimeOfDay = 0;
-
-std::size_t HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
-}
 
 int EnvNumber(const char* name, int fallback) {
     bool ok = false;
