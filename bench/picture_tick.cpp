@@ -1,6 +1,6 @@
 // The cost of one picture tick: read a 255 x 319 frame file, decode it and draw it.
 
-#include "platform/pictures/metafile/metafile.h"
+#include "platform/metafile/metafile.h"
 #include "platform/pictures/picture.h"
 
 #include <QApplication>

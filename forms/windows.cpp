@@ -8,8 +8,8 @@
 #include "vostrel.h"
 
 #include "platform/core/application.h"
+#include "platform/metafile/metafile.h"
 #include "platform/pictures/jpeg.h"
-#include "platform/pictures/metafile/metafile.h"
 
 namespace forms {
 

@@ -3,10 +3,10 @@
 
 #include "files.h"
 
+#include "platform/metafile/metafile.h"
 #include "platform/pictures/bmp.h"
 #include "platform/pictures/icon.h"
 #include "platform/pictures/jpeg.h"
-#include "platform/pictures/metafile/metafile.h"
 #include "platform/pictures/picture.h"
 
 #include <QBuffer>

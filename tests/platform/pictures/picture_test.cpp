@@ -2,9 +2,9 @@
 // folder, in every registered format, good and broken.
 
 #include "platform/pictures/picture.h"
+#include "platform/metafile/metafile.h"
 #include "platform/pictures/bmp.h"
 #include "platform/pictures/jpeg.h"
-#include "platform/pictures/metafile/metafile.h"
 #include "platform/widgets/picturebox.h"
 
 #include "files.h"

@@ -5,9 +5,9 @@
 
 #include "platform/pictures/twin.h"
 #include "platform/core/files.h"
+#include "platform/metafile/metafile.h"
 #include "platform/pictures/bmp.h"
 #include "platform/pictures/jpeg.h"
-#include "platform/pictures/metafile/metafile.h"
 #include "platform/pictures/picture.h"
 #include "platform/widgets/picturebox.h"
 
