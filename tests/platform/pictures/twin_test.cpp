@@ -5,6 +5,7 @@
 
 #include "platform/pictures/twin.h"
 #include "platform/core/files.h"
+#include "platform/fnv1a/fnv1a.h"
 #include "platform/metafile/metafile.h"
 #include "platform/pictures/bmp.h"
 #include "platform/pictures/jpeg.h"
