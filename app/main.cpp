@@ -6,7 +6,7 @@
 #include "platform/core/application.h"
 #include "platform/core/startup.h"
 #include "platform/help/helpviewer.h"
-#include "platform/widgets/picturebox.h"
+#include "platform/pictures/builtin.h"
 
 #include <QApplication>
 #include <QIcon>

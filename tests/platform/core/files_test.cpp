@@ -7,10 +7,10 @@
 #include "platform/help/helpfile.h"
 #include "platform/metafile/metafile.h"
 #include "platform/pictures/bmp.h"
+#include "platform/pictures/glyph.h"
 #include "platform/pictures/jpeg.h"
 #include "platform/pictures/picture.h"
 #include "platform/sound/mediaplayer.h"
-#include "platform/widgets/picturebox.h"
 
 #include "files.h"
 

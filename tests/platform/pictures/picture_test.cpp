@@ -4,8 +4,8 @@
 #include "platform/pictures/picture.h"
 #include "platform/metafile/metafile.h"
 #include "platform/pictures/bmp.h"
+#include "platform/pictures/glyph.h"
 #include "platform/pictures/jpeg.h"
-#include "platform/widgets/picturebox.h"
 
 #include "files.h"
 

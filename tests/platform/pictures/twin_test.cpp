@@ -3,14 +3,13 @@
 // file; any other twin is passed over in silence. The tests run once at scale 1 and once at
 // scale 2 (QT_SCALE_FACTOR, see CMakeLists.txt): at scale 1 no twin is ever used.
 
-#include "platform/pictures/twin.h"
 #include "platform/core/files.h"
 #include "platform/fnv1a/fnv1a.h"
 #include "platform/metafile/metafile.h"
 #include "platform/pictures/bmp.h"
+#include "platform/pictures/glyph.h"
 #include "platform/pictures/jpeg.h"
 #include "platform/pictures/picture.h"
-#include "platform/widgets/picturebox.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -37,6 +36,12 @@ QByteArray Encoded(QSize size, const QColor& colour, const char* format) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format, 95);
     return bytes;
+}
+
+// "bitmap\pic.bmp" -> "bitmap\pic@2x.bmp".
+QString TwinName(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return name.left(dot) + QStringLiteral("@2x") + name.mid(dot);
 }
 
 QByteArray Le32(quint32 value) {
@@ -134,7 +139,7 @@ TEST_P(TwinOf, IsDrawnInPlaceOfItsOrdinaryPictureOnlyWhenItCarriesItsMark) {
     const QByteArray ordinary = row.ordinary();
     Write(platform::NativeFileName(name), ordinary);
     if (const QByteArray twin = row.twin(ordinary); !twin.isEmpty())
-        Write(platform::NativeFileName(platform::TwinName(name)), twin);
+        Write(platform::NativeFileName(TwinName(name)), twin);
 
     platform::Picture picture;
     picture.LoadFromFile(name);
@@ -177,16 +182,19 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     [](const ::testing::TestParamInfo<TwinCase>& info) { return std::string(info.param.name); });
 
-// The generator's own twins belong to its ordinary files, and at scale 2 a frame is drawn
-// pixel for pixel from its twin: sharp, not pixel-doubled.
+// The generator's own twins carry the marks that the cases above show the game takes (a bitmap
+// marked again is unchanged), and at scale 2 a frame is drawn pixel for pixel from its twin:
+// sharp, not pixel-doubled.
 TEST(BuiltTwins, BelongToTheirFilesAndAreDrawnPixelForPixel) {
     const QString bitmap = QStringLiteral(VOSTREL_RUN_DIR "/bitmap/");
     if (!QFile::exists(bitmap + QStringLiteral("vostrel1@2x.bmp"))) GTEST_SKIP() << "the data files are not built";
     for (const char* file : {"vostrel1.bmp", "vostrel104.bmp", "btn1.bmp", "btn2.bmp", "wolf.jpg"}) {
         const QString name = bitmap + QString::fromLatin1(file);
-        EXPECT_TRUE(
-            platform::TwinBelongsTo(platform::ReadWholeFile(platform::TwinName(name)), platform::ReadWholeFile(name)))
-            << file;
+        const QByteArray ordinary = platform::ReadWholeFile(name);
+        const QByteArray twin = platform::ReadWholeFile(TwinName(name));
+        const bool belongs = name.endsWith(QLatin1String(".bmp")) ? MarkedBitmap(twin, ordinary) == twin
+                                                                  : twin.contains(JpegMark(ordinary));
+        EXPECT_TRUE(belongs) << file;
     }
     if (qGuiApp->devicePixelRatio() != 2) return;
     platform::RegisterStandardFormats();
