@@ -1,5 +1,8 @@
-// Start-up and shutdown: the window system and the data folder, the application object, the six
-// windows in their order, the message loop, and the end of the process with exit code 0.
+// Start-up and shutdown: the picture formats, the window system and the data folder, the
+// application object, the six windows in their order, the message loop, and the end of the
+// process with exit code 0.
+
+#include "formats.h"
 
 #include "data/embedded.h"
 #include "forms/windows.h"
@@ -13,7 +16,7 @@
 #include <QStringList>
 
 int main(int argc, char* argv[]) {
-    forms::InitializeUnits();
+    app::RegisterPictureFormats();
 
     platform::PreferX11OnWayland();
     QApplication qtApplication(argc, argv);

@@ -8,8 +8,6 @@
 #include "vostrel.h"
 
 #include "platform/core/application.h"
-#include "platform/metafile/metafile.h"
-#include "platform/pictures/jpeg.h"
 
 namespace forms {
 
@@ -22,11 +20,6 @@ void Destroy(T*& window) {
 }
 
 }  // namespace
-
-void InitializeUnits() {
-    platform::RegisterStandardFormats();
-    platform::RegisterJpegFormats();
-}
 
 void CreateWindows(platform::Application& application) {
     application.CreateForm(Form1);

@@ -8,9 +8,6 @@ class Application;
 
 namespace forms {
 
-// What the game sets up before its first window: the picture formats, JPEG included.
-void InitializeUnits();
-
 // Creates Form1, Form2, Form3, Form5, Form6 and Form7, in this order, hidden; each creation
 // handler runs inside it.
 void CreateWindows(platform::Application& application);

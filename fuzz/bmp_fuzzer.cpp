@@ -4,10 +4,17 @@
 
 #include "support.h"
 
-#include "platform/pictures/bmp.h"
+#include "platform/pictures/readers.h"
 
 #include <cstddef>
 #include <cstdint>
+
+namespace {
+
+// The largest bitmap the reader accepts on a side.
+constexpr int MaxBitmapSide = 4096;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::StartGui();
@@ -15,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::CheckDecodedImage("bmp", {"Image bitmap incorrecte", "Erreur de lecture du flux"}, platform::MaxBitmapSide,
-                            platform::DecodeBitmap, fuzz::Bytes(data, size));
+    fuzz::CheckDecodedImage("bmp", {"Image bitmap incorrecte", "Erreur de lecture du flux"}, MaxBitmapSide,
+                            platform::ReadBitmap, fuzz::Bytes(data, size));
     return 0;
 }

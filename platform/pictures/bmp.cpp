@@ -2,6 +2,7 @@
 
 #include "picture.h"
 #include "platform/core/bytes.h"
+#include "readers.h"
 #include "runlength.h"
 
 #include <QBuffer>

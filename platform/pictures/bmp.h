@@ -30,7 +30,4 @@ inline constexpr qint64 MaxBitmapPixels = 2048 * 2048;
 // leaves uncovered are colour 0.
 QImage DecodeBitmap(const QByteArray& data);
 
-// The bitmap format's reader for the picture registry.
-std::unique_ptr<Graphic> ReadBitmap(const QByteArray& data);
-
 }  // namespace platform

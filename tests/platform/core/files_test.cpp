@@ -3,12 +3,10 @@
 // and never reading without end.
 
 #include "platform/core/files.h"
+#include "app/formats.h"
 #include "platform/core/error.h"
 #include "platform/help/helpfile.h"
-#include "platform/metafile/metafile.h"
-#include "platform/pictures/bmp.h"
 #include "platform/pictures/glyph.h"
-#include "platform/pictures/jpeg.h"
 #include "platform/pictures/picture.h"
 #include "platform/sound/mediaplayer.h"
 
@@ -29,8 +27,7 @@ class OddFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        platform::RegisterStandardFormats();
-        platform::RegisterJpegFormats();
+        app::RegisterPictureFormats();
         previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
         ASSERT_TRUE(QDir().mkpath(QStringLiteral("bitmap/folder.jpg")));

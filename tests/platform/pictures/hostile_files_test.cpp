@@ -4,10 +4,9 @@
 #include "files.h"
 
 #include "platform/metafile/metafile.h"
-#include "platform/pictures/bmp.h"
-#include "platform/pictures/icon.h"
 #include "platform/pictures/jpeg.h"
 #include "platform/pictures/picture.h"
+#include "platform/pictures/readers.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -119,6 +118,12 @@ const QRgb Blue = qRgb(0, 0, 255);
 const QRgb White = qRgb(255, 255, 255);
 const QRgb Black = qRgb(0, 0, 0);
 
+// The image a bitmap or an icon reader hands on.
+QImage Decoded(platform::GraphicReader read, const QByteArray& file) {
+    const std::unique_ptr<platform::Graphic> graphic = read(file);
+    return dynamic_cast<const platform::ImageGraphic&>(*graphic).Image();
+}
+
 QImage Drawn(const QImage& image) {
     QImage out(image.size(), QImage::Format_ARGB32);
     out.fill(Qt::magenta);
@@ -144,7 +149,7 @@ TEST(HostileBitmaps, IndicesBeyondTheColourTableDrawBlack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage image = platform::DecodeBitmap(Bitmap(4, 1, c.bits, Uncompressed, c.palette, c.row));
+        const QImage image = Decoded(platform::ReadBitmap, Bitmap(4, 1, c.bits, Uncompressed, c.palette, c.row));
         ASSERT_EQ(image.size(), QSize(4, 1));
         for (int x = 0; x < 4; ++x) {
             EXPECT_LT(image.pixelIndex(x, 0), image.colorCount()) << x;
@@ -181,7 +186,7 @@ TEST(HostileBitmaps, PixelsARunLengthStreamLeavesOutAreColourZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int bits = c.compression == Rle8 ? 8 : 4;
-        const QImage image = platform::DecodeBitmap(Bitmap(4, 3, bits, c.compression, palette, c.stream));
+        const QImage image = Decoded(platform::ReadBitmap, Bitmap(4, 3, bits, c.compression, palette, c.stream));
         ASSERT_EQ(image.size(), QSize(4, 3));
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 4; ++x) {
@@ -303,9 +308,9 @@ TEST(HostileHeaders, HugePicturesAreRefusedWithoutAllocating) {
         std::function<void(const QByteArray&)> load;
         std::string message;
     };
-    const auto bitmap = [](const QByteArray& file) { platform::DecodeBitmap(file); };
+    const auto bitmap = [](const QByteArray& file) { platform::ReadBitmap(file); };
     const auto jpeg = [](const QByteArray& file) { platform::ReadJpeg(file); };
-    const auto icon = [](const QByteArray& file) { platform::DecodeIcon(file); };
+    const auto icon = [](const QByteArray& file) { platform::ReadIcon(file); };
     const auto metafile = [](const QByteArray& file) { platform::ReadMetafile(file); };
     // 100000 pixels at 96 dots per inch are 2645834 hundredths of a millimetre, or 3125 units
     // at 3 units per inch.
@@ -333,10 +338,10 @@ TEST(HostileHeaders, BitmapsBeyondTheirPixelBoundAreRefused) {
         const qint64 rowBytes = (qint64{width} + 3) / 4 * 4;
         return Bitmap(width, height, 8, Uncompressed, {Red}, QByteArray(rowBytes * height, '\0'));
     };
-    EXPECT_EQ(Outcome([&] { platform::DecodeBitmap(blank(4096, 1025)); }), "Image bitmap incorrecte");
+    EXPECT_EQ(Outcome([&] { platform::ReadBitmap(blank(4096, 1025)); }), "Image bitmap incorrecte");
     const QByteArray largest = blank(4096, 1024);
     QImage image;
-    EXPECT_LT(LargestAllocationOf([&] { image = platform::DecodeBitmap(largest); }), 4 * Megabytes + 64 * Kilobytes);
+    EXPECT_LT(LargestAllocationOf([&] { image = Decoded(platform::ReadBitmap, largest); }), 4 * Megabytes + 64 * Kilobytes);
     EXPECT_EQ(image.size(), QSize(4096, 1024));
 }
 

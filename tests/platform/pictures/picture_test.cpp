@@ -2,8 +2,7 @@
 // folder, in every registered format, good and broken.
 
 #include "platform/pictures/picture.h"
-#include "platform/metafile/metafile.h"
-#include "platform/pictures/bmp.h"
+#include "app/formats.h"
 #include "platform/pictures/glyph.h"
 #include "platform/pictures/jpeg.h"
 
@@ -153,8 +152,7 @@ protected:
         ASSERT_TRUE(QDir::setCurrent(folder.path()));
         ASSERT_TRUE(QDir().mkpath(QStringLiteral("bitmap")));
         ASSERT_TRUE(QDir().mkpath(QStringLiteral("bitmap/old.pictures")));
-        platform::RegisterStandardFormats();
-        platform::RegisterJpegFormats();
+        app::RegisterPictureFormats();
     }
     void TearDown() override { QDir::setCurrent(previousFolder); }
 
@@ -193,8 +191,7 @@ TEST(GraphicExtension, IsWhatFollowsTheLastDotOfTheLastComponent) {
 }
 
 TEST(FileFormats, BuiltInFirstThenJpegOnceAndTheLastRegisteredWins) {
-    platform::RegisterStandardFormats();
-    platform::RegisterJpegFormats();
+    app::RegisterPictureFormats();
     platform::RegisterJpegFormats();
     std::vector<std::pair<QString, QString>> registered;
     for (const platform::FileFormat& format : platform::RegisteredFileFormats()) {

@@ -3,13 +3,12 @@
 // file; any other twin is passed over in silence. The tests run once at scale 1 and once at
 // scale 2 (QT_SCALE_FACTOR, see CMakeLists.txt): at scale 1 no twin is ever used.
 
+#include "app/formats.h"
 #include "platform/core/files.h"
 #include "platform/fnv1a/fnv1a.h"
-#include "platform/metafile/metafile.h"
-#include "platform/pictures/bmp.h"
 #include "platform/pictures/glyph.h"
-#include "platform/pictures/jpeg.h"
 #include "platform/pictures/picture.h"
+#include "platform/pictures/readers.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -22,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -124,8 +124,7 @@ protected:
         previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
         QDir().mkpath(QStringLiteral("bitmap"));
-        platform::RegisterStandardFormats();
-        platform::RegisterJpegFormats();
+        app::RegisterPictureFormats();
     }
     void TearDown() override { QDir::setCurrent(previous); }
 
@@ -197,7 +196,7 @@ TEST(BuiltTwins, BelongToTheirFilesAndAreDrawnPixelForPixel) {
         EXPECT_TRUE(belongs) << file;
     }
     if (qGuiApp->devicePixelRatio() != 2) return;
-    platform::RegisterStandardFormats();
+    app::RegisterPictureFormats();
     platform::Picture frame;
     frame.LoadFromFile(bitmap + QStringLiteral("vostrel5.bmp"));
     QImage screen(frame.Size() * 2, QImage::Format_RGB32);
@@ -206,8 +205,10 @@ TEST(BuiltTwins, BelongToTheirFilesAndAreDrawnPixelForPixel) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     frame.Draw(painter, QRect(QPoint(0, 0), frame.Size()));
     painter.end();
-    const QImage twin = platform::DecodeBitmap(platform::ReadWholeFile(bitmap + QStringLiteral("vostrel5@2x.bmp")))
-                            .convertToFormat(QImage::Format_RGB32);
+    const std::unique_ptr<platform::Graphic> twinFile =
+        platform::ReadBitmap(platform::ReadWholeFile(bitmap + QStringLiteral("vostrel5@2x.bmp")));
+    const QImage twin =
+        dynamic_cast<const platform::ImageGraphic&>(*twinFile).Image().convertToFormat(QImage::Format_RGB32);
     screen.setDevicePixelRatio(1);
     EXPECT_EQ(screen, twin);
 }

@@ -1,0 +1,24 @@
+#include "formats.h"
+
+#include "platform/metafile/metafile.h"
+#include "platform/pictures/jpeg.h"
+#include "platform/pictures/picture.h"
+#include "platform/pictures/readers.h"
+
+#include <QString>
+
+namespace app {
+
+void RegisterPictureFormats() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    platform::RegisterFileFormat(QStringLiteral("wmf"), QStringLiteral("MétaFichiers"), &platform::ReadMetafile);
+    platform::RegisterFileFormat(QStringLiteral("emf"), QStringLiteral("MétaFichiers évolués"),
+                                 &platform::ReadMetafile);
+    platform::RegisterFileFormat(QStringLiteral("ico"), QStringLiteral("Icônes"), &platform::ReadIcon);
+    platform::RegisterFileFormat(QStringLiteral("bmp"), QStringLiteral("Bitmaps"), &platform::ReadBitmap);
+    platform::RegisterJpegFormats();
+}
+
+}  // namespace app
