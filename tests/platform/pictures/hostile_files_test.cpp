@@ -14,10 +14,13 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
-// jpeglib.h uses FILE and size_t without including their header; jerror.h names its messages.
+// jpeglib.h uses FILE and size_t without including their header, so <cstdio> comes first;
+// jerror.h names its messages.
+// clang-format off
 #include <cstdio>
 #include <jpeglib.h>
 #include <jerror.h>
+// clang-format on
 
 #include <algorithm>
 #include <atomic>
@@ -341,7 +344,8 @@ TEST(HostileHeaders, BitmapsBeyondTheirPixelBoundAreRefused) {
     EXPECT_EQ(Outcome([&] { platform::ReadBitmap(blank(4096, 1025)); }), "Image bitmap incorrecte");
     const QByteArray largest = blank(4096, 1024);
     QImage image;
-    EXPECT_LT(LargestAllocationOf([&] { image = Decoded(platform::ReadBitmap, largest); }), 4 * Megabytes + 64 * Kilobytes);
+    EXPECT_LT(LargestAllocationOf([&] { image = Decoded(platform::ReadBitmap, largest); }),
+              4 * Megabytes + 64 * Kilobytes);
     EXPECT_EQ(image.size(), QSize(4096, 1024));
 }
 
