@@ -16,13 +16,17 @@
 #include <QStringList>
 
 int main(int argc, char* argv[]) {
+    forms::InitializeUnits();
     app::RegisterPictureFormats();
 
     platform::PreferX11OnWayland();
+    platform::StartNoSessionBus();
+    platform::ScreenCheck screenCheck;
     QApplication qtApplication(argc, argv);
+    screenCheck.Passed();
     // The data files lie beside the program in a build, and in their own folder once installed.
     platform::EnterDataFolder(QCoreApplication::applicationDirPath(),
-                              {QStringLiteral("."), QStringLiteral(VOSTREL_DATA_FROM_PROGRAM)});
+                              {QStringLiteral("."), QStringLiteral(VOSTREL_DATA_FROM_PROGRAM)}, forms::DataFiles());
     QApplication::setQuitOnLastWindowClosed(false);
     platform::Application application(QString::fromLocal8Bit(argc > 0 ? argv[0] : "vostrel"));
     application.SetIcon(platform::LoadBuiltInIcon(embedded::WindowIcons));

@@ -7,7 +7,9 @@
 #include "param.h"
 #include "vostrel.h"
 
+#include "game/rules.h"
 #include "platform/core/application.h"
+#include "platform/core/startup.h"
 
 namespace forms {
 
@@ -20,6 +22,18 @@ void Destroy(T*& window) {
 }
 
 }  // namespace
+
+void InitializeUnits() {
+    platform::KeepNoSettings();
+}
+
+QStringList DataFiles() {
+    QStringList files;
+    for (const std::string& name : game::PictureFiles()) files << QString::fromStdString(name);
+    for (const game::Cue cue : {game::Cue::Step, game::Cue::Win, game::Cue::Wrong, game::Cue::Loss})
+        files << QString::fromUtf8(TForm1::CueFile(cue));
+    return files;
+}
 
 void CreateWindows(platform::Application& application) {
     application.CreateForm(Form1);

@@ -57,6 +57,7 @@ void GameWindows::SetUp() {
     previousFolder = QDir::currentPath();
     QDir::setCurrent(folder.path());
     game::ResetProcessState();
+    forms::InitializeUnits();
     app::RegisterPictureFormats();
     app = std::make_unique<platform::Application>(QStringLiteral("vostrel"));
 }

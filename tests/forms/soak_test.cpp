@@ -529,6 +529,7 @@ private:
 }  // namespace
 
 TEST(Soak, AChildAndAParentPlayAtRandomWithBrokenFilesAndNothingBreaks) {
+    forms::InitializeUnits();
     app::RegisterPictureFormats();
     platform::Timer::SetSimulatedTime(true);
     Soak soak(EnvNumber("VOSTREL_SOAK_SEED", 1), EnvNumber("VOSTREL_SOAK_ACTIONS", 10000));
