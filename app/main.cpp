@@ -1,8 +1,8 @@
-// Start-up and shutdown: the picture formats, the window system and the data folder, the
-// application object, the six windows in their order, the message loop, and the end of the
+// Start-up and shutdown: what the game's units set up, the window system and the data folder,
+// the application object, the six windows in their order, the message loop, and the end of the
 // process with exit code 0.
 
-#include "formats.h"
+#include "units.h"
 
 #include "data/embedded.h"
 #include "forms/windows.h"
@@ -16,8 +16,7 @@
 #include <QStringList>
 
 int main(int argc, char* argv[]) {
-    forms::InitializeUnits();
-    app::RegisterPictureFormats();
+    app::InitializeUnits();
 
     platform::PreferX11OnWayland();
     platform::StartNoSessionBus();

@@ -1,5 +1,6 @@
-#include "formats.h"
+#include "units.h"
 
+#include "platform/core/startup.h"
 #include "platform/metafile/metafile.h"
 #include "platform/pictures/jpeg.h"
 #include "platform/pictures/picture.h"
@@ -9,10 +10,11 @@
 
 namespace app {
 
-void RegisterPictureFormats() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
+void InitializeUnits() {
+    static bool initialized = false;
+    if (initialized) return;
+    initialized = true;
+    platform::KeepNoSettings();
     platform::RegisterFileFormat(QStringLiteral("wmf"), QStringLiteral("MétaFichiers"), &platform::ReadMetafile);
     platform::RegisterFileFormat(QStringLiteral("emf"), QStringLiteral("MétaFichiers évolués"),
                                  &platform::ReadMetafile);

@@ -9,7 +9,6 @@
 
 #include "game/rules.h"
 #include "platform/core/application.h"
-#include "platform/core/startup.h"
 
 namespace forms {
 
@@ -22,10 +21,6 @@ void Destroy(T*& window) {
 }
 
 }  // namespace
-
-void InitializeUnits() {
-    platform::KeepNoSettings();
-}
 
 QStringList DataFiles() {
     QStringList files;

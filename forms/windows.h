@@ -10,10 +10,6 @@ class Application;
 
 namespace forms {
 
-// What the game sets up before its first window: no settings of Qt's kept or read. The program
-// registers its picture formats too (app/formats.h).
-void InitializeUnits();
-
 // Every file the game reads from its "bitmap" folder, as the game names them: the pictures of
 // the rules and the cues' sounds. A folder is the game's data when it holds one of them.
 QStringList DataFiles();

@@ -3,7 +3,7 @@
 // and never reading without end.
 
 #include "platform/core/files.h"
-#include "app/formats.h"
+#include "app/units.h"
 #include "platform/core/error.h"
 #include "platform/help/helpfile.h"
 #include "platform/pictures/glyph.h"
@@ -27,7 +27,7 @@ class OddFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        app::RegisterPictureFormats();
+        app::InitializeUnits();
         previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
         ASSERT_TRUE(QDir().mkpath(QStringLiteral("bitmap/folder.jpg")));

@@ -2,7 +2,7 @@
 // folder, in every registered format, good and broken.
 
 #include "platform/pictures/picture.h"
-#include "app/formats.h"
+#include "app/units.h"
 #include "platform/pictures/glyph.h"
 #include "platform/pictures/jpeg.h"
 
@@ -152,7 +152,7 @@ protected:
         ASSERT_TRUE(QDir::setCurrent(folder.path()));
         ASSERT_TRUE(QDir().mkpath(QStringLiteral("bitmap")));
         ASSERT_TRUE(QDir().mkpath(QStringLiteral("bitmap/old.pictures")));
-        app::RegisterPictureFormats();
+        app::InitializeUnits();
     }
     void TearDown() override { QDir::setCurrent(previousFolder); }
 
@@ -191,7 +191,7 @@ TEST(GraphicExtension, IsWhatFollowsTheLastDotOfTheLastComponent) {
 }
 
 TEST(FileFormats, BuiltInFirstThenJpegOnceAndTheLastRegisteredWins) {
-    app::RegisterPictureFormats();
+    app::InitializeUnits();
     platform::RegisterJpegFormats();
     std::vector<std::pair<QString, QString>> registered;
     for (const platform::FileFormat& format : platform::RegisteredFileFormats()) {

@@ -3,7 +3,7 @@
 // file; any other twin is passed over in silence. The tests run once at scale 1 and once at
 // scale 2 (QT_SCALE_FACTOR, see CMakeLists.txt): at scale 1 no twin is ever used.
 
-#include "app/formats.h"
+#include "app/units.h"
 #include "platform/core/files.h"
 #include "platform/fnv1a/fnv1a.h"
 #include "platform/pictures/glyph.h"
@@ -124,7 +124,7 @@ protected:
         previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
         QDir().mkpath(QStringLiteral("bitmap"));
-        app::RegisterPictureFormats();
+        app::InitializeUnits();
     }
     void TearDown() override { QDir::setCurrent(previous); }
 
@@ -196,7 +196,7 @@ TEST(BuiltTwins, BelongToTheirFilesAndAreDrawnPixelForPixel) {
         EXPECT_TRUE(belongs) << file;
     }
     if (qGuiApp->devicePixelRatio() != 2) return;
-    app::RegisterPictureFormats();
+    app::InitializeUnits();
     platform::Picture frame;
     frame.LoadFromFile(bitmap + QStringLiteral("vostrel5.bmp"));
     QImage screen(frame.Size() * 2, QImage::Format_RGB32);
