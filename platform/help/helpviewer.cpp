@@ -15,6 +15,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -75,6 +76,13 @@ QString MarkdownLiteral(const QString& text) {
         escaped.append(c);
     }
     return escaped;
+}
+
+// French sets a space inside « » and before ? ! : ; (escaped or not): a line must never break
+// there, or a narrow viewer leaves a lone » or ? at the start of a line.
+QString WithFrenchSpacesKept(QString text) {
+    static const QRegularExpression breakable(QStringLiteral("(?<=«) | (?=\\\\?[»?!:;])"));
+    return text.replace(breakable, QStringLiteral("\u00A0"));
 }
 
 // Links are underlined as well as coloured, so that a child who cannot tell the colours apart
@@ -336,7 +344,8 @@ void HelpWindow::ShowTopic(qsizetype topic, bool remember) {
     }
     current = topic;
     const HelpTopic& shown = topics[topic];
-    const QString markdown = QStringLiteral("# ") + MarkdownLiteral(shown.title) + QStringLiteral("\n\n") + shown.body;
+    const QString markdown =
+        WithFrenchSpacesKept(QStringLiteral("# ") + MarkdownLiteral(shown.title) + QStringLiteral("\n\n") + shown.body);
     browser->document()->setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub) |
                                                    QTextDocument::MarkdownNoHTML);
     UnderlineLinks(browser->document());

@@ -297,6 +297,18 @@ TEST_F(HelpViewerTest, QuitDestroysTheViewerAndANewCallMakesAnother) {
     EXPECT_EQ(ShownTitle(), QStringLiteral("Accueil"));
 }
 
+TEST_F(HelpViewerTest, FrenchPunctuationStaysOnTheLineOfItsWord) {
+    WriteFile(QStringLiteral("fr.hlp"), QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet q\n"
+                                                          "@titre « Veux-tu recommencer ? »\n"
+                                                          "Réponds « OUI » : c'est gagné ! Ou bien ; rien.\n"));
+    HelpViewer::ShowContents(QStringLiteral("fr.hlp"));
+    const QString raw = Part<QTextBrowser>("texte")->document()->toRawText();
+    EXPECT_TRUE(raw.contains(QStringLiteral("«\u00A0Veux-tu recommencer\u00A0?\u00A0»"))) << raw.toStdString();
+    EXPECT_TRUE(
+        raw.contains(QStringLiteral("Réponds «\u00A0OUI\u00A0»\u00A0: c'est gagné\u00A0! Ou bien\u00A0; rien.")))
+        << raw.toStdString();
+}
+
 // A window of the game's size for the viewer to open beside, with a problem row and a clock
 // that must stay in sight.
 class GameStandIn {
