@@ -1,6 +1,7 @@
 #include "helpviewer.h"
 
 #include "helpfile.h"
+#include "log.h"
 #include "placement.h"
 
 #include <QCollator>
@@ -441,6 +442,11 @@ void HelpWindow::SetFrame(const QRect& frame, const QMargins& margins) {
     placed = frame;
 }
 
+// "x,y wxh", as the viewer's log writes a rectangle.
+QString Written(const QRect& rect) {
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
 // The margins that a window's frame adds around it, as far as they are known yet.
 QMargins FrameMargins(const QWidget* window) {
     const QRect frame = window->frameGeometry();
@@ -484,10 +490,15 @@ void HelpWindow::Place(const HelpBeside& beside) {
         return;
     }
     QList<QRect> inSight;
+    QStringList written;
     for (const QWidget* part : beside.keepInSight) {
         inSight.append(QRect(part->mapToGlobal(QPoint(0, 0)), part->size()));
+        written.append(Written(inSight.last()));
     }
-    SetFrame(PlaceBeside(area, game->frameGeometry(), inSight, normal, SmallestSize.grownBy(margins)), margins);
+    const QRect frame = PlaceBeside(area, game->frameGeometry(), inSight, normal, SmallestSize.grownBy(margins));
+    qCInfo(LogHelp).noquote() << "help placed at" << Written(frame) << "beside" << Written(game->frameGeometry())
+                              << "keeping in sight" << written.join(QStringLiteral("; "));
+    SetFrame(frame, margins);
 }
 
 QPointer<HelpWindow>& TheWindow() {
