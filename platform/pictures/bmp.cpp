@@ -1,5 +1,6 @@
 #include "bmp.h"
 
+#include "bitmapheader.h"
 #include "picture.h"
 #include "platform/core/bytes.h"
 #include "runlength.h"
@@ -17,35 +18,10 @@ namespace platform {
 namespace {
 
 constexpr qsizetype FileHeaderSize = 14;
-constexpr quint32 CoreHeaderSize = 12;  // the old OS/2 header, 16-bit sides
-constexpr quint32 InfoHeaderSize = 40;
-constexpr quint32 V4HeaderSize = 108;
-constexpr quint32 V5HeaderSize = 124;
-
-constexpr quint32 CompressionNone = 0;
-constexpr quint32 CompressionRle8 = 1;
-constexpr quint32 CompressionRle4 = 2;
-constexpr quint32 CompressionBitFields = 3;
 
 [[noreturn]] void ThrowInvalidBitmap() {
     throw Error(QStringLiteral("Image bitmap incorrecte"));
 }
-
-[[noreturn]] void ThrowReadError() {
-    throw Error(QStringLiteral("Erreur de lecture du flux"));
-}
-
-// The header fields that decide whether the bitmap can be built and how much data it needs.
-struct BitmapHeader {
-    quint32 headerSize = 0;
-    qint64 width = 0;
-    qint64 height = 0;  // positive whichever way the rows run
-    bool topDown = false;
-    quint16 planes = 0;
-    quint16 bitCount = 0;
-    quint32 compression = CompressionNone;
-    quint32 colorsUsed = 0;
-};
 
 BitmapHeader ReadHeader(const QByteArray& data) {
     if (data.size() < FileHeaderSize) {
@@ -83,44 +59,6 @@ BitmapHeader ReadHeader(const QByteArray& data) {
         header.colorsUsed = LittleEndian(data).U32(at + 28);
     }
     return header;
-}
-
-bool CanBeBuilt(const BitmapHeader& header) {
-    if (header.width < 1 || header.width > MaxBitmapSide || header.height < 1 || header.height > MaxBitmapSide ||
-        header.planes != 1) {
-        return false;
-    }
-    switch (header.bitCount) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-        break;
-    default:
-        return false;
-    }
-    switch (header.compression) {
-    case CompressionNone:
-        break;
-    case CompressionRle8:
-    case CompressionRle4:
-        // Run lengths are only defined bottom-up, at their own depth.
-        if (header.topDown || header.bitCount != (header.compression == CompressionRle8 ? 8 : 4)) {
-            return false;
-        }
-        break;
-    case CompressionBitFields:
-        if (header.bitCount != 16 && header.bitCount != 32) {
-            return false;
-        }
-        break;
-    default:
-        return false;  // JPEG or PNG inside a bitmap, or unknown
-    }
-    // A palette is at most 256 entries; a longer one is a broken header.
-    return header.colorsUsed <= 256;
 }
 
 // Where the palette and the pixels lie in the file.
