@@ -4,17 +4,11 @@
 
 #include "support.h"
 
+#include "platform/pictures/bitmapheader.h"
 #include "platform/pictures/readers.h"
 
 #include <cstddef>
 #include <cstdint>
-
-namespace {
-
-// The largest bitmap the reader accepts on a side.
-constexpr int MaxBitmapSide = 4096;
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::StartGui();
@@ -22,7 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::CheckDecodedImage("bmp", {"Image bitmap incorrecte", "Erreur de lecture du flux"}, MaxBitmapSide,
+    fuzz::CheckDecodedImage("bmp", {"Image bitmap incorrecte", "Erreur de lecture du flux"}, platform::MaxBitmapSide,
                             platform::ReadBitmap, fuzz::Bytes(data, size));
     return 0;
 }
