@@ -1,19 +1,22 @@
-// Start-up and shutdown: the window system and the data folder, the application object, the six
-// windows in their order, the message loop, and the end of the process with exit code 0.
+// Start-up and shutdown: what the game's units set up, the window system and the data folder,
+// the application object, the six windows in their order, the message loop, and the end of the
+// process with exit code 0.
+
+#include "units.h"
 
 #include "data/embedded.h"
 #include "forms/windows.h"
 #include "platform/core/application.h"
 #include "platform/core/startup.h"
 #include "platform/help/helpviewer.h"
-#include "platform/widgets/picturebox.h"
+#include "platform/pictures/builtin.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QStringList>
 
 int main(int argc, char* argv[]) {
-    forms::InitializeUnits();
+    app::InitializeUnits();
 
     platform::PreferX11OnWayland();
     platform::StartNoSessionBus();
