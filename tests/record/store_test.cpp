@@ -6,6 +6,7 @@
 #include "record/recorder.h"
 #include "record/store.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -182,6 +183,30 @@ TEST_F(RecordTest, AFileHeldByAnotherProgramIsWrittenOnceFree) {
     QSqlDatabase::removeDatabase(QStringLiteral("holder"));
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT typed FROM answers")), (std::vector<QStringList>{{"2"}}));
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT COUNT(*) FROM record_notes")), (std::vector<QStringList>{{"0"}}));
+}
+
+// A record of a later version of the game is left exactly as it is: not written, not set aside.
+TEST_F(RecordTest, ARecordOfALaterVersionIsLeftAlone) {
+    { record::Store(File(), 1000).FindOrAddPlayer(QStringLiteral("Léa"), Settings{}, 0); }
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT version FROM schema_version")), (std::vector<QStringList>{{"1"}}));
+    {
+        QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("later"));
+        writer.setDatabaseName(File());
+        ASSERT_TRUE(writer.open());
+        ASSERT_TRUE(QSqlQuery(writer).exec(QStringLiteral("UPDATE schema_version SET version = 2")));
+        ASSERT_TRUE(QSqlQuery(writer).exec(QStringLiteral("CREATE TABLE later (x INTEGER)")));
+        writer.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("later"));
+    {
+        record::Recorder recorder(File(), QStringLiteral("Léa"));
+        EXPECT_EQ(recorder.PlayerSettings(10s), std::nullopt);
+        recorder.GameStarted(Settings{}, 1);
+        recorder.AnswerJudged({0, 1, 1}, "2", game::Outcome::Right, 5, 2);
+    }
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT version FROM schema_version")), (std::vector<QStringList>{{"2"}}));
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT COUNT(*) FROM games")), (std::vector<QStringList>{{"0"}}));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*endommage*")}, QDir::Files), QStringList{});
 }
 
 TEST_F(RecordTest, TheFolderIsTheUsersAlone) {
