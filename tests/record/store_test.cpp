@@ -22,21 +22,8 @@ using game::Settings;
 
 namespace {
 
-Settings MadeSettings(std::int32_t operation, std::int32_t maxNumber, bool constantOn, std::int32_t constantValue,
-                      bool clockOn, std::int32_t timeLimit, std::int32_t maxErrors, std::int32_t toWin, bool soundOn) {
-    Settings s;
-    s.operation = operation;
-    s.maxNumber = maxNumber;
-    s.constantOn = constantOn;
-    s.constantValue = constantValue;
-    s.clockOn = clockOn;
-    s.timeLimit = timeLimit;
-    s.maxErrors = maxErrors;
-    s.operationsToWin = toWin;
-    s.soundOn = soundOn;
-    return s;
-}
-
+// The settings in the order of their fields: operation, largest number, constant on and its
+// value, clock on and its time, errors allowed, answers to win, sound on.
 class SettingsRoundTrip : public RecordTest, public ::testing::WithParamInterface<Settings> {};
 
 // What a game applied comes back, every value, at the player's next game.
@@ -51,12 +38,12 @@ TEST_P(SettingsRoundTrip, ComesBackAtTheNextGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsRoundTrip,
-                         ::testing::Values(MadeSettings(1, 20, true, 7, false, 90, 0, 10, false),
-                                           MadeSettings(2, INT_MAX, false, INT_MIN, true, -1, INT_MIN, INT_MAX, true),
-                                           MadeSettings(0, -5, true, 0, true, 0, 1, 1, false)));
+                         ::testing::Values(Settings{1, 20, true, 7, false, 90, 0, 10, false},
+                                           Settings{2, INT_MAX, false, INT_MIN, true, -1, INT_MIN, INT_MAX, true},
+                                           Settings{0, -5, true, 0, true, 0, 1, 1, false}));
 
 TEST_F(RecordTest, TheSoundCommandChangesOnlyTheSound) {
-    const Settings chosen = MadeSettings(2, 12, true, 3, true, 60, 2, 5, true);
+    const Settings chosen = Settings{2, 12, true, 3, true, 60, 2, 5, true};
     {
         record::Recorder recorder(File(), QStringLiteral("Tom"));
         recorder.PlayerSettings(10s);
@@ -70,7 +57,7 @@ TEST_F(RecordTest, TheSoundCommandChangesOnlyTheSound) {
 }
 
 TEST_F(RecordTest, AnswersAndGamesAreWrittenInOrderWithEveryField) {
-    const Settings settings = MadeSettings(1, 9, false, 0, true, 30, 2, 3, true);
+    const Settings settings = Settings{1, 9, false, 0, true, 30, 2, 3, true};
     const std::string longText(5000, '9');
     {
         record::Recorder recorder(File(), QStringLiteral("Zoé"));
