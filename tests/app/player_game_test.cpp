@@ -8,6 +8,7 @@
 #include "record/store.h"
 
 #include "forms_fixture.h"
+#include "record_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,10 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 #include <QTimer>
 
@@ -27,24 +24,6 @@
 #include <memory>
 
 namespace {
-
-std::vector<QStringList> Rows(const QString& file, const QString& sql) {
-    std::vector<QStringList> rows;
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
-        database.setDatabaseName(file);
-        EXPECT_TRUE(database.open());
-        QSqlQuery query(database);
-        EXPECT_TRUE(query.exec(sql)) << query.lastError().text().toStdString();
-        while (query.next()) {
-            QStringList row;
-            for (int i = 0; i < query.record().count(); ++i) row << query.value(i).toString();
-            rows.push_back(row);
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
-    return rows;
-}
 
 class PlayerWindows : public GameWindows {
 protected:

@@ -179,19 +179,7 @@ TEST_F(RecordTest, AReadOnlyFolderIsLoggedAndTheGamePlaysOn) {
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther |
                                       QFile::ReadGroup | QFile::ExeGroup);
     QProcess helper;
-    if (::geteuid() == 0) {
-        helper.setProgram(QStringLiteral("setpriv"));
-        helper.setArguments({QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                             QStringLiteral("--clear-groups"), QStringLiteral(RECORD_HELPER), File(),
-                             QStringLiteral("Léa"), QStringLiteral("5")});
-    } else {
-        helper.setProgram(QStringLiteral(RECORD_HELPER));
-        helper.setArguments({File(), QStringLiteral("Léa"), QStringLiteral("5")});
-    }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{category}: %{message}"));
-    helper.setProcessEnvironment(environment);
-    helper.start();
+    StartHelper(helper, QStringLiteral("Léa"), 5, {}, true);
     ASSERT_TRUE(helper.waitForFinished(20000));
     const QString output = QString::fromUtf8(helper.readAllStandardOutput());
     const QString errors = QString::fromUtf8(helper.readAllStandardError());

@@ -2,6 +2,8 @@
 
 #include "record/store.h"
 
+#include <unistd.h>
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -40,10 +42,19 @@ QString RecordTest::File() const {
     return record::RecordFile(folder);
 }
 
-void RecordTest::StartHelper(QProcess& helper, const QString& player, int answers, const QStringList& extra) const {
-    helper.setProgram(QStringLiteral(RECORD_HELPER));
-    helper.setArguments(QStringList{File(), player, QString::number(answers)} + extra);
-    helper.setProcessChannelMode(QProcess::SeparateChannels);
+void RecordTest::StartHelper(QProcess& helper, const QString& player, int answers, const QStringList& extra,
+                             bool unprivileged) const {
+    const QStringList command =
+        QStringList{QStringLiteral(RECORD_HELPER), File(), player, QString::number(answers)} + extra;
+    if (unprivileged && ::geteuid() == 0) {
+        helper.setProgram(QStringLiteral("setpriv"));
+        helper.setArguments(QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                        QStringLiteral("--clear-groups")} +
+                            command);
+    } else {
+        helper.setProgram(command.front());
+        helper.setArguments(command.mid(1));
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{category}: %{message}"));
     helper.setProcessEnvironment(environment);

@@ -23,8 +23,10 @@ protected:
     void SetUp() override;
 
     QString File() const;
-    // Starts the helper: record_helper FILE PLAYER ANSWERS [EXTRA...].
-    void StartHelper(QProcess& helper, const QString& player, int answers, const QStringList& extra = {}) const;
+    // Starts the helper: record_helper FILE PLAYER ANSWERS [EXTRA...], its log lines with their
+    // category. Run by root, `unprivileged` runs it as nobody, whom file modes stop.
+    void StartHelper(QProcess& helper, const QString& player, int answers, const QStringList& extra = {},
+                     bool unprivileged = false) const;
 
     QTemporaryDir dir;
     QString folder;  // dir/vostrel, not made
