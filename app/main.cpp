@@ -30,15 +30,18 @@ int main(int argc, char* argv[]) {
     forms::InitializeUnits();
 
     platform::PreferX11OnWayland();
+    platform::StartNoSessionBus();
+    platform::ScreenCheck screenCheck;
     int qtArgc = 1;
     QApplication qtApplication(qtArgc, argv);
+    screenCheck.Passed();
     // The record opens while the windows are made; without a player nothing is read or written.
     std::unique_ptr<app::PlayerGame> player;
     if (const auto& name = std::get<app::Options>(options).player)
         player = std::make_unique<app::PlayerGame>(record::DataFolder(), *name);
     // The data files lie beside the program in a build, and in their own folder once installed.
     platform::EnterDataFolder(QCoreApplication::applicationDirPath(),
-                              {QStringLiteral("."), QStringLiteral(VOSTREL_DATA_FROM_PROGRAM)});
+                              {QStringLiteral("."), QStringLiteral(VOSTREL_DATA_FROM_PROGRAM)}, forms::DataFiles());
     QApplication::setQuitOnLastWindowClosed(false);
     platform::Application application(QString::fromLocal8Bit(argc > 0 ? argv[0] : "vostrel"));
     application.SetIcon(platform::LoadBuiltInIcon(embedded::WindowIcons));

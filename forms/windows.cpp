@@ -8,7 +8,9 @@
 #include "vostrel.h"
 
 #include "game/events.h"
+#include "game/rules.h"
 #include "platform/core/application.h"
+#include "platform/core/startup.h"
 #include "platform/pictures/jpeg.h"
 #include "platform/pictures/metafile/metafile.h"
 
@@ -25,8 +27,17 @@ void Destroy(T*& window) {
 }  // namespace
 
 void InitializeUnits() {
+    platform::KeepNoSettings();
     platform::RegisterStandardFormats();
     platform::RegisterJpegFormats();
+}
+
+QStringList DataFiles() {
+    QStringList files;
+    for (const std::string& name : game::PictureFiles()) files << QString::fromStdString(name);
+    for (const game::Cue cue : {game::Cue::Step, game::Cue::Win, game::Cue::Wrong, game::Cue::Loss})
+        files << QString::fromUtf8(TForm1::CueFile(cue));
+    return files;
 }
 
 void CreateWindows(platform::Application& application) {

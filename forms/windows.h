@@ -2,6 +2,8 @@
 // The six windows of the game: created at start-up in their order, destroyed at the end the
 // last created first. The program and the tests both make them here.
 
+#include <QStringList>
+
 namespace game {
 struct Settings;
 }  // namespace game
@@ -12,8 +14,13 @@ class Application;
 
 namespace forms {
 
-// What the game sets up before its first window: the picture formats, JPEG included.
+// What the game sets up before its first window: the picture formats, JPEG included, and no
+// settings of Qt's kept or read.
 void InitializeUnits();
+
+// Every file the game reads from its "bitmap" folder, as the game names them: the pictures of
+// the rules and the cues' sounds. A folder is the game's data when it holds one of them.
+QStringList DataFiles();
 
 // Creates Form1, Form2, Form3, Form5, Form6 and Form7, in this order, hidden; each creation
 // handler runs inside it.

@@ -46,7 +46,7 @@ void FormCreate(MainWindow& window) {
     SoundOn = true;
     ClockWasOn = false;
     TimeLimit = 1000;
-    RewardPicture = "bitmap\\wolf.jpg";
+    RewardPicture = DefaultRewardPicture;
 }
 
 void ResetProcessState() {
