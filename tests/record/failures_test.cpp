@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 
@@ -55,8 +56,17 @@ void ExpectHelperAnswers(const std::vector<QStringList>& answers, int count) {
     for (int i = 1; i <= count; ++i) EXPECT_EQ(answers[static_cast<std::size_t>(i - 1)], HelperAnswer(i)) << i;
 }
 
-// Killed right after an answer was judged, the process loses at most that answer; the file is
-// sound, and the next game writes on.
+// The last answer the helper said it had judged, from all it printed.
+int LastJudged(const QByteArray& output) {
+    int last = 0;
+    for (const QByteArray& line : output.split('\n'))
+        if (line.startsWith("judged ")) last = std::max(last, line.mid(7).toInt());
+    return last;
+}
+
+// Killed right after an answer was judged, the process loses at most the answer it was judging
+// (the helper judges each answer once the one before is written, as no child can type faster
+// than a commit); the file is sound, and the next game writes on.
 TEST_F(RecordTest, AKilledGameLosesAtMostTheAnswerBeingJudged) {
     QProcess helper;
     StartHelper(helper, QStringLiteral("Léa"), 1000000);
@@ -64,18 +74,21 @@ TEST_F(RecordTest, AKilledGameLosesAtMostTheAnswerBeingJudged) {
     ::kill(static_cast<pid_t>(helper.processId()), SIGKILL);
     ASSERT_TRUE(helper.waitForFinished());
     ASSERT_EQ(helper.exitStatus(), QProcess::CrashExit);
+    // It may have gone on a little before the signal landed; what it printed says how far.
+    const int judged = std::max(40, LastJudged(helper.readAllStandardOutput()));
 
     EXPECT_EQ(IntegrityOf(File()), "ok");
-    const std::size_t kept = AnswersOf(File(), QStringLiteral("Léa")).size();
-    EXPECT_GE(kept, 39u);
-    EXPECT_LE(kept, 40u);
-    ExpectHelperAnswers(AnswersOf(File(), QStringLiteral("Léa")), static_cast<int>(kept));
+    const int kept = static_cast<int>(AnswersOf(File(), QStringLiteral("Léa")).size());
+    // One more than printed may have been judged (and written) just before the signal.
+    EXPECT_GE(kept, judged - 1);
+    EXPECT_LE(kept, judged + 1);
+    ExpectHelperAnswers(AnswersOf(File(), QStringLiteral("Léa")), kept);
 
     QProcess next;
     StartHelper(next, QStringLiteral("Léa"), 3);
     ASSERT_TRUE(next.waitForFinished());
     EXPECT_EQ(next.exitCode(), 0);
-    EXPECT_EQ(AnswersOf(File(), QStringLiteral("Léa")).size(), kept + 3);
+    EXPECT_EQ(AnswersOf(File(), QStringLiteral("Léa")).size(), static_cast<std::size_t>(kept + 3));
 }
 
 TEST_F(RecordTest, TwoGamesAtOnceBothWriteEverything) {
