@@ -256,7 +256,10 @@ void TForm1::Quitter1Click() {
 }
 
 void TForm1::Aide1Click() {
-    platform::HelpViewer::ShowContents(QStringLiteral("vostrel.hlp"));
+    // The clock runs on while the help is read: the help opens beside this window, and never
+    // hides the problem, the answer or the clock.
+    platform::HelpViewer::ShowContents(QStringLiteral("vostrel.hlp"),
+                                       {this, {Edit1, Label1, edit2, Label2, edit3, edit4}});
 }
 
 void TForm1::Quitter2Click() {
