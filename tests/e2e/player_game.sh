@@ -39,8 +39,11 @@ import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
 players = db.execute("SELECT name, operation, max_number FROM players").fetchall()
 assert players == [(sys.argv[2], 2, 1)], players
+# The first game, under the defaults, was left for the one "OK" started; the last one was won
+# (an activation of the main window on the way, by the window system, starts one more).
 games = db.execute("SELECT ending, operation, max_number FROM games ORDER BY id").fetchall()
-assert games == [("left", 0, 5), ("won", 2, 1)], games
+assert games[0] == ("left", 0, 5) and games[-1] == ("won", 2, 1), games
+assert all(game == ("left", 2, 1) for game in games[1:-1]), games
 answers = db.execute("SELECT a.operation, a.b, a.typed, a.outcome FROM answers a ORDER BY a.id").fetchall()
 assert len(answers) == 2 and all(row[0] == 2 and row[2] == "0" and row[3] == "right" for row in answers), answers
 assert db.execute("PRAGMA integrity_check").fetchone() == ("ok",)
