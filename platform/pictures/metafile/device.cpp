@@ -601,6 +601,68 @@ void Device::SetPixel(QPointF p, const QColor& color) {
     painter.fillRect(QRect(ClampToInt(std::floor(at.x())), ClampToInt(std::floor(at.y())), 1, 1), color);
 }
 
+namespace {
+
+// Where each character of a text starts along the baseline, in target units, and how far the
+// whole text reaches. Without advances of its own (dx) the text is laid out by the font.
+struct TextRun {
+    std::vector<double> starts;  // empty: the font's own advances
+    double width = 0;
+};
+
+TextRun LayOutText(const QString& text, const std::vector<double>& dx, double xScale, const QFontMetricsF& metrics) {
+    TextRun run;
+    if (dx.empty()) {
+        run.width = metrics.horizontalAdvance(text);
+        return run;
+    }
+    run.starts.reserve(std::size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        run.starts.push_back(run.width);
+        const double advance = i < qsizetype(dx.size()) ? dx[std::size_t(i)] * xScale : 0;
+        run.width += std::isfinite(advance) ? std::clamp(advance, -1e7, 1e7) : 0;
+    }
+    return run;
+}
+
+// Where the text's baseline starts relative to the reference point, by the text alignment.
+QPointF AlignedStart(quint32 textAlign, double width, const QFontMetricsF& metrics) {
+    double x = 0;  // left
+    switch (textAlign & TextCenter) {
+    case TextCenter:
+        x = -width / 2;
+        break;
+    case TextRight:
+        x = -width;
+        break;
+    default:
+        break;
+    }
+    double y = metrics.ascent();  // top
+    if ((textAlign & TextBaseline) == TextBaseline) {
+        y = 0;
+    } else if (textAlign & TextBottom) {
+        y = -metrics.descent();
+    }
+    return QPointF(x, y);
+}
+
+// Draws the laid-out text from start, in the painter's current (turned) coordinates.
+void DrawTextRun(QPainter& painter, const QString& text, const TextRun& run, QPointF start) {
+    if (run.starts.empty()) {
+        painter.drawText(start, text);
+        return;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // Keep a surrogate pair together; the low half's advance follows the pair.
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        painter.drawText(QPointF(start.x() + run.starts[std::size_t(i)], start.y()), text.mid(i, length));
+        i += length - 1;
+    }
+}
+
+}  // namespace
+
 void Device::Text(QPointF reference, const QString& text, const std::vector<double>& dx, quint32 options,
                   const std::optional<QRectF>& rect) {
     const QTransform toTarget = LogicalToTarget();
@@ -620,74 +682,28 @@ void Device::Text(QPointF reference, const QString& text, const std::vector<doub
     bool hidden = false;  // clipped to nothing: only the current position moves
     if (clipped) {
         painter.save();
-        QPainterPath box;
-        box.addRect(rect->normalized());
-        // Only what lies inside the target can show. Cut down to it, the clip keeps small
-        // coordinates: Qt applies it again for every character, and a box hundreds of thousands
-        // of pixels long (turned by the world transform) took a quarter of a second each time.
-        QPainterPath inside;
-        inside.addRect(target);
-        const QPainterPath clip = toTarget.map(box).intersected(inside);
-        hidden = clip.boundingRect().isEmpty();
-        painter.setClipPath(clip, Qt::IntersectClip);
+        hidden = ClipToTextBox(*rect, toTarget);
     }
     const bool useCurrent = (state.textAlign & TextUpdateCp) != 0;
     const QPointF origin = toTarget.map(useCurrent ? state.position : reference);
     const QFont font = MakeFont(toTarget);
     const QFontMetricsF metrics(font, painter.device());
     const double xScale = AxisScale(toTarget, false);
-
-    // Where each character starts along the baseline, in target units.
-    std::vector<double> starts;
-    double width = 0;
-    if (!dx.empty()) {
-        starts.reserve(std::size_t(text.size()));
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            starts.push_back(width);
-            const double advance = i < qsizetype(dx.size()) ? dx[std::size_t(i)] * xScale : 0;
-            width += std::isfinite(advance) ? std::clamp(advance, -1e7, 1e7) : 0;
-        }
-    } else {
-        width = metrics.horizontalAdvance(text);
-    }
-    double x = 0;
-    switch (state.textAlign & 6) {
-    case 6:
-        x = -width / 2;
-        break;
-    case 2:
-        x = -width;
-        break;
-    default:
-        break;
-    }
-    double y = metrics.ascent();  // top alignment
-    if ((state.textAlign & 24) == 24) {
-        y = 0;
-    } else if (state.textAlign & 8) {
-        y = -metrics.descent();
-    }
+    const TextRun run = LayOutText(text, dx, xScale, metrics);
+    const QPointF start = AlignedStart(state.textAlign, run.width, metrics);
 
     if (!hidden) {
         painter.save();
         painter.translate(origin);
         painter.rotate(-state.font.escapement / 10.0);
         if (state.opaqueBackground) {
-            painter.fillRect(QRectF(x, y - metrics.ascent(), width, metrics.height()), state.backgroundColor);
+            painter.fillRect(QRectF(start.x(), start.y() - metrics.ascent(), run.width, metrics.height()),
+                             state.backgroundColor);
         }
         painter.setBackgroundMode(Qt::TransparentMode);
         painter.setFont(font);
         painter.setPen(state.textColor);
-        if (starts.empty()) {
-            painter.drawText(QPointF(x, y), text);
-        } else {
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                // Keep a surrogate pair together; the low half's advance follows the pair.
-                const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-                painter.drawText(QPointF(x + starts[std::size_t(i)], y), text.mid(i, length));
-                i += length - 1;
-            }
-        }
+        DrawTextRun(painter, text, run, start);
         painter.restore();
     }
     if (clipped) {
@@ -695,8 +711,21 @@ void Device::Text(QPointF reference, const QString& text, const std::vector<doub
     }
     if (useCurrent && xScale > 0) {
         const double sign = toTarget.m11() < 0 ? -1 : 1;
-        state.position.rx() += sign * width / xScale;
+        state.position.rx() += sign * run.width / xScale;
     }
+}
+
+bool Device::ClipToTextBox(const QRectF& rect, const QTransform& toTarget) {
+    QPainterPath box;
+    box.addRect(rect.normalized());
+    // Only what lies inside the target can show. Cut down to it, the clip keeps small
+    // coordinates: Qt applies it again for every character, and a box hundreds of thousands of
+    // pixels long (turned by the world transform) took a quarter of a second each time.
+    QPainterPath inside;
+    inside.addRect(target);
+    const QPainterPath clip = toTarget.map(box).intersected(inside);
+    painter.setClipPath(clip, Qt::IntersectClip);
+    return clip.boundingRect().isEmpty();
 }
 
 void Device::Bitmap(const QRectF& dest, const QImage& image, const QRectF& source, quint32 rop) {

@@ -79,6 +79,13 @@ inline constexpr quint32 BrushPattern = 3;
 inline constexpr quint32 BrushDibPattern = 5;
 inline constexpr quint32 BrushDibPatternPt = 6;
 inline constexpr quint32 TextUpdateCp = 1;
+// Where the reference point of a text lies (SetTextAlign): left (0), right or in the centre,
+// whose bits cover the right's; at the top (0), the bottom or on the baseline, whose bits cover
+// the bottom's.
+inline constexpr quint32 TextRight = 2;
+inline constexpr quint32 TextCenter = 6;
+inline constexpr quint32 TextBottom = 8;
+inline constexpr quint32 TextBaseline = 24;
 inline constexpr quint32 TextOptionOpaque = 2;
 inline constexpr quint32 TextOptionClipped = 4;
 
@@ -173,6 +180,8 @@ private:
     // Paints a shape given in logical coordinates, or adds it to the open path.
     void Emit(const QPainterPath& shape, bool fill, bool stroke);
     void PaintTargetPath(const QPainterPath& path, bool fill, bool stroke);
+    // Clips the painter to a text's box (logical); returns whether nothing of it can show.
+    bool ClipToTextBox(const QRectF& rect, const QTransform& toTarget);
     void SetClip(std::optional<QRegion> clip);
     void CombineClipRegion(const QRegion& region, int mode);
     void ApplyClip();

@@ -18,14 +18,11 @@ struct Dib {
     bool bottomUp = true;  // stored bottom row first, so a source y counts from the bottom
 };
 
-// Larger bitmaps are refused rather than allocated (2048 x 2048 pixels): decoded, one takes at
-// most 16 MiB, and as much again while it is drawn.
-inline constexpr qint64 MaxDibPixels = 2048LL * 2048;
-
 // info holds the header, the colour masks and the colour table; bits the pixels. Returns
-// nothing for a header, compression or size that cannot be decoded; an uncompressed bitmap
-// whose bits are shorter than its rows is refused too, so the pixels allocated never exceed
-// what the file pays for (except for run-length encoding, bounded by MaxDibPixels).
+// nothing for a header the bitmap header's reader refuses (bitmapheader.h), a bitmap of more
+// than MaxBitmapPixels, or info shorter than its colour table. An uncompressed bitmap whose
+// bits are shorter than its rows is refused too, so the pixels allocated never exceed what the
+// file pays for (except for run-length encoding, bounded by MaxBitmapPixels).
 std::optional<Dib> DecodeDib(QByteArrayView info, QByteArrayView bits, DibColors colors);
 
 // A packed bitmap, as WMF records hold it: the info directly followed by the bits.

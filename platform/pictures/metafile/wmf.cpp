@@ -485,13 +485,19 @@ private:
     ObjectTable objects{MaxObjects};
 };
 
-}  // namespace
+// Where a checked file's records lie: behind the metafile header, itself behind the placeable
+// one if there is one, up to the end of the file the header gives.
+struct WmfExtent {
+    bool placeable = false;
+    qsizetype recordsBegin = 0;
+    qint64 end = 0;
+};
 
-Layout CheckWmf(QByteArrayView data) {
-    const Record file(data);
-    const bool placeable = file.U32(0) == PlaceableKey;
-    const qsizetype headerAt = placeable ? PlaceableSize : 0;
-    if (data.size() < headerAt + HeaderSize) {
+WmfExtent CheckHeader(const Record& file) {
+    WmfExtent extent;
+    extent.placeable = file.U32(0) == PlaceableKey;
+    const qsizetype headerAt = extent.placeable ? PlaceableSize : 0;
+    if (file.Size() < headerAt + HeaderSize) {
         Fail();
     }
     const quint16 type = file.U16(headerAt);
@@ -501,60 +507,77 @@ Layout CheckWmf(QByteArrayView data) {
     if ((type != 1 && type != 2) || headerWords != HeaderSize / 2 || (version != 0x0100 && version != 0x0300)) {
         Fail();
     }
-    if (fileBytes < HeaderSize || fileBytes > data.size() - headerAt) {
+    if (fileBytes < HeaderSize || fileBytes > file.Size() - headerAt) {
         Fail();  // the file is shorter than its header says
     }
+    extent.recordsBegin = headerAt + HeaderSize;
+    extent.end = headerAt + fileBytes;
+    return extent;
+}
 
-    Layout layout;
-    layout.recordsBegin = headerAt + HeaderSize;
-    const qint64 end = headerAt + fileBytes;
-    // The first window and viewport the file sets frame a standard metafile's picture.
+// The first window and viewport the file sets, which frame a standard metafile's picture.
+struct FirstMapping {
     std::optional<QPointF> windowOrg;
     std::optional<QPointF> windowExt;
     std::optional<QPointF> viewportOrg;
     std::optional<QPointF> viewportExt;
-    const auto first = [](std::optional<QPointF>& slot, QPointF value, bool extent) {
-        if (!slot && (!extent || (value.x() != 0 && value.y() != 0))) {
-            slot = value;
+
+    // Keeps value if function sets one of the four and it is the first (an extent with a side
+    // of 0 does not count).
+    void Note(quint16 function, QPointF value) {
+        std::optional<QPointF>* slot = Slot(function);
+        const bool extent = function == SetWindowExt || function == SetViewportExt;
+        if (slot != nullptr && !*slot && (!extent || (value.x() != 0 && value.y() != 0))) {
+            *slot = value;
         }
-    };
-    qint64 at = layout.recordsBegin;
+    }
+
+private:
+    std::optional<QPointF>* Slot(quint16 function) {
+        switch (function) {
+        case SetWindowOrg:
+            return &windowOrg;
+        case SetWindowExt:
+            return &windowExt;
+        case SetViewportOrg:
+            return &viewportOrg;
+        case SetViewportExt:
+            return &viewportExt;
+        default:
+            return nullptr;
+        }
+    }
+};
+
+// Walks the records up to the end-of-file record or the end of the file: each must hold its
+// size and function and fit in the file, and there may be at most MaxRecords of them. Returns
+// where the last one ends.
+qint64 ScanRecords(const Record& file, const WmfExtent& extent, FirstMapping& mapping) {
+    qint64 at = extent.recordsBegin;
     qint64 records = 0;
-    while (at < end) {
-        if (end - at < 6) {
+    while (at < extent.end) {
+        if (extent.end - at < 6) {
             Fail();
         }
         const qint64 bytes = qint64(file.U32(at)) * 2;
         const quint16 function = file.U16(at + 4);
-        if (bytes < 6 || bytes > end - at || ++records > MaxRecords) {
+        if (bytes < 6 || bytes > extent.end - at || ++records > MaxRecords) {
             Fail();
         }
         if (bytes >= 10) {
-            const QPointF value(qint16(file.U16(at + 8)), qint16(file.U16(at + 6)));
-            switch (function) {
-            case SetWindowOrg:
-                first(windowOrg, value, false);
-                break;
-            case SetWindowExt:
-                first(windowExt, value, true);
-                break;
-            case SetViewportOrg:
-                first(viewportOrg, value, false);
-                break;
-            case SetViewportExt:
-                first(viewportExt, value, true);
-                break;
-            default:
-                break;
-            }
+            mapping.Note(function, QPointF(qint16(file.U16(at + 8)), qint16(file.U16(at + 6))));
         }
         at += bytes;
         if (function == Eof) {
             break;
         }
     }
-    layout.recordsEnd = qsizetype(at);
+    return at;
+}
 
+// The picture's frame and size: a placeable file's bounding box, or else the first window,
+// or else a square of DefaultSide pixels.
+void SetFrame(const Record& file, bool placeable, const FirstMapping& mapping, Layout& layout) {
     double unitsPerInch = 96;
     if (placeable) {
         unitsPerInch = file.U16(14);
@@ -569,13 +592,15 @@ Layout CheckWmf(QByteArrayView data) {
     }
     if (placeable && !layout.frame.isNull()) {
         layout.size = HeaderSizeAt96Dpi(layout.frame.width(), layout.frame.height(), unitsPerInch);
-    } else if (windowExt) {
+    } else if (mapping.windowExt) {
         // Without a usable bounding box the window gives the size; the picture fills the
         // viewport the file chose for its window, or the window itself.
-        layout.size = SizeAt96Dpi(windowExt->x(), windowExt->y(), unitsPerInch);
-        layout.frame = viewportExt
-                           ? QRectF(viewportOrg.value_or(QPointF(0, 0)), QSizeF(viewportExt->x(), viewportExt->y()))
-                           : QRectF(windowOrg.value_or(QPointF(0, 0)), QSizeF(windowExt->x(), windowExt->y()));
+        const QPointF windowExt = *mapping.windowExt;
+        layout.size = SizeAt96Dpi(windowExt.x(), windowExt.y(), unitsPerInch);
+        layout.frame = mapping.viewportExt
+                           ? QRectF(mapping.viewportOrg.value_or(QPointF(0, 0)),
+                                    QSizeF(mapping.viewportExt->x(), mapping.viewportExt->y()))
+                           : QRectF(mapping.windowOrg.value_or(QPointF(0, 0)), QSizeF(windowExt.x(), windowExt.y()));
     }
     if (layout.frame.isNull()) {
         const double side = DefaultSide * unitsPerInch / 96;
@@ -583,6 +608,18 @@ Layout CheckWmf(QByteArrayView data) {
         layout.size = QSize(DefaultSide, DefaultSide);
     }
     layout.unitsPerMm = QPointF(unitsPerInch / 25.4, unitsPerInch / 25.4);
+}
+
+}  // namespace
+
+Layout CheckWmf(QByteArrayView data) {
+    const Record file(data);
+    const WmfExtent extent = CheckHeader(file);
+    FirstMapping mapping;
+    Layout layout;
+    layout.recordsBegin = extent.recordsBegin;
+    layout.recordsEnd = qsizetype(ScanRecords(file, extent, mapping));
+    SetFrame(file, extent.placeable, mapping, layout);
     return layout;
 }
 
