@@ -1,6 +1,9 @@
-// Start-up and shutdown: the command line, the window system and the data folder, the
-// application object, the six windows in their order, a player's settings and record when the
-// game is a player's, the message loop, and the end of the process with exit code 0.
+// Start-up and shutdown: the command line, what the game's units set up, the window system and
+// the data folder, the application object, the six windows in their order, a player's settings
+// and record when the game is a player's, the message loop, and the end of the process with
+// exit code 0.
+
+#include "units.h"
 
 #include "app/options.h"
 #include "app/player.h"
@@ -9,7 +12,7 @@
 #include "platform/core/application.h"
 #include "platform/core/startup.h"
 #include "platform/help/helpviewer.h"
-#include "platform/widgets/picturebox.h"
+#include "platform/pictures/builtin.h"
 #include "record/store.h"
 
 #include <QApplication>
@@ -27,7 +30,7 @@ int main(int argc, char* argv[]) {
         std::fputs((*problem + QLatin1Char('\n')).toUtf8().constData(), stderr);
         return 2;
     }
-    forms::InitializeUnits();
+    app::InitializeUnits();
 
     platform::PreferX11OnWayland();
     platform::StartNoSessionBus();

@@ -13,6 +13,8 @@
 #include "platform/core/guard.h"
 #include "platform/core/timer.h"
 #include "platform/help/helpviewer.h"
+#include "platform/pictures/builtin.h"
+#include "platform/pictures/glyph.h"
 #include "platform/sound/mediaplayer.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/fonts.h"

@@ -10,9 +10,6 @@
 #include "game/events.h"
 #include "game/rules.h"
 #include "platform/core/application.h"
-#include "platform/core/startup.h"
-#include "platform/pictures/jpeg.h"
-#include "platform/pictures/metafile/metafile.h"
 
 namespace forms {
 
@@ -25,12 +22,6 @@ void Destroy(T*& window) {
 }
 
 }  // namespace
-
-void InitializeUnits() {
-    platform::KeepNoSettings();
-    platform::RegisterStandardFormats();
-    platform::RegisterJpegFormats();
-}
 
 QStringList DataFiles() {
     QStringList files;

@@ -14,10 +14,6 @@ class Application;
 
 namespace forms {
 
-// What the game sets up before its first window: the picture formats, JPEG included, and no
-// settings of Qt's kept or read.
-void InitializeUnits();
-
 // Every file the game reads from its "bitmap" folder, as the game names them: the pictures of
 // the rules and the cues' sounds. A folder is the game's data when it holds one of them.
 QStringList DataFiles();

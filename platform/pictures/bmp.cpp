@@ -3,6 +3,7 @@
 #include "bitmapheader.h"
 #include "picture.h"
 #include "platform/core/bytes.h"
+#include "readers.h"
 #include "runlength.h"
 
 #include <QBuffer>

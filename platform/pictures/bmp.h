@@ -24,7 +24,4 @@ namespace platform {
 // leaves uncovered are colour 0.
 QImage DecodeBitmap(const QByteArray& data);
 
-// The bitmap format's reader for the picture registry.
-std::unique_ptr<Graphic> ReadBitmap(const QByteArray& data);
-
 }  // namespace platform

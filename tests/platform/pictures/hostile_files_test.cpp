@@ -3,11 +3,10 @@
 
 #include "files.h"
 
-#include "platform/pictures/bmp.h"
-#include "platform/pictures/icon.h"
+#include "platform/metafile/metafile.h"
 #include "platform/pictures/jpeg.h"
-#include "platform/pictures/metafile/metafile.h"
 #include "platform/pictures/picture.h"
+#include "platform/pictures/readers.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -15,10 +14,13 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
-// jpeglib.h uses FILE and size_t without including their header; jerror.h names its messages.
+// jpeglib.h uses FILE and size_t without including their header, so <cstdio> comes first;
+// jerror.h names its messages.
+// clang-format off
 #include <cstdio>
 #include <jpeglib.h>
 #include <jerror.h>
+// clang-format on
 
 #include <algorithm>
 #include <atomic>
@@ -119,6 +121,12 @@ const QRgb Blue = qRgb(0, 0, 255);
 const QRgb White = qRgb(255, 255, 255);
 const QRgb Black = qRgb(0, 0, 0);
 
+// The image a bitmap or an icon reader hands on.
+QImage Decoded(platform::GraphicReader read, const QByteArray& file) {
+    const std::unique_ptr<platform::Graphic> graphic = read(file);
+    return dynamic_cast<const platform::ImageGraphic&>(*graphic).Image();
+}
+
 QImage Drawn(const QImage& image) {
     QImage out(image.size(), QImage::Format_ARGB32);
     out.fill(Qt::magenta);
@@ -144,7 +152,7 @@ TEST(HostileBitmaps, IndicesBeyondTheColourTableDrawBlack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage image = platform::DecodeBitmap(Bitmap(4, 1, c.bits, Uncompressed, c.palette, c.row));
+        const QImage image = Decoded(platform::ReadBitmap, Bitmap(4, 1, c.bits, Uncompressed, c.palette, c.row));
         ASSERT_EQ(image.size(), QSize(4, 1));
         for (int x = 0; x < 4; ++x) {
             EXPECT_LT(image.pixelIndex(x, 0), image.colorCount()) << x;
@@ -181,7 +189,7 @@ TEST(HostileBitmaps, PixelsARunLengthStreamLeavesOutAreColourZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int bits = c.compression == Rle8 ? 8 : 4;
-        const QImage image = platform::DecodeBitmap(Bitmap(4, 3, bits, c.compression, palette, c.stream));
+        const QImage image = Decoded(platform::ReadBitmap, Bitmap(4, 3, bits, c.compression, palette, c.stream));
         ASSERT_EQ(image.size(), QSize(4, 3));
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 4; ++x) {
@@ -315,9 +323,9 @@ TEST(HostileHeaders, HugePicturesAreRefusedWithoutAllocating) {
         std::function<void(const QByteArray&)> load;
         std::string message;
     };
-    const auto bitmap = [](const QByteArray& file) { platform::DecodeBitmap(file); };
+    const auto bitmap = [](const QByteArray& file) { platform::ReadBitmap(file); };
     const auto jpeg = [](const QByteArray& file) { platform::ReadJpeg(file); };
-    const auto icon = [](const QByteArray& file) { platform::DecodeIcon(file); };
+    const auto icon = [](const QByteArray& file) { platform::ReadIcon(file); };
     const auto metafile = [](const QByteArray& file) { platform::ReadMetafile(file); };
     // 100000 pixels at 96 dots per inch are 2645834 hundredths of a millimetre, or 3125 units
     // at 3 units per inch.
@@ -345,10 +353,11 @@ TEST(HostileHeaders, BitmapsBeyondTheirPixelBoundAreRefused) {
         const qint64 rowBytes = (qint64{width} + 3) / 4 * 4;
         return Bitmap(width, height, 8, Uncompressed, {Red}, QByteArray(rowBytes * height, '\0'));
     };
-    EXPECT_EQ(Outcome([&] { platform::DecodeBitmap(blank(4096, 1025)); }), "Image bitmap incorrecte");
+    EXPECT_EQ(Outcome([&] { platform::ReadBitmap(blank(4096, 1025)); }), "Image bitmap incorrecte");
     const QByteArray largest = blank(4096, 1024);
     QImage image;
-    EXPECT_LT(LargestAllocationOf([&] { image = platform::DecodeBitmap(largest); }), 4 * Megabytes + 64 * Kilobytes);
+    EXPECT_LT(LargestAllocationOf([&] { image = Decoded(platform::ReadBitmap, largest); }),
+              4 * Megabytes + 64 * Kilobytes);
     EXPECT_EQ(image.size(), QSize(4096, 1024));
 }
 
@@ -494,8 +503,9 @@ TEST(HostileHeaders, BitmapFilesIconsAndMetafilesJudgeAHeaderAlike) {
         bmp += info + pixels;
         const QByteArray icon = SingleImageIcon(iconInfo + pixels + mask, f.width, f.bits);
 
-        const std::string bitmapOutcome = Outcome([&] { EXPECT_EQ(platform::DecodeBitmap(bmp).pixel(0, 0), Red); });
-        const std::string iconOutcome = Outcome([&] { EXPECT_EQ(platform::DecodeIcon(icon).pixel(0, 0), Red); });
+        const std::string bitmapOutcome =
+            Outcome([&] { EXPECT_EQ(Decoded(platform::ReadBitmap, bmp).pixel(0, 0), Red); });
+        const std::string iconOutcome = Outcome([&] { EXPECT_EQ(Decoded(platform::ReadIcon, icon).pixel(0, 0), Red); });
         QImage drawn(100, 100, QImage::Format_RGB32);
         drawn.fill(Qt::white);
         {

@@ -4,9 +4,6 @@
 
 #include "formats.h"
 #include "platform/core/bytes.h"
-#include "platform/pictures/bmp.h"
-#include "platform/pictures/icon.h"
-#include "platform/pictures/picture.h"
 #include "records.h"
 
 #include <algorithm>
@@ -79,16 +76,6 @@ std::unique_ptr<Graphic> ReadMetafile(const QByteArray& data) {
         return std::make_unique<Metafile>(data, Format::Emf, metafile::CheckEmf(data));
     }
     return std::make_unique<Metafile>(data, Format::Wmf, metafile::CheckWmf(data));
-}
-
-void RegisterStandardFormats() {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    RegisterFileFormat(QStringLiteral("wmf"), QStringLiteral("MétaFichiers"), &ReadMetafile);
-    RegisterFileFormat(QStringLiteral("emf"), QStringLiteral("MétaFichiers évolués"), &ReadMetafile);
-    RegisterFileFormat(QStringLiteral("ico"), QStringLiteral("Icônes"), &ReadIcon);
-    RegisterFileFormat(QStringLiteral("bmp"), QStringLiteral("Bitmaps"), &ReadBitmap);
 }
 
 }  // namespace platform

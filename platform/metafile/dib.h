@@ -19,8 +19,8 @@ struct Dib {
 };
 
 // info holds the header, the colour masks and the colour table; bits the pixels. Returns
-// nothing for a header the bitmap header's reader refuses (bitmapheader.h), a bitmap of more
-// than MaxBitmapPixels, or info shorter than its colour table. An uncompressed bitmap whose
+// nothing for a header the bitmap header's reader refuses (platform/pictures/bitmapheader.h), a
+// bitmap of more than MaxBitmapPixels, or info shorter than its colour table. An uncompressed bitmap whose
 // bits are shorter than its rows is refused too, so the pixels allocated never exceed what the
 // file pays for (except for run-length encoding, bounded by MaxBitmapPixels).
 std::optional<Dib> DecodeDib(QByteArrayView info, QByteArrayView bits, DibColors colors);

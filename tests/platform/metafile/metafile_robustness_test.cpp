@@ -3,7 +3,7 @@
 
 #include "metafile_builder.h"
 
-#include "platform/pictures/metafile/metafile.h"
+#include "platform/metafile/metafile.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "metafile_builder.h"
 
-#include "platform/pictures/metafile/metafile.h"
+#include "platform/metafile/metafile.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 // The two metafile formats: checking a file's structure when it is read, and playing its
 // records onto a painter. Only the metafile picture uses this.
 
-#include "platform/pictures/metafile/metafile.h"
+#include "platform/metafile/metafile.h"
 
 #include <QByteArrayView>
 #include <QPainter>

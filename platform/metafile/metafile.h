@@ -25,10 +25,4 @@ inline constexpr int MaxPictureSide = 16384;
 // first window extent, an EMF's frame (in hundredths of a millimetre), each at 96 dots per inch.
 std::unique_ptr<Graphic> ReadMetafile(const QByteArray& data);
 
-// Registers the picture formats every program has before its own: "wmf" ("MétaFichiers") and
-// "emf" ("MétaFichiers évolués"), played here, then "ico" ("Icônes") and "bmp" ("Bitmaps").
-// The program calls it once at start-up, before it registers formats of its own; later calls
-// do nothing.
-void RegisterStandardFormats();
-
 }  // namespace platform
