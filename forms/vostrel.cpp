@@ -7,6 +7,7 @@
 #include "msg.h"
 #include "param.h"
 
+#include "game/events.h"
 #include "platform/core/accessible.h"
 #include "platform/core/application.h"
 #include "platform/core/guard.h"
@@ -275,6 +276,7 @@ void TForm1::Sonactiv1Click() {
         game::SoundOn = true;
         Sonactiv1->setText(QStringLiteral("Son actif"));
     }
+    game::TellSoundSwitched();
 }
 
 const char* TForm1::CueFile(game::Cue cue) {

@@ -7,6 +7,7 @@
 #include "param.h"
 #include "vostrel.h"
 
+#include "game/events.h"
 #include "game/rules.h"
 #include "platform/core/application.h"
 
@@ -37,6 +38,12 @@ void CreateWindows(platform::Application& application) {
     application.CreateForm(Form5);
     application.CreateForm(Form6);
     application.CreateForm(Form7);
+}
+
+void ApplySettings(const game::Settings& settings) {
+    Form3->ShowSettings(settings);
+    Form3->ApplySettings();
+    if (game::SoundOn != settings.soundOn) Form1->Sonactiv1Click();
 }
 
 void DestroyWindows() {

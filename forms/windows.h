@@ -4,6 +4,10 @@
 
 #include <QStringList>
 
+namespace game {
+struct Settings;
+}  // namespace game
+
 namespace platform {
 class Application;
 }  // namespace platform
@@ -17,6 +21,11 @@ QStringList DataFiles();
 // Creates Form1, Form2, Form3, Form5, Form6 and Form7, in this order, hidden; each creation
 // handler runs inside it.
 void CreateWindows(platform::Application& application);
+
+// A player's settings in force before the first game, as if a parent had set them in the
+// settings dialog and pressed "OK" (the dialog's controls show them), and the sound as the sound
+// command leaves it. Call between CreateWindows and the first game.
+void ApplySettings(const game::Settings& settings);
 
 // Destroys the windows that exist, Form7 first and Form1 last, and clears their references.
 // The main window's media player cuts a cue still sounding as it goes.
