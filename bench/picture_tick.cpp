@@ -1,6 +1,6 @@
 // The cost of one picture tick: read a 255 x 319 frame file, decode it and draw it.
 
-#include "platform/pictures/metafile/metafile.h"
+#include "app/units.h"
 #include "platform/pictures/picture.h"
 
 #include <QApplication>
@@ -13,7 +13,7 @@
 namespace {
 
 void PictureTick(benchmark::State& state) {
-    platform::RegisterStandardFormats();
+    app::InitializeUnits();
     QTemporaryDir folder;
     QImage frame(255, 319, QImage::Format_RGB888);
     for (int y = 0; y < frame.height(); ++y)

@@ -3,6 +3,7 @@
 #include "data/embedded.h"
 #include "game/state.h"
 #include "platform/core/guard.h"
+#include "platform/pictures/builtin.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/fonts.h"
 #include "platform/widgets/picturebox.h"

@@ -4,6 +4,7 @@
 #include "game/state.h"
 #include "platform/core/guard.h"
 #include "platform/core/timer.h"
+#include "platform/pictures/builtin.h"
 #include "platform/widgets/picturebox.h"
 
 #include <QImage>

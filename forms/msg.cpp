@@ -30,6 +30,9 @@ TForm2::TForm2()
     QWidget::setTabOrder(Button1, Button2);
     // A question to answer before anything else: an alert, read whole when it comes up.
     SetAccessibleRole(QAccessible::AlertMessage);
+    // Both buttons answer the question: Escape, pressed by accident, must not end the game's
+    // flow as the close box does.
+    SetEscapeCloses(false);
 
     platform::Wire(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
     platform::Wire(Button2, &QPushButton::clicked, this, &TForm2::Button2Click);

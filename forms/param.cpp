@@ -89,6 +89,28 @@ void TForm3::UpdateRadioTabStops() {
 }
 
 void TForm3::Button1Click() {
+    ApplySettings();
+    game::TellSettingsApplied();
+    Close();
+    // The main window was hidden; shown again while this dialog is still the focused window,
+    // it is activated, and that starts the new game right here.
+    Form1->Show();
+}
+
+void TForm3::ShowSettings(const game::Settings& settings) {
+    const auto number = [](std::int32_t value) { return QString::fromStdString(game::FormatInteger(value)); };
+    if (QAbstractButton* operation = operations->button(settings.operation)) operation->setChecked(true);
+    Edit1->setText(number(settings.maxNumber));
+    Edit4->setText(number(settings.maxErrors));
+    Edit5->setText(number(settings.operationsToWin));
+    CheckBox3->setChecked(settings.constantOn);
+    // A constant never chosen leaves its edit empty, as in a fresh dialog.
+    Edit6->setText(settings.constantOn || settings.constantValue != 0 ? number(settings.constantValue) : QString());
+    CheckBox1->setChecked(settings.clockOn);
+    Edit3->setText(number(settings.timeLimit));
+}
+
+void TForm3::ApplySettings() {
     if (RadioButton1->isChecked()) game::Operation = game::Addition;
     if (RadioButton2->isChecked()) game::Operation = game::Subtraction;
     if (RadioButton3->isChecked()) game::Operation = game::Multiplication;
@@ -114,11 +136,6 @@ void TForm3::Button1Click() {
             game::ClockOn = false;
         }
     }
-
-    Close();
-    // The main window was hidden; shown again while this dialog is still the focused window,
-    // it is activated, and that starts the new game right here.
-    Form1->Show();
 }
 
 void TForm3::closeEvent(QCloseEvent* event) {

@@ -3,8 +3,10 @@
 // allowed, the answers that win, an optional fixed first operand and the optional countdown.
 // Opened modally with the main window hidden; "OK" stores what the controls hold and brings the
 // main window back, which starts a new game under the new settings. The controls are never
-// filled from the game: they keep what the player left in them.
+// filled from the game: they keep what the player left in them, or a player's settings put in
+// them at start-up.
 
+#include "game/events.h"
 #include "platform/core/form.h"
 
 class QButtonGroup;
@@ -45,6 +47,12 @@ public:
     // with the conversion error, the dialog staying open. Then ends the dialog and shows the
     // main window.
     void Button1Click();
+
+    // Fills the controls with these settings, as a parent would.
+    void ShowSettings(const game::Settings& settings);
+    // "OK"'s storing of the settings, without its closing: the conversion error stops it at an
+    // edit that does not hold a number.
+    void ApplySettings();
 
 protected:
     // The close box applies nothing but still brings the main window back.

@@ -7,11 +7,14 @@
 #include "msg.h"
 #include "param.h"
 
+#include "game/events.h"
 #include "platform/core/accessible.h"
 #include "platform/core/application.h"
 #include "platform/core/guard.h"
 #include "platform/core/timer.h"
 #include "platform/help/helpviewer.h"
+#include "platform/pictures/builtin.h"
+#include "platform/pictures/glyph.h"
 #include "platform/sound/mediaplayer.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/fonts.h"
@@ -255,7 +258,10 @@ void TForm1::Quitter1Click() {
 }
 
 void TForm1::Aide1Click() {
-    platform::HelpViewer::ShowContents(QStringLiteral("vostrel.hlp"));
+    // The clock runs on while the help is read: the help opens beside this window, and never
+    // hides the problem, the answer or the clock.
+    platform::HelpViewer::ShowContents(QStringLiteral("vostrel.hlp"),
+                                       {this, {Edit1, Label1, edit2, Label2, edit3, edit4}});
 }
 
 void TForm1::Quitter2Click() {
@@ -270,6 +276,7 @@ void TForm1::Sonactiv1Click() {
         game::SoundOn = true;
         Sonactiv1->setText(QStringLiteral("Son actif"));
     }
+    game::TellSoundSwitched();
 }
 
 const char* TForm1::CueFile(game::Cue cue) {

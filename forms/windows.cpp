@@ -7,9 +7,9 @@
 #include "param.h"
 #include "vostrel.h"
 
+#include "game/events.h"
+#include "game/rules.h"
 #include "platform/core/application.h"
-#include "platform/pictures/jpeg.h"
-#include "platform/pictures/metafile/metafile.h"
 
 namespace forms {
 
@@ -23,9 +23,12 @@ void Destroy(T*& window) {
 
 }  // namespace
 
-void InitializeUnits() {
-    platform::RegisterStandardFormats();
-    platform::RegisterJpegFormats();
+QStringList DataFiles() {
+    QStringList files;
+    for (const std::string& name : game::PictureFiles()) files << QString::fromStdString(name);
+    for (const game::Cue cue : {game::Cue::Step, game::Cue::Win, game::Cue::Wrong, game::Cue::Loss})
+        files << QString::fromUtf8(TForm1::CueFile(cue));
+    return files;
 }
 
 void CreateWindows(platform::Application& application) {
@@ -35,6 +38,12 @@ void CreateWindows(platform::Application& application) {
     application.CreateForm(Form5);
     application.CreateForm(Form6);
     application.CreateForm(Form7);
+}
+
+void ApplySettings(const game::Settings& settings) {
+    Form3->ShowSettings(settings);
+    Form3->ApplySettings();
+    if (game::SoundOn != settings.soundOn) Form1->Sonactiv1Click();
 }
 
 void DestroyWindows() {

@@ -4,7 +4,8 @@
 
 #include "support.h"
 
-#include "platform/pictures/bmp.h"
+#include "platform/pictures/bitmapheader.h"
+#include "platform/pictures/readers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::CheckDecodedImage("bmp", {"Image bitmap incorrecte", "Erreur de lecture du flux"}, platform::MaxBitmapSide,
-                            platform::DecodeBitmap, fuzz::Bytes(data, size));
+                            platform::ReadBitmap, fuzz::Bytes(data, size));
     return 0;
 }

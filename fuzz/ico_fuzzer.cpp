@@ -4,7 +4,7 @@
 
 #include "support.h"
 
-#include "platform/pictures/icon.h"
+#include "platform/pictures/readers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +23,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::CheckDecodedImage("ico", {"Image icône incorrecte", "Erreur de lecture du flux"}, MaxIconSide,
-                            platform::DecodeIcon, fuzz::Bytes(data, size));
+                            platform::ReadIcon, fuzz::Bytes(data, size));
     return 0;
 }

@@ -5,7 +5,7 @@
 
 #include "support.h"
 
-#include "platform/pictures/metafile/metafile.h"
+#include "platform/metafile/metafile.h"
 
 #include <cstddef>
 #include <cstdint>

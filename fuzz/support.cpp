@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VOSTREL_FUZZ_ASAN 1
@@ -193,10 +194,16 @@ QImage Render(const platform::Graphic& graphic, int width, int height) {
 }
 
 void CheckDecodedImage(const char* target, std::initializer_list<const char*> messages, int maxSide,
-                       const std::function<QImage(const QByteArray&)>& decode, const QByteArray& bytes) {
+                       platform::GraphicReader read, const QByteArray& bytes) {
+    const auto decode = [&] {
+        const std::unique_ptr<platform::Graphic> graphic = read(bytes);
+        const auto* image = dynamic_cast<const platform::ImageGraphic*>(graphic.get());
+        if (!image) Fail(target, QStringLiteral("the reader handed on no decoded image"));
+        return image->Image();
+    };
     const auto decodeInto = [&](unsigned char fill) {
         std::optional<QImage> image;
-        WithFreshMemory(fill, [&] { image = Read<QImage>(target, messages, [&] { return decode(bytes); }); });
+        WithFreshMemory(fill, [&] { image = Read<QImage>(target, messages, decode); });
         return image;
     };
     const std::optional<QImage> first = decodeInto(0x00);

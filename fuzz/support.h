@@ -7,6 +7,7 @@
 // replay as a failed test.
 
 #include "platform/pictures/graphic.h"
+#include "platform/pictures/picture.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -65,7 +66,7 @@ void ExpectIndicesInTable(const char* target, const QImage& image);
 // messages, or both accepted as the same picture of at most maxSide a side with every colour
 // index inside its table, which is then drawn at every size of DrawSizes.
 void CheckDecodedImage(const char* target, std::initializer_list<const char*> messages, int maxSide,
-                       const std::function<QImage(const QByteArray&)>& decode, const QByteArray& bytes);
+                       platform::GraphicReader read, const QByteArray& bytes);
 
 // The sizes a picture is drawn at: the reward window's, and two tiny ones.
 inline constexpr int DrawSizes[3][2] = {{474, 305}, {1, 1}, {6, 4}};

@@ -1,4 +1,5 @@
 #include "rules.h"
+#include "telling.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void ClockTick(MainWindow& window) {
         FrameIndex = 1;
         FrameEnd = LossEnd;
         window.LoadGlyph(GlyphLost);
+        TellGameEnded(Ending::LostOnTime);
         window.ShowPlayAgain();
     }
 }

@@ -1,4 +1,5 @@
 #include "rules.h"
+#include "telling.h"
 
 namespace game {
 
@@ -27,6 +28,7 @@ void WinOutcome(MainWindow& window) {
         ClockWasOn = false;
     }
     window.ShowReward();
+    TellGameEnded(Ending::Won);
     window.ShowPlayAgain();
 }
 
@@ -41,17 +43,13 @@ void LossOutcome(MainWindow& window) {
     FrameIndex = 1;
     FrameEnd = LossEnd;
     window.LoadGlyph(GlyphLost);
+    TellGameEnded(Ending::LostOnErrors);
     window.ShowPlayAgain();
 }
 
-}  // namespace
-
-void JudgeAnswer(MainWindow& window) {
-    Answer = ParseInteger(window.Text(Box::edit3));
-    window.SetText(Box::edit3, "");
-
-    // Only the settings dialog's three radio buttons ever set Operation; for any other value
-    // no operand would be read and the expected result would stay 0.
+// The result of the problem in Edit1 and edit2. Only the settings dialog's three radio buttons
+// ever set Operation; for any other value no operand is read and the result is 0.
+std::int32_t ExpectedResult(MainWindow& window) {
     std::int32_t expected = 0;
     if (Operation >= Addition && Operation <= Multiplication) {
         const std::int32_t first = ParseInteger(window.Text(Box::Edit1));
@@ -60,6 +58,22 @@ void JudgeAnswer(MainWindow& window) {
         if (Operation == Subtraction) expected = WrapSub(first, second);
         if (Operation == Multiplication) expected = WrapMul(first, second);
     }
+    return expected;
+}
+
+}  // namespace
+
+void JudgeAnswer(MainWindow& window) {
+    const std::string typed = window.Text(Box::edit3);
+    // Told before the conversion error ends the handler.
+    if (!TryParseInteger(typed)) TellAnswerJudged(typed, Outcome::NotANumber);
+    Answer = ParseInteger(typed);
+    window.SetText(Box::edit3, "");
+
+    const std::int32_t expected = ExpectedResult(window);
+    // Right is the arithmetic: an answer can be right and still count as a mistake, when no
+    // error at all is allowed.
+    TellAnswerJudged(typed, expected == Answer ? Outcome::Right : Outcome::Wrong);
 
     if (expected == Answer && ErrorCount < MaxErrors) {
         if (CorrectCount < WrapSub(OperationsToWin, 1)) {

@@ -21,10 +21,16 @@ int HexDigit(char c) {
 }  // namespace
 
 std::int32_t ParseInteger(std::string_view text) {
+    const std::optional<std::int32_t> value = TryParseInteger(text);
+    if (!value) throw ConversionError(text);
+    return *value;
+}
+
+std::optional<std::int32_t> TryParseInteger(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     const std::string_view rest = text.substr(i);
-    if (rest.empty()) throw ConversionError(text);
+    if (rest.empty()) return std::nullopt;
 
     std::size_t digitsAt = 0;
     bool hex = false;
@@ -38,13 +44,13 @@ std::int32_t ParseInteger(std::string_view text) {
 
     if (hex) {
         const std::string_view digits = rest.substr(digitsAt);
-        if (digits.empty()) throw ConversionError(text);
+        if (digits.empty()) return std::nullopt;
         std::uint64_t value = 0;
         for (char c : digits) {
             const int d = HexDigit(c);
-            if (d < 0) throw ConversionError(text);
+            if (d < 0) return std::nullopt;
             value = value * 16 + static_cast<std::uint64_t>(d);
-            if (value > 0xFFFFFFFFu) throw ConversionError(text);
+            if (value > 0xFFFFFFFFu) return std::nullopt;
         }
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
     }
@@ -56,13 +62,13 @@ std::int32_t ParseInteger(std::string_view text) {
         at = 1;
     }
     const std::string_view digits = rest.substr(at);
-    if (digits.empty()) throw ConversionError(text);
+    if (digits.empty()) return std::nullopt;
     const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
     std::uint64_t value = 0;
     for (char c : digits) {
-        if (c < '0' || c > '9') throw ConversionError(text);
+        if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
-        if (value > limit) throw ConversionError(text);
+        if (value > limit) return std::nullopt;
     }
     const auto bits = static_cast<std::uint32_t>(value);
     return static_cast<std::int32_t>(negative ? 0u - bits : bits);

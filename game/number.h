@@ -2,6 +2,7 @@
 // Numbers as the game shows and reads them.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,5 +23,8 @@ std::string FormatInteger(std::int32_t value);
 // 32 bits of hexadecimal digits, taken as two's complement. Nothing may follow the digits.
 // Anything else throws ConversionError quoting the whole text unchanged.
 std::int32_t ParseInteger(std::string_view text);
+
+// The same reading, with no value for a text that is not a number.
+std::optional<std::int32_t> TryParseInteger(std::string_view text);
 
 }  // namespace game

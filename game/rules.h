@@ -8,6 +8,10 @@
 #include "game/state.h"
 #include "game/window.h"
 
+#include <array>
+#include <string>
+#include <vector>
+
 namespace game {
 
 // Starts a fresh game: the main window's activation. Resets the counters, fills the frame
@@ -41,6 +45,7 @@ void RestoreClockForNextGame();
 
 // The names of the frame table at game start and the loss frames of slots 1 to 6.
 const FrameTable& GameStartFrames();
+const std::array<std::string, 6>& LossFrames();
 void PutLossFrames();
 
 // FrameEnd values of the sequence kinds.
@@ -54,5 +59,9 @@ inline constexpr std::int32_t RestartEnd = 2;
 inline const std::string GlyphPlaying = "bitmap\\btn1.bmp";
 inline const std::string GlyphLost = "bitmap\\btn2.bmp";
 inline const std::string FirstFrame = "bitmap\\vostrel1.bmp";
+
+// Every picture the rules load, each name once: the frames, the loss frames, the glyphs and
+// the default reward picture.
+std::vector<std::string> PictureFiles();
 
 }  // namespace game

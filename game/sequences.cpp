@@ -1,5 +1,7 @@
 #include "rules.h"
 
+#include <algorithm>
+
 namespace game {
 
 const FrameTable& GameStartFrames() {
@@ -17,12 +19,27 @@ const FrameTable& GameStartFrames() {
     return frames;
 }
 
-void PutLossFrames() {
-    static const char* const loss[6] = {
+const std::array<std::string, 6>& LossFrames() {
+    static const std::array<std::string, 6> loss = {
         "bitmap\\vostrel1.bmp",   "bitmap\\vostrel100.bmp", "bitmap\\vostrel101.bmp",
         "bitmap\\vostrel102.bmp", "bitmap\\vostrel103.bmp", "bitmap\\vostrel104.bmp",
     };
-    for (std::int32_t slot = 1; slot <= 6; ++slot) FrameSlot(slot) = loss[slot - 1];
+    return loss;
+}
+
+void PutLossFrames() {
+    for (std::int32_t slot = 1; slot <= 6; ++slot) FrameSlot(slot) = LossFrames()[slot - 1];
+}
+
+std::vector<std::string> PictureFiles() {
+    std::vector<std::string> files;
+    const auto add = [&files](const std::string& name) {
+        if (std::find(files.begin(), files.end(), name) == files.end()) files.push_back(name);
+    };
+    for (const std::string& name : GameStartFrames()) add(name);
+    for (const std::string& name : LossFrames()) add(name);
+    for (const std::string& name : {GlyphPlaying, GlyphLost, DefaultRewardPicture}) add(name);
+    return files;
 }
 
 namespace {

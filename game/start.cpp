@@ -1,4 +1,5 @@
 #include "rules.h"
+#include "telling.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void StartGame(MainWindow& window) {
     FrameIndex = 1;
     window.LoadPicture(FirstFrame);
     SeedRandom();
+    TellGameStarted();
     NewProblem(window);
     window.SetText(Box::Edit5, FormatInteger(CorrectCount));
     window.SetText(Box::Edit6, FormatInteger(OperationsToWin));
@@ -28,13 +30,20 @@ void StartGame(MainWindow& window) {
 }
 
 void NewProblem(MainWindow& window) {
-    window.SetText(Box::Edit1, FormatInteger(RandomBelow(MaxNumber)));
-    if (ConstantOn == 1) window.SetText(Box::Edit1, FormatInteger(ConstantValue));
-    window.SetText(Box::edit2, FormatInteger(RandomBelow(MaxNumber)));
-    if (Operation == Subtraction) {
-        const std::int32_t first = ParseInteger(window.Text(Box::Edit1));
-        window.SetText(Box::edit2, FormatInteger(RandomBelow(first)));
+    std::int32_t first = RandomBelow(MaxNumber);
+    window.SetText(Box::Edit1, FormatInteger(first));
+    if (ConstantOn == 1) {
+        first = ConstantValue;
+        window.SetText(Box::Edit1, FormatInteger(first));
     }
+    std::int32_t second = RandomBelow(MaxNumber);
+    window.SetText(Box::edit2, FormatInteger(second));
+    if (Operation == Subtraction) {
+        first = ParseInteger(window.Text(Box::Edit1));
+        second = RandomBelow(first);
+        window.SetText(Box::edit2, FormatInteger(second));
+    }
+    TellProblemShown(first, second);
 }
 
 void ResetForNextGame() {

@@ -2,6 +2,7 @@
 
 #include "number.h"
 #include "random.h"
+#include "telling.h"
 #include "window.h"
 
 namespace game {
@@ -45,7 +46,7 @@ void FormCreate(MainWindow& window) {
     SoundOn = true;
     ClockWasOn = false;
     TimeLimit = 1000;
-    RewardPicture = "bitmap\\wolf.jpg";
+    RewardPicture = DefaultRewardPicture;
 }
 
 void ResetProcessState() {
@@ -56,6 +57,7 @@ void ResetProcessState() {
     RewardPicture.clear();
     Frames = FrameTable{};
     RandomSeed = 0;
+    ResetEventState();
 }
 
 }  // namespace game

@@ -39,6 +39,8 @@ extern bool ClockWasOn;
 extern bool SoundOn;
 extern bool ClockRunning;
 extern std::string RewardPicture;
+// The reward picture until the player chooses another.
+inline const std::string DefaultRewardPicture = "bitmap\\wolf.jpg";
 extern FrameTable Frames;
 
 // The file name in slot `slot` (1 to 18) of the frame table.

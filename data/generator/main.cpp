@@ -15,11 +15,12 @@
 
 #include "badges.h"
 #include "files.h"
-#include "fnv1a.h"
 #include "frames.h"
 #include "palette.h"
 #include "reward.h"
 #include "sounds.h"
+
+#include "platform/fnv1a/fnv1a.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -27,11 +28,9 @@
 #include <QImage>
 #include <QString>
 
-#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <functional>
-#include <span>
 
 namespace {
 
@@ -53,20 +52,15 @@ QString Twin(const QString& path) {
     return file.path() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral("@2x.") + file.suffix();
 }
 
-std::uint32_t Mark(const QByteArray& bytes) {
-    return datagen::Fnv1a(
-        std::span(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
-}
-
 void WriteBmpAndTwin(const Render& render, const QString& path) {
     const QByteArray ordinary = datagen::WriteBmp(render(1), path);
-    datagen::WriteBmp(render(2), Twin(path), Mark(ordinary));
+    datagen::WriteBmp(render(2), Twin(path), platform::Fnv1a(ordinary));
 }
 
 void WriteJpegAndTwin(const Render& render, const QString& path, int quality) {
     const QByteArray ordinary = datagen::WriteJpeg(render(1), path, quality);
-    const QByteArray comment =
-        QByteArrayLiteral("vostrel-1x-fnv1a=") + QByteArray::number(Mark(ordinary), 16).rightJustified(8, '0');
+    const QByteArray comment = QByteArrayLiteral("vostrel-1x-fnv1a=") +
+                               QByteArray::number(platform::Fnv1a(ordinary), 16).rightJustified(8, '0');
     datagen::WriteJpeg(render(2), Twin(path), quality, comment);
 }
 

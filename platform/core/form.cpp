@@ -154,7 +154,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event) {
 
 void Form::keyPressEvent(QKeyEvent* event) {
     if (frame == Frame::Dialog && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        close();
+        if (escapeCloses) close();
         return;
     }
     QWidget::keyPressEvent(event);

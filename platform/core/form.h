@@ -83,11 +83,15 @@ public:
     QAccessible::Role AccessibleRole() const { return accessibleRole; }
     void SetAccessibleRole(QAccessible::Role role) { accessibleRole = role; }
 
+    // Escape closes a dialog as its close box does, unless every one of its buttons is an
+    // answer and none cancels: there a stray Escape does nothing.
+    void SetEscapeCloses(bool value) { escapeCloses = value; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // The client area keeps its designed size; the window only shows more or less of it.
     void resizeEvent(QResizeEvent* event) override;
-    // In a dialog, Escape does what the close box does.
+    // In a dialog, Escape does what the close box does (see SetEscapeCloses).
     void keyPressEvent(QKeyEvent* event) override;
     // Enter and Escape on the menu bar reached with F10.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -122,6 +126,7 @@ private:
     QEventLoop* modalLoop = nullptr;
     ModalResult modalResult = ModalResult::None;
     bool blocked = false;
+    bool escapeCloses = true;
     QAccessible::Role accessibleRole;
 };
 

@@ -78,10 +78,6 @@ QString ErrorBoxText(const QString& message) {
     return message;
 }
 
-bool ErrorBoxOpen() {
-    return errorBoxOpen;
-}
-
 void ShowError(const QString& message) {
     Show(nullptr, message);
 }

@@ -28,7 +28,4 @@ void ShowError(const QString& message);
 // The text the error box shows for a message.
 QString ErrorBoxText(const QString& message);
 
-// True while an error box is open.
-bool ErrorBoxOpen();
-
 }  // namespace platform

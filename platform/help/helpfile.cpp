@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -34,6 +36,43 @@ bool IsTopicName(const QString& name) {
     });
 }
 
+// Why a help text cannot be read, in French, for the viewer's message; nothing when it can.
+using Problem = std::optional<QString>;
+
+QString AtLine(qsizetype line, const QString& what) {
+    return QStringLiteral("ligne %1, %2").arg(line).arg(what);
+}
+
+// ---- Decoding: the bytes into lines ----
+
+// The text's lines, without a byte order mark or the CR of a CR LF, after checking that the
+// bytes are a help text of this game at all.
+Problem DecodeLines(const QByteArray& bytes, QStringList& lines) {
+    if (bytes.size() > MaxHelpFileBytes) {
+        return QStringLiteral("le fichier est trop grand");
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        return QStringLiteral("le texte n'est pas en UTF-8");
+    }
+    if (text.startsWith(QChar(0xFEFF))) {
+        text.remove(0, 1);
+    }
+    lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r'))) {
+            line.chop(1);
+        }
+    }
+    if (lines.first().trimmed() != Signature) {
+        return QStringLiteral("la première ligne n'est pas « %1 »").arg(Signature);
+    }
+    return std::nullopt;
+}
+
+// ---- Directives: the lines into topics ----
+
 struct TopicDraft {
     HelpTopic topic;
     QStringList bodyLines;
@@ -41,16 +80,91 @@ struct TopicDraft {
     bool hasTitle = false;
 };
 
-HelpBook Unreadable(const QString& detail) {
-    HelpBook book;
-    book.status = HelpFileStatus::Unreadable;
-    book.detail = detail;
-    return book;
+struct Drafts {
+    QList<TopicDraft> topics;
+    QHash<QString, qsizetype> names;
+};
+
+Problem StartTopic(Drafts& drafts, const QString& name, qsizetype lineNumber) {
+    if (!IsTopicName(name)) {
+        return AtLine(lineNumber, QStringLiteral("nom de sujet incorrect"));
+    }
+    if (drafts.names.contains(name)) {
+        return AtLine(lineNumber, QStringLiteral("le sujet « %1 » existe déjà").arg(name));
+    }
+    if (drafts.topics.size() >= MaxTopics) {
+        return AtLine(lineNumber, QStringLiteral("trop de sujets"));
+    }
+    drafts.names.insert(name, drafts.topics.size());
+    TopicDraft draft;
+    draft.topic.id = name;
+    draft.line = lineNumber;
+    drafts.topics.append(std::move(draft));
+    return std::nullopt;
 }
 
-QString AtLine(qsizetype line, const QString& what) {
-    return QStringLiteral("ligne %1, %2").arg(line).arg(what);
+Problem SetTitle(TopicDraft& draft, const QString& title, qsizetype lineNumber) {
+    if (draft.hasTitle) {
+        return AtLine(lineNumber, QStringLiteral("titre en double"));
+    }
+    if (title.isEmpty() || title.size() > MaxTitleLength) {
+        return AtLine(lineNumber, QStringLiteral("titre incorrect"));
+    }
+    draft.topic.title = title;
+    draft.hasTitle = true;
+    return std::nullopt;
 }
+
+Problem AddKeywords(TopicDraft& draft, const QString& list, qsizetype lineNumber) {
+    const QStringList keywords = list.split(QLatin1Char(';'));
+    for (const QString& raw : keywords) {
+        const QString keyword = raw.trimmed();
+        if (keyword.isEmpty()) {
+            continue;
+        }
+        if (keyword.size() > MaxKeywordLength || draft.topic.keywords.size() >= MaxKeywordsPerTopic) {
+            return AtLine(lineNumber, QStringLiteral("mot-clé incorrect"));
+        }
+        draft.topic.keywords.append(keyword);
+    }
+    return std::nullopt;
+}
+
+// A line that begins with "@" (and not "@@"): a topic, its title or its keywords.
+Problem ReadDirective(Drafts& drafts, const QString& line, qsizetype lineNumber) {
+    const qsizetype space = line.indexOf(QLatin1Char(' '));
+    const QString directive = space < 0 ? line : line.left(space);
+    const QString argument = space < 0 ? QString() : line.mid(space + 1).trimmed();
+    if (directive == QStringLiteral("@sujet")) {
+        return StartTopic(drafts, argument, lineNumber);
+    }
+    if (directive != QStringLiteral("@titre") && directive != QStringLiteral("@index")) {
+        return AtLine(lineNumber, QStringLiteral("directive inconnue « %1 »").arg(directive.left(40)));
+    }
+    if (drafts.topics.isEmpty()) {
+        return AtLine(lineNumber, QStringLiteral("%1 avant le premier sujet").arg(directive));
+    }
+    TopicDraft& draft = drafts.topics.last();
+    if (directive == QStringLiteral("@titre")) {
+        return SetTitle(draft, argument, lineNumber);
+    }
+    return AddKeywords(draft, argument, lineNumber);
+}
+
+// One line after the signature: a directive, or a line of the current topic's body (text
+// before the first topic is ignored).
+Problem ReadLine(Drafts& drafts, const QString& line, qsizetype lineNumber) {
+    const bool escaped = line.startsWith(QStringLiteral("@@"));
+    if (!escaped && line.startsWith(QLatin1Char('@'))) {
+        return ReadDirective(drafts, line, lineNumber);
+    }
+    if (!drafts.topics.isEmpty()) {
+        drafts.topics.last().bodyLines.append(escaped ? line.mid(1) : line);
+    }
+    return std::nullopt;
+}
+
+// ---- Assembling: the topics into the book ----
 
 // Closes a topic: its body without blank lines at either end.
 QString JoinedBody(QStringList lines) {
@@ -63,99 +177,15 @@ QString JoinedBody(QStringList lines) {
     return lines.join(QLatin1Char('\n'));
 }
 
-}  // namespace
+HelpBook Unreadable(const QString& detail) {
+    HelpBook book;
+    book.status = HelpFileStatus::Unreadable;
+    book.detail = detail;
+    return book;
+}
 
-HelpBook ParseHelpText(const QByteArray& bytes) {
-    if (bytes.size() > MaxHelpFileBytes) {
-        return Unreadable(QStringLiteral("le fichier est trop grand"));
-    }
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        return Unreadable(QStringLiteral("le texte n'est pas en UTF-8"));
-    }
-    if (text.startsWith(QChar(0xFEFF))) {
-        text.remove(0, 1);
-    }
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.endsWith(QLatin1Char('\r'))) {
-            line.chop(1);
-        }
-    }
-    if (lines.first().trimmed() != Signature) {
-        return Unreadable(QStringLiteral("la première ligne n'est pas « %1 »").arg(Signature));
-    }
-
-    QList<TopicDraft> drafts;
-    QHash<QString, qsizetype> names;
-    for (qsizetype n = 1; n < lines.size(); ++n) {
-        const QString& line = lines[n];
-        const qsizetype lineNumber = n + 1;
-        if (line.startsWith(QStringLiteral("@@"))) {
-            if (!drafts.isEmpty()) {
-                drafts.last().bodyLines.append(line.mid(1));
-            }
-            continue;
-        }
-        if (!line.startsWith(QLatin1Char('@'))) {
-            if (!drafts.isEmpty()) {
-                drafts.last().bodyLines.append(line);
-            }
-            continue;
-        }
-
-        const qsizetype space = line.indexOf(QLatin1Char(' '));
-        const QString directive = space < 0 ? line : line.left(space);
-        const QString argument = space < 0 ? QString() : line.mid(space + 1).trimmed();
-        if (directive == QStringLiteral("@sujet")) {
-            if (!IsTopicName(argument)) {
-                return Unreadable(AtLine(lineNumber, QStringLiteral("nom de sujet incorrect")));
-            }
-            if (names.contains(argument)) {
-                return Unreadable(AtLine(lineNumber, QStringLiteral("le sujet « %1 » existe déjà").arg(argument)));
-            }
-            if (drafts.size() >= MaxTopics) {
-                return Unreadable(AtLine(lineNumber, QStringLiteral("trop de sujets")));
-            }
-            names.insert(argument, drafts.size());
-            TopicDraft draft;
-            draft.topic.id = argument;
-            draft.line = lineNumber;
-            drafts.append(std::move(draft));
-            continue;
-        }
-        if (directive != QStringLiteral("@titre") && directive != QStringLiteral("@index")) {
-            return Unreadable(AtLine(lineNumber, QStringLiteral("directive inconnue « %1 »").arg(directive.left(40))));
-        }
-        if (drafts.isEmpty()) {
-            return Unreadable(AtLine(lineNumber, QStringLiteral("%1 avant le premier sujet").arg(directive)));
-        }
-        TopicDraft& draft = drafts.last();
-        if (directive == QStringLiteral("@titre")) {
-            if (draft.hasTitle) {
-                return Unreadable(AtLine(lineNumber, QStringLiteral("titre en double")));
-            }
-            if (argument.isEmpty() || argument.size() > MaxTitleLength) {
-                return Unreadable(AtLine(lineNumber, QStringLiteral("titre incorrect")));
-            }
-            draft.topic.title = argument;
-            draft.hasTitle = true;
-            continue;
-        }
-        const QStringList keywords = argument.split(QLatin1Char(';'));
-        for (const QString& raw : keywords) {
-            const QString keyword = raw.trimmed();
-            if (keyword.isEmpty()) {
-                continue;
-            }
-            if (keyword.size() > MaxKeywordLength || draft.topic.keywords.size() >= MaxKeywordsPerTopic) {
-                return Unreadable(AtLine(lineNumber, QStringLiteral("mot-clé incorrect")));
-            }
-            draft.topic.keywords.append(keyword);
-        }
-    }
-
+// The book of every topic, each checked whole.
+HelpBook Assemble(QList<TopicDraft> drafts) {
     if (drafts.isEmpty()) {
         return Unreadable(QStringLiteral("il ne contient aucun sujet"));
     }
@@ -170,6 +200,22 @@ HelpBook ParseHelpText(const QByteArray& bytes) {
         book.topics.append(std::move(draft.topic));
     }
     return book;
+}
+
+}  // namespace
+
+HelpBook ParseHelpText(const QByteArray& bytes) {
+    QStringList lines;
+    if (const Problem problem = DecodeLines(bytes, lines)) {
+        return Unreadable(*problem);
+    }
+    Drafts drafts;
+    for (qsizetype n = 1; n < lines.size(); ++n) {
+        if (const Problem problem = ReadLine(drafts, lines[n], n + 1)) {
+            return Unreadable(*problem);
+        }
+    }
+    return Assemble(std::move(drafts.topics));
 }
 
 HelpBook ReadHelpFile(const QString& name) {

@@ -1,6 +1,8 @@
 #include "helpviewer.h"
 
 #include "helpfile.h"
+#include "log.h"
+#include "placement.h"
 
 #include <QCollator>
 #include <QGuiApplication>
@@ -11,8 +13,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMargins>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -39,6 +44,14 @@ namespace {
 // Pages the viewer remembers for "Précédent".
 constexpr qsizetype MaxHistory = 100;
 
+// The viewer's own size, without its frame: its normal size, and the least it is given when it
+// has to fit beside the game or over it.
+constexpr QSize NormalSize(780, 560);
+constexpr QSize SmallestSize(320, 240);
+// The width of the contents list beside the text; narrower viewers put the list above it.
+constexpr int ContentsWidth = 250;
+constexpr int SideBySideWidth = 600;
+
 // Lower case without accents, so that "operation" finds "Opération" in the index.
 QString Folded(const QString& text) {
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
@@ -64,6 +77,13 @@ QString MarkdownLiteral(const QString& text) {
         escaped.append(c);
     }
     return escaped;
+}
+
+// French sets a space inside « » and before ? ! : ; (escaped or not): a line must never break
+// there, or a narrow viewer leaves a lone » or ? at the start of a line.
+QString WithFrenchSpacesKept(QString text) {
+    static const QRegularExpression breakable(QStringLiteral("(?<=«) | (?=\\\\?[»?!:;])"));
+    return text.replace(breakable, QStringLiteral("\u00A0"));
 }
 
 // Links are underlined as well as coloured, so that a child who cannot tell the colours apart
@@ -103,8 +123,19 @@ public:
 
     // Reads the file afresh and shows its contents: the "Sommaire" tab and the first topic.
     void Open(const QString& helpFile);
+    // Beside the game at the first showing, and later while the user has not moved or resized
+    // the viewer; where the user put it otherwise, kept on the screen.
+    void Place(const HelpBeside& beside);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The contents list beside the text when the viewer is wide enough, above it otherwise, so
+    // that the text keeps a readable width and wraps.
+    void ArrangeFor(int width);
+    // Gives the viewer its outer rectangle, its frame being margins.
+    void SetFrame(const QRect& frame, const QMargins& margins);
     void ShowTopic(qsizetype topic, bool remember);
     void ShowProblem(const QString& message);
     void FollowLink(const QUrl& url);
@@ -122,10 +153,16 @@ private:
     QPushButton* backButton;
     QPushButton* previousButton;
     QPushButton* nextButton;
+    QSplitter* splitter;
 
     QList<HelpTopic> topics;
     QList<qsizetype> history;
     qsizetype current = -1;
+
+    // The outer rectangle the viewer was last given; once it differs from the viewer's own,
+    // the user has moved or resized it.
+    QRect placed;
+    bool placedByUser = false;
 };
 
 HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
@@ -133,7 +170,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     setWindowTitle(QStringLiteral("Aide de VOSTREL"));
     // Closing the help must never end the game, even when no game window is visible.
     setAttribute(Qt::WA_QuitOnClose, false);
-    resize(780, 560);
+    resize(NormalSize);
 
     backButton = new QPushButton(QStringLiteral("Précédent"));
     backButton->setObjectName(QStringLiteral("precedent"));
@@ -153,6 +190,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
 
     contents = new QListWidget;
     contents->setObjectName(QStringLiteral("sommaire"));
+    contents->setWordWrap(true);
 
     filter = new QLineEdit;
     filter->setObjectName(QStringLiteral("filtre"));
@@ -184,12 +222,13 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
         browser->setFont(bigger);
     }
 
-    auto* splitter = new QSplitter;
+    splitter = new QSplitter;
+    splitter->setChildrenCollapsible(false);
     splitter->addWidget(tabs);
     splitter->addWidget(browser);
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({250, 530});
+    splitter->setSizes({ContentsWidth, NormalSize.width() - ContentsWidth});
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
@@ -306,7 +345,8 @@ void HelpWindow::ShowTopic(qsizetype topic, bool remember) {
     }
     current = topic;
     const HelpTopic& shown = topics[topic];
-    const QString markdown = QStringLiteral("# ") + MarkdownLiteral(shown.title) + QStringLiteral("\n\n") + shown.body;
+    const QString markdown =
+        WithFrenchSpacesKept(QStringLiteral("# ") + MarkdownLiteral(shown.title) + QStringLiteral("\n\n") + shown.body);
     browser->document()->setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub) |
                                                    QTextDocument::MarkdownNoHTML);
     UnderlineLinks(browser->document());
@@ -373,6 +413,94 @@ void HelpWindow::UpdateButtons() {
     nextButton->setEnabled(current >= 0 && current + 1 < topics.size());
 }
 
+void HelpWindow::ArrangeFor(int width) {
+    const Qt::Orientation wanted = width < SideBySideWidth ? Qt::Vertical : Qt::Horizontal;
+    if (splitter->orientation() == wanted) {
+        return;
+    }
+    splitter->setOrientation(wanted);
+    if (wanted == Qt::Horizontal) {
+        splitter->setSizes({ContentsWidth, NormalSize.width() - ContentsWidth});
+    } else {
+        splitter->setSizes({1, 2});  // a third of the height for the contents
+    }
+}
+
+void HelpWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ArrangeFor(event->size().width());
+}
+
+void HelpWindow::SetFrame(const QRect& frame, const QMargins& margins) {
+    const QSize size = frame.size().shrunkBy(margins);
+    ArrangeFor(size.width());
+    // The layout's least size follows the arrangement at once, or it would hold the viewer
+    // wider than the room it is given.
+    layout()->activate();
+    move(frame.topLeft());  // a window's position is its frame's
+    resize(size);
+    placed = frame;
+}
+
+// "x,y wxh", as the viewer's log writes a rectangle.
+QString Written(const QRect& rect) {
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+// The margins that a window's frame adds around it, as far as they are known yet.
+QMargins FrameMargins(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+void HelpWindow::Place(const HelpBeside& beside) {
+    const QWidget* game = beside.window;
+    if (game != nullptr && (!game->isVisible() || game->isMinimized())) {
+        game = nullptr;
+    }
+    placedByUser = placedByUser || (placed.isValid() && frameGeometry() != placed);
+    if (placedByUser) {
+        // Where the user put it, but never where its title bar cannot be reached.
+        if (const QScreen* screen = this->screen()) {
+            const QRect kept = KeptInside(frameGeometry(), screen->availableGeometry());
+            if (kept != frameGeometry()) {
+                SetFrame(kept, FrameMargins(this));
+            }
+        }
+        return;
+    }
+    const QScreen* screen = game != nullptr ? game->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    // Until the viewer has been shown its frame is not known; the game's own, made by the same
+    // window manager, is the best guess.
+    QMargins margins = FrameMargins(this);
+    if (margins.isNull() && game != nullptr) {
+        margins = FrameMargins(game);
+    }
+    const QRect area = screen->availableGeometry();
+    const QSize normal = NormalSize.grownBy(margins);
+    if (game == nullptr) {
+        QRect frame(QPoint(), normal);
+        frame.moveCenter(area.center());
+        SetFrame(KeptInside(frame, area), margins);
+        return;
+    }
+    QList<QRect> inSight;
+    QStringList written;
+    for (const QWidget* part : beside.keepInSight) {
+        inSight.append(QRect(part->mapToGlobal(QPoint(0, 0)), part->size()));
+        written.append(Written(inSight.last()));
+    }
+    const QRect frame = PlaceBeside(area, game->frameGeometry(), inSight, normal, SmallestSize.grownBy(margins));
+    qCInfo(LogHelp).noquote() << "help placed at" << Written(frame) << "beside" << Written(game->frameGeometry())
+                              << "keeping in sight" << written.join(QStringLiteral("; "));
+    SetFrame(frame, margins);
+}
+
 QPointer<HelpWindow>& TheWindow() {
     static QPointer<HelpWindow> window;
     return window;
@@ -380,18 +508,14 @@ QPointer<HelpWindow>& TheWindow() {
 
 }  // namespace
 
-void HelpViewer::ShowContents(const QString& helpFile) {
+void HelpViewer::ShowContents(const QString& helpFile, const HelpBeside& beside) {
     QPointer<HelpWindow>& window = TheWindow();
     if (window.isNull()) {
         window = new HelpWindow;
-        // Centred on the screen at its first showing, like the game's own windows.
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            window->move(area.center() - window->rect().center());
-        }
     }
     window->Open(helpFile);
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->Place(beside);
     window->show();
     window->raise();
     window->activateWindow();

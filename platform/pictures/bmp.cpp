@@ -1,7 +1,9 @@
 #include "bmp.h"
 
+#include "bitmapheader.h"
 #include "picture.h"
 #include "platform/core/bytes.h"
+#include "readers.h"
 #include "runlength.h"
 
 #include <QBuffer>
@@ -9,7 +11,6 @@
 #include <QList>
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 namespace platform {
@@ -17,167 +18,56 @@ namespace platform {
 namespace {
 
 constexpr qsizetype FileHeaderSize = 14;
-constexpr quint32 CoreHeaderSize = 12;  // the old OS/2 header, 16-bit sides
-constexpr quint32 InfoHeaderSize = 40;
-constexpr quint32 V4HeaderSize = 108;
-constexpr quint32 V5HeaderSize = 124;
 
-constexpr quint32 CompressionNone = 0;
-constexpr quint32 CompressionRle8 = 1;
-constexpr quint32 CompressionRle4 = 2;
-constexpr quint32 CompressionBitFields = 3;
+const QString InvalidBitmap = QStringLiteral("Image bitmap incorrecte");
 
 [[noreturn]] void ThrowInvalidBitmap() {
-    throw Error(QStringLiteral("Image bitmap incorrecte"));
+    throw Error(InvalidBitmap);
 }
 
-[[noreturn]] void ThrowReadError() {
-    throw Error(QStringLiteral("Erreur de lecture du flux"));
-}
-
-// The header fields that decide whether the bitmap can be built and how much data it needs.
-struct BitmapHeader {
-    quint32 headerSize = 0;
-    qint64 width = 0;
-    qint64 height = 0;  // positive whichever way the rows run
-    bool topDown = false;
-    quint16 planes = 0;
-    quint16 bitCount = 0;
-    quint32 compression = CompressionNone;
-    quint32 colorsUsed = 0;
-};
-
-BitmapHeader ReadHeader(const QByteArray& data) {
+// The file header's signature, then the bitmap header behind it.
+BitmapHeader ReadHeaders(const QByteArray& data) {
     if (data.size() < FileHeaderSize) {
         ThrowReadError();
     }
     if (data[0] != 'B' || data[1] != 'M') {
         ThrowInvalidBitmap();
     }
-    if (data.size() < FileHeaderSize + 4) {
-        ThrowReadError();
-    }
-    BitmapHeader header;
-    header.headerSize = LittleEndian(data).U32(FileHeaderSize);
-    if (header.headerSize != CoreHeaderSize && header.headerSize != InfoHeaderSize &&
-        header.headerSize != V4HeaderSize && header.headerSize != V5HeaderSize) {
-        ThrowInvalidBitmap();
-    }
-    if (data.size() < FileHeaderSize + static_cast<qsizetype>(header.headerSize)) {
-        ThrowReadError();
-    }
-    const qsizetype at = FileHeaderSize + 4;
-    if (header.headerSize == CoreHeaderSize) {
-        header.width = LittleEndian(data).U16(at);
-        header.height = LittleEndian(data).U16(at + 2);
-        header.planes = LittleEndian(data).U16(at + 4);
-        header.bitCount = LittleEndian(data).U16(at + 6);
-    } else {
-        header.width = LittleEndian(data).I32(at);
-        const qint64 height = LittleEndian(data).I32(at + 4);
-        header.topDown = height < 0;
-        header.height = std::llabs(height);  // 64-bit, so even the most negative side is fine
-        header.planes = LittleEndian(data).U16(at + 8);
-        header.bitCount = LittleEndian(data).U16(at + 10);
-        header.compression = LittleEndian(data).U32(at + 12);
-        header.colorsUsed = LittleEndian(data).U32(at + 28);
-    }
-    return header;
+    return ReadBitmapHeaderOrThrow(QByteArrayView(data).sliced(FileHeaderSize), InvalidBitmap);
 }
 
-bool CanBeBuilt(const BitmapHeader& header) {
-    if (header.width < 1 || header.width > MaxBitmapSide || header.height < 1 || header.height > MaxBitmapSide ||
-        header.planes != 1) {
-        return false;
-    }
-    switch (header.bitCount) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-        break;
-    default:
-        return false;
-    }
-    switch (header.compression) {
-    case CompressionNone:
-        break;
-    case CompressionRle8:
-    case CompressionRle4:
-        // Run lengths are only defined bottom-up, at their own depth.
-        if (header.topDown || header.bitCount != (header.compression == CompressionRle8 ? 8 : 4)) {
-            return false;
-        }
-        break;
-    case CompressionBitFields:
-        if (header.bitCount != 16 && header.bitCount != 32) {
-            return false;
-        }
-        break;
-    default:
-        return false;  // JPEG or PNG inside a bitmap, or unknown
-    }
-    // A palette is at most 256 entries; a longer one is a broken header.
-    return header.colorsUsed <= 256;
-}
-
-// Where the palette and the pixels lie in the file.
-struct BitmapLayout {
-    qint64 paletteStart = 0;
-    qint64 colors = 0;
-    qint64 pixelStart = 0;
-};
-
-// Checks that the palette and, for uncompressed bitmaps, every row are inside the data.
-BitmapLayout CheckDataLength(const QByteArray& data, const BitmapHeader& header) {
-    BitmapLayout layout;
-    layout.paletteStart = FileHeaderSize + header.headerSize;
-    if (header.headerSize == InfoHeaderSize && header.compression == CompressionBitFields) {
-        layout.paletteStart += 12;  // the three colour masks follow the short header
-    }
-    layout.colors = header.colorsUsed;
-    if (header.bitCount <= 8 && layout.colors == 0) {
-        layout.colors = qint64{1} << header.bitCount;
-    }
-    const qint64 paletteEnd = layout.paletteStart + layout.colors * (header.headerSize == CoreHeaderSize ? 3 : 4);
-    if (data.size() < paletteEnd) {
+// Checks that the colour table and, for uncompressed bitmaps, every row are inside the data;
+// returns where the pixels start.
+qint64 CheckDataLength(const QByteArray& data, const BitmapHeader& header) {
+    const qint64 colorTableEnd = FileHeaderSize + header.ColorTableEnd();
+    if (data.size() < colorTableEnd) {
         ThrowReadError();
     }
     // The pixels start at the offset the file header gives, unless that points back into the
-    // headers; the reader then takes them from just after the palette.
-    layout.pixelStart = std::max<qint64>(LittleEndian(data).U32(10), paletteEnd);
-    if (layout.pixelStart > data.size()) {
+    // headers; the reader then takes them from just after the colour table.
+    const qint64 pixelStart = std::max<qint64>(LittleEndian(data).U32(10), colorTableEnd);
+    if (pixelStart > data.size()) {
         ThrowReadError();
     }
-    if (header.compression == CompressionNone || header.compression == CompressionBitFields) {
-        const qint64 rowBytes = (header.width * header.bitCount + 31) / 32 * 4;
-        if (data.size() - layout.pixelStart < rowBytes * header.height) {
-            ThrowReadError();
-        }
+    if (!header.RunLength() && data.size() - pixelStart < header.RowBytes() * header.height) {
+        ThrowReadError();
     }
-    return layout;
+    return pixelStart;
 }
 
 // A run-length bitmap, decoded here rather than by Qt's reader: that one leaves the pixels a
 // stream does not reach (after an early end of bitmap, past a delta, or when the data simply
 // stops) as whatever the memory held. Here they are colour 0, and runs past a row's end are
 // dropped.
-QImage DecodeRunLength(const QByteArray& data, const BitmapHeader& header, const BitmapLayout& layout) {
+QImage DecodeRunLength(const QByteArray& data, const BitmapHeader& header, qint64 pixelStart) {
     QImage image(static_cast<int>(header.width), static_cast<int>(header.height), QImage::Format_Indexed8);
     if (image.isNull()) {
         ThrowInvalidBitmap();
     }
-    QList<QRgb> table;
-    for (qint64 i = 0; i < layout.colors; ++i) {
-        const qsizetype at = static_cast<qsizetype>(layout.paletteStart + 4 * i);
-        table.append(qRgb(LittleEndian(data).U8(at + 2), LittleEndian(data).U8(at + 1), LittleEndian(data).U8(at)));
-    }
-    image.setColorTable(table);
+    image.setColorTable(ReadColorTable(QByteArrayView(data).sliced(FileHeaderSize), header));
     image.fill(0);
 
-    WalkRunLength(QByteArrayView(data).sliced(layout.pixelStart), header.compression == CompressionRle4, header.height,
+    WalkRunLength(QByteArrayView(data).sliced(pixelStart), header.compression == BitmapCompression::Rle4, header.height,
                   [&](qint64 x, qint64 y, int index) {
                       if (x < header.width && y < header.height) {
                           image.scanLine(static_cast<int>(header.height - 1 - y))[x] = static_cast<uchar>(index);
@@ -189,16 +79,13 @@ QImage DecodeRunLength(const QByteArray& data, const BitmapHeader& header, const
 }  // namespace
 
 QImage DecodeBitmap(const QByteArray& data) {
-    const BitmapHeader header = ReadHeader(data);
-    if (!CanBeBuilt(header)) {
+    const BitmapHeader header = ReadHeaders(data);
+    const qint64 pixelStart = CheckDataLength(data, header);
+    if (header.Pixels() > MaxBitmapPixels) {
         ThrowInvalidBitmap();
     }
-    const BitmapLayout layout = CheckDataLength(data, header);
-    if (header.width * header.height > MaxBitmapPixels) {
-        ThrowInvalidBitmap();
-    }
-    if (header.compression == CompressionRle8 || header.compression == CompressionRle4) {
-        return CompleteColorTable(DecodeRunLength(data, header, layout));
+    if (header.RunLength()) {
+        return CompleteColorTable(DecodeRunLength(data, header, pixelStart));
     }
     LimitQtImageAllocation();
     // Qt's own BMP reader, asked for by name: without the guess at the format Qt does not load

@@ -2,6 +2,7 @@
 // Windows bitmap files: our own checks of the headers, for the exact messages and to bound
 // what a file may make us allocate, then Qt's BMP reader for the pixels.
 
+#include "platform/pictures/bitmapheader.h"
 #include "platform/pictures/graphic.h"
 
 #include <QByteArray>
@@ -11,13 +12,6 @@
 #include <memory>
 
 namespace platform {
-
-// The largest bitmap accepted, in each direction. The game's frames are 255 x 319 and its
-// glyphs 100 x 100; anything beyond this is a broken or hostile header.
-inline constexpr int MaxBitmapSide = 4096;
-// The largest bitmap accepted in pixels, whatever its shape: 2048 x 2048. Decoded it takes at
-// most 16 MiB, and as much again while a draw converts it.
-inline constexpr qint64 MaxBitmapPixels = 2048 * 2048;
 
 // Decodes a whole BMP file. Throws Error("Image bitmap incorrecte") without the "BM" signature
 // or when the header describes a bitmap that cannot be built (unknown header size, depth or
@@ -29,8 +23,5 @@ inline constexpr qint64 MaxBitmapPixels = 2048 * 2048;
 // every index (those the file did not give are black), and the pixels a run-length stream
 // leaves uncovered are colour 0.
 QImage DecodeBitmap(const QByteArray& data);
-
-// The bitmap format's reader for the picture registry.
-std::unique_ptr<Graphic> ReadBitmap(const QByteArray& data);
 
 }  // namespace platform

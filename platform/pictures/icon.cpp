@@ -1,7 +1,9 @@
 #include "icon.h"
 
+#include "bitmapheader.h"
 #include "picture.h"
 #include "platform/core/bytes.h"
+#include "readers.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -15,16 +17,13 @@ namespace {
 
 constexpr qsizetype DirectorySize = 6;
 constexpr qsizetype EntrySize = 16;
-constexpr qsizetype InfoHeaderSize = 40;
 constexpr int MaxIconSide = 256;  // what the directory's one-byte sides can say
 constexpr int MaxIconEntries = 64;
 
-[[noreturn]] void ThrowInvalidIcon() {
-    throw Error(QStringLiteral("Image icône incorrecte"));
-}
+const QString InvalidIcon = QStringLiteral("Image icône incorrecte");
 
-[[noreturn]] void ThrowReadError() {
-    throw Error(QStringLiteral("Erreur de lecture du flux"));
+[[noreturn]] void ThrowInvalidIcon() {
+    throw Error(InvalidIcon);
 }
 
 struct IconEntry {
@@ -79,29 +78,19 @@ void CheckImage(const QByteArray& data, const IconEntry& entry, int entryCount) 
         return;
     }
     // Qt's reader takes the colour table right after a 40-byte header and the image's size from
-    // the directory, so the header must agree with both.
-    const qint64 width = LittleEndian(data).I32(at + 4);
-    const qint64 doubleHeight = LittleEndian(data).I32(at + 8);  // the pixels, then the mask
-    const int planes = LittleEndian(data).U16(at + 12);
-    const int bitCount = LittleEndian(data).U16(at + 14);
-    const quint32 compression = LittleEndian(data).U32(at + 16);
-    const quint32 colorsUsed = LittleEndian(data).U32(at + 32);
-    if (LittleEndian(data).U32(at) != InfoHeaderSize || width != entry.width ||
-        doubleHeight != 2 * qint64{entry.height} || planes != 1 || compression != 0 ||
-        (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)) {
+    // the directory, so the header must agree with both; it reads neither colour masks nor 16
+    // bits a pixel.
+    const QByteArrayView image = QByteArrayView(data).sliced(at, entry.bytes);
+    if (LittleEndian(image).U32(0) != InfoHeaderSize) {
         ThrowInvalidIcon();
     }
-    qint64 colors = 0;
-    if (bitCount <= 8) {
-        colors = colorsUsed != 0 ? colorsUsed : qint64{1} << bitCount;
-        if (colors > 256) {
-            ThrowInvalidIcon();
-        }
+    const BitmapHeader header = ReadBitmapHeaderOrThrow(image, InvalidIcon);
+    if (header.width != entry.width || header.height != 2 * qint64{entry.height} || header.topDown ||
+        header.compression != BitmapCompression::None || header.bitCount == 16) {
+        ThrowInvalidIcon();  // the height counts the pixels, then the mask
     }
-    const qint64 pixelRow = (width * bitCount + 31) / 32 * 4;
-    const qint64 maskRow = (width + 31) / 32 * 4;
-    const qint64 needed = InfoHeaderSize + colors * 4 + (pixelRow + maskRow) * entry.height;
-    if (needed > entry.bytes) {
+    const qint64 maskRow = BitmapRowBytes(header.width, 1);
+    if (header.ColorTableEnd() + (header.RowBytes() + maskRow) * entry.height > entry.bytes) {
         ThrowReadError();
     }
 }

@@ -19,7 +19,4 @@ namespace platform {
 // colour entry for every index.
 QImage DecodeIcon(const QByteArray& data);
 
-// The icon format's reader for the picture registry.
-std::unique_ptr<Graphic> ReadIcon(const QByteArray& data);
-
 }  // namespace platform

@@ -32,8 +32,8 @@ struct FileFormat {
 // the earlier one, since look-ups go from the last registered to the first.
 void RegisterFileFormat(const QString& ext, const QString& description, GraphicReader reader);
 
-// Every registered format, first registered first: the standard ones ("wmf", "emf", "ico",
-// "bmp", see RegisterStandardFormats), then whatever was registered since.
+// Every registered format, first registered first. The registry knows no format by itself:
+// the program registers those it reads at start-up, before any window.
 std::vector<FileFormat> RegisteredFileFormats();
 
 // The extension by which a picture file's format is chosen: the text after the last "." of

@@ -3,15 +3,13 @@
 #include "bmp.h"
 #include "platform/core/bytes.h"
 #include "platform/core/files.h"
+#include "platform/fnv1a/fnv1a.h"
 
 #include <QGuiApplication>
 
 namespace platform {
 
 namespace {
-
-constexpr quint32 Fnv1aOffsetBasis = 0x811C9DC5u;
-constexpr quint32 Fnv1aPrime = 0x01000193u;
 
 // Bitmap: the two reserved 16-bit fields of the file header.
 constexpr qsizetype BitmapMarkAt = 6;
@@ -100,15 +98,6 @@ auto DecodeTwin(const QString& name, const QByteArray& bytes, Decode decode) -> 
 
 bool TwinsWanted() {
     return qGuiApp && qGuiApp->devicePixelRatio() > 1.0;
-}
-
-quint32 Fnv1a(QByteArrayView bytes) {
-    quint32 hash = Fnv1aOffsetBasis;
-    for (const char byte : bytes) {
-        hash ^= static_cast<unsigned char>(byte);
-        hash *= Fnv1aPrime;
-    }
-    return hash;
 }
 
 QString TwinName(const QString& name) {

@@ -24,9 +24,6 @@ namespace platform {
 // Whether twins are worth reading: some screen draws more than one pixel per point.
 bool TwinsWanted();
 
-// FNV-1a, 32 bits (offset basis 0x811C9DC5, prime 0x01000193).
-quint32 Fnv1a(QByteArrayView bytes);
-
 // The name of a picture's twin: "@2x" before the extension of the name's last component;
 // empty when that component has no extension.
 QString TwinName(const QString& name);

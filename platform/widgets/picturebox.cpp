@@ -2,14 +2,9 @@
 
 #include "log.h"
 
-#include "platform/core/files.h"
 #include "platform/core/guard.h"
-#include "platform/pictures/bmp.h"
-#include "platform/pictures/twin.h"
 
-#include <QImageReader>
 #include <QPainter>
-#include <QPixmap>
 
 namespace platform {
 
@@ -41,58 +36,6 @@ void PictureBox::paintEvent(QPaintEvent* /*event*/) {
         QMetaObject::invokeMethod(
             this, [message] { ShowError(message); }, Qt::QueuedConnection);
     }
-}
-
-BuiltInGraphic::BuiltInGraphic(const QString& name, QSize pictureSize, const QString& twinName)
-    : resource(name), size(pictureSize), twin(twinName) {}
-
-QImage LoadBuiltInImage(const QString& resource) {
-    QImageReader reader(resource, "png");
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
-}
-
-QImage LoadBuiltInImage(const QString& resource, const QString& twin) {
-    if (TwinsWanted() && !twin.isEmpty()) {
-        QImage image = LoadBuiltInImage(twin);
-        if (!image.isNull()) {
-            image.setDevicePixelRatio(2);
-            return image;
-        }
-    }
-    return LoadBuiltInImage(resource);
-}
-
-QIcon LoadBuiltInIcon(std::span<const char* const> resources) {
-    QIcon icon;
-    for (const char* resource : resources)
-        icon.addPixmap(QPixmap::fromImage(LoadBuiltInImage(QString::fromLatin1(resource))));
-    return icon;
-}
-
-void BuiltInGraphic::Draw(QPainter& painter, const QRect& target) const {
-    if (image.isNull()) image = LoadBuiltInImage(resource, twin);
-    painter.drawImage(target, image);
-}
-
-QImage LoadGlyphFile(const QString& name) {
-    const QByteArray bytes = ReadWholeFile(name);
-    QImage glyph = DecodeBitmap(bytes);
-    qreal ratio = 1;
-    if (std::optional<QImage> twin = BitmapTwin(name, bytes, glyph.size())) {
-        glyph = *twin;
-        ratio = 2;
-    }
-    glyph = glyph.convertToFormat(QImage::Format_ARGB32);
-    glyph.setDevicePixelRatio(ratio);
-    if (glyph.isNull()) return glyph;
-    const QRgb transparent = glyph.pixel(0, glyph.height() - 1);
-    for (int y = 0; y < glyph.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(glyph.scanLine(y));
-        for (int x = 0; x < glyph.width(); ++x)
-            if (line[x] == transparent) line[x] = 0;
-    }
-    return glyph;
 }
 
 }  // namespace platform

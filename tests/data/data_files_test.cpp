@@ -4,7 +4,7 @@
 // to the next.
 
 #include "data/embedded.h"
-#include "data/generator/fnv1a.h"
+#include "platform/fnv1a/fnv1a.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -32,7 +32,6 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -515,17 +514,12 @@ TEST(Embedded, PicturesLoadAtTheirSizesAndDepths) {
     EXPECT_FALSE(QImage(QString::fromLatin1(embedded::Glyph)).hasAlphaChannel());
 }
 
-std::uint32_t Fnv1a(const QByteArray& bytes) {
-    return datagen::Fnv1a(
-        std::span(reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
-}
-
 TEST(Twins, AreMarkedWithTheFnv1aHash) {
     // Test vectors published with FNV.
     const std::pair<const char*, std::uint32_t> cases[] = {
         {"", 0x811C9DC5u}, {"a", 0xE40C292Cu}, {"foobar", 0xBF9CF968u}};
     for (const auto& [text, hash] : cases) {
-        EXPECT_EQ(Fnv1a(QByteArray(text)), hash) << '"' << text << '"';
+        EXPECT_EQ(platform::Fnv1a(QByteArray(text)), hash) << '"' << text << '"';
     }
 }
 
@@ -611,7 +605,7 @@ TEST(Twins, AreTheSamePictureAtTwiceTheSizeTiedToTheirOrdinaryFile) {
         EXPECT_EQ(twin.format(), ordinary.format()) << "the same colour depth";
         EXPECT_EQ(twin.colorTable(), ordinary.colorTable()) << "the same palette, if any";
 
-        const std::uint32_t hash = Fnv1a(ordinaryBytes);
+        const std::uint32_t hash = platform::Fnv1a(ordinaryBytes);
         if (pair.mark == Mark::Bmp) {
             EXPECT_EQ(CheckBmpHeaders(pair.twin.mid(Bitmap({}).size())), twin.size());
             EXPECT_EQ(U32(ordinaryBytes, 6), 0u) << "an ordinary bitmap keeps its reserved fields at 0";

@@ -1,5 +1,6 @@
 #include "forms_fixture.h"
 
+#include "app/units.h"
 #include "forms/windows.h"
 #include "platform/core/timer.h"
 #include "platform/pictures/picture.h"
@@ -56,7 +57,7 @@ void GameWindows::SetUp() {
     previousFolder = QDir::currentPath();
     QDir::setCurrent(folder.path());
     game::ResetProcessState();
-    forms::InitializeUnits();
+    app::InitializeUnits();
     app = std::make_unique<platform::Application>(QStringLiteral("vostrel"));
 }
 

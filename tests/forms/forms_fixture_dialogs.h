@@ -9,8 +9,6 @@
 #include "forms/image.h"
 #include "forms/param.h"
 
-#include "platform/core/guard.h"
-
 #include <QAbstractButton>
 #include <QAction>
 #include <QFileDialog>
@@ -77,7 +75,7 @@ protected:
     void WhenOpen(platform::Form* dialog, std::function<void()> f) {
         auto* poll = new QTimer(helpers.get());
         QObject::connect(poll, &QTimer::timeout, poll, [poll, dialog, f = std::move(f)] {
-            if (!dialog->IsModal() || !dialog->isActiveWindow() || platform::ErrorBoxOpen()) return;
+            if (!dialog->IsModal() || !dialog->isActiveWindow() || OpenErrorBox()) return;
             poll->stop();
             f();
             poll->deleteLater();

@@ -187,11 +187,22 @@ TEST_F(Keyboard, AfterACommandChosenFromTheMenuBarTheKeysGoBackToTheAnswer) {
     EXPECT_EQ(Form1->MainMenu1->activeAction(), Form1->Paramtresdujeu1);
 }
 
-TEST_F(Keyboard, EscapeClosesThePlayAgainQuestionAsItsCloseBoxDoes) {
-    WhenOpen(Form2, [] { Press(Qt::Key_Escape); });
+TEST_F(Keyboard, EscapeLeavesThePlayAgainQuestionOpenAndEnterStillAnswers) {
+    // Both buttons are answers: a stray Escape neither closes the question nor answers it, and
+    // Enter then answers the button that has the focus.
+    bool stillOpen = false;
+    WhenOpen(Form2, [&] {
+        Press(Qt::Key_Escape);
+        Spin(20);
+        stillOpen = Form2->isVisible() && Form2->IsModal() && Form2->Result() == platform::ModalResult::None;
+        ASSERT_EQ(QApplication::focusWidget(), Form2->Button1);
+        Press(Qt::Key_Return);
+    });
     for (int wrong = 0; wrong < 3; ++wrong) Answer(RightAnswer() + QStringLiteral("1"));
+    EXPECT_TRUE(stillOpen) << "Escape closed the question";
     EXPECT_FALSE(Form2->isVisible());
-    EXPECT_EQ(game::ErrorCount, 3) << "neither answer was given";
+    EXPECT_EQ(game::ErrorCount, 0) << "\"OUI\" started the next game";
+    EXPECT_EQ(game::CorrectCount, 0);
 }
 
 class ChooserKey : public Keyboard, public ::testing::WithParamInterface<std::pair<Qt::Key, Qt::KeyboardModifiers>> {};

@@ -60,7 +60,7 @@ TEST_F(SettingsDialog, FirstOkWithNothingTouchedSwitchesTheClockOffAndStartsANew
     bool mainHidden = false;
     bool clockPaused = false;
     Settings atGameStart{};
-    Form1->OnActivate = [this, &atGameStart, start = Form1->OnActivate] {
+    Form1->OnActivate = [&atGameStart, start = Form1->OnActivate] {
         atGameStart = Settings::Now();
         start();
     };

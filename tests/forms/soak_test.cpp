@@ -14,6 +14,7 @@
 // Time is simulated (the timers tick only when the soak says so) and the time of day that seeds
 // the problems comes from the soak's generator, so a seed plays the same game every time.
 
+#include "app/units.h"
 #include "forms/a_propos.h"
 #include "forms/bravo.h"
 #include "forms/image.h"
@@ -571,7 +572,7 @@ private:
 }  // namespace
 
 TEST(Soak, AChildAndAParentPlayAtRandomWithBrokenFilesAndNothingBreaks) {
-    forms::InitializeUnits();
+    app::InitializeUnits();
     platform::Timer::SetSimulatedTime(true);
     Soak soak(EnvNumber("VOSTREL_SOAK_SEED", 1), EnvNumber("VOSTREL_SOAK_ACTIONS", 10000));
     soak.Run();

@@ -3,14 +3,12 @@
 // and never reading without end.
 
 #include "platform/core/files.h"
+#include "app/units.h"
 #include "platform/core/error.h"
 #include "platform/help/helpfile.h"
-#include "platform/pictures/bmp.h"
-#include "platform/pictures/jpeg.h"
-#include "platform/pictures/metafile/metafile.h"
+#include "platform/pictures/glyph.h"
 #include "platform/pictures/picture.h"
 #include "platform/sound/mediaplayer.h"
-#include "platform/widgets/picturebox.h"
 
 #include "files.h"
 
@@ -29,8 +27,7 @@ class OddFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        platform::RegisterStandardFormats();
-        platform::RegisterJpegFormats();
+        app::InitializeUnits();
         previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
         ASSERT_TRUE(QDir().mkpath(QStringLiteral("bitmap/folder.jpg")));

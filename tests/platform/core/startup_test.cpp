@@ -20,6 +20,8 @@ namespace {
 // The two places the program looks from its own folder: beside it (a build's run folder) and
 // the data folder of an installation (<prefix>/games -> <prefix>/share/games/vostrel).
 const QStringList Candidates = {QStringLiteral("."), QStringLiteral("../share/games/vostrel")};
+// Two of the files the game reads, named as the game names them.
+const QStringList DataFiles = {QStringLiteral("bitmap\\vostrel1.bmp"), QStringLiteral("bitmap\\wolf.jpg")};
 
 struct FolderCase {
     const char* name;
@@ -36,7 +38,7 @@ void PrintTo(const FolderCase& row, std::ostream* os) {
 
 class DataFolderTest : public ::testing::TestWithParam<FolderCase> {};
 
-TEST_P(DataFolderTest, IsTheFirstFolderThatHoldsBitmap) {
+TEST_P(DataFolderTest, IsTheFirstFolderThatHoldsOneOfTheGamesFiles) {
     const FolderCase& row = GetParam();
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
@@ -46,7 +48,7 @@ TEST_P(DataFolderTest, IsTheFirstFolderThatHoldsBitmap) {
         ASSERT_TRUE(made.open(QIODevice::WriteOnly));
     }
     const QString found = platform::DataFolder(root.filePath(QString::fromUtf8(row.current)),
-                                               root.filePath(QString::fromUtf8(row.program)), Candidates);
+                                               root.filePath(QString::fromUtf8(row.program)), Candidates, DataFiles);
     EXPECT_EQ(QDir::cleanPath(found).toStdString(),
               QDir::cleanPath(root.filePath(QString::fromUtf8(row.expected))).toStdString());
 }
@@ -56,14 +58,24 @@ TEST_P(DataFolderTest, IsTheFirstFolderThatHoldsBitmap) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, DataFolderTest,
     ::testing::Values(
-        FolderCase{"BuildStartedElsewhere", {"run/bitmap", "home"}, {}, "home", "run", "run"},
-        FolderCase{"InstalledStartedElsewhere", {"usr/games", "usr/share/games/vostrel/bitmap", "home"}, {},
-                   "home", "usr/games", "usr/share/games/vostrel"},
-        FolderCase{"CurrentFolderWithItsOwnCopyIsKept", {"home/bitmap", "run/bitmap"}, {}, "home", "run", "home"},
-        FolderCase{"AFileNamedBitmapIsNoData", {"home", "run/bitmap"}, {"home/bitmap"}, "home", "run", "run"},
+        FolderCase{"BuildStartedElsewhere", {"run/bitmap", "home"}, {"run/bitmap/vostrel1.bmp"}, "home", "run", "run"},
+        FolderCase{"InstalledStartedElsewhere", {"usr/games", "usr/share/games/vostrel/bitmap", "home"},
+                   {"usr/share/games/vostrel/bitmap/vostrel1.bmp"}, "home", "usr/games", "usr/share/games/vostrel"},
+        FolderCase{"CurrentFolderWithItsOwnCopyIsKept", {"home/bitmap", "run/bitmap"},
+                   {"home/bitmap/wolf.jpg", "run/bitmap/vostrel1.bmp"}, "home", "run", "home"},
+        FolderCase{"AFileNamedBitmapIsNoData", {"home", "run/bitmap"}, {"home/bitmap", "run/bitmap/vostrel1.bmp"},
+                   "home", "run", "run"},
+        FolderCase{"AnEmptyBitmapFolderIsNoData", {"home/bitmap", "run/bitmap"}, {"run/bitmap/vostrel1.bmp"},
+                   "home", "run", "run"},
+        FolderCase{"AFolderOfOtherPicturesIsNoData", {"home/bitmap", "run/bitmap"},
+                   {"home/bitmap/holiday.jpg", "home/bitmap/Wolf.JPG", "run/bitmap/vostrel1.bmp"}, "home", "run", "run"},
+        FolderCase{"AFolderNamedAfterAGameFileIsNoData", {"home/bitmap/wolf.jpg", "run/bitmap"},
+                   {"run/bitmap/vostrel1.bmp"}, "home", "run", "run"},
         FolderCase{"BesideTheProgramComesFirst", {"usr/games/bitmap", "usr/share/games/vostrel/bitmap", "home"},
-                   {}, "home", "usr/games", "usr/games"},
-        FolderCase{"NoDataAnywhereKeepsTheCurrentFolder", {"home", "usr/games"}, {}, "home", "usr/games", "home"}),
+                   {"usr/games/bitmap/wolf.jpg", "usr/share/games/vostrel/bitmap/vostrel1.bmp"}, "home", "usr/games",
+                   "usr/games"},
+        FolderCase{"NoDataAnywhereKeepsTheCurrentFolder", {"home/bitmap", "usr/games/bitmap"}, {}, "home",
+                   "usr/games", "home"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
@@ -71,12 +83,14 @@ TEST(EnterDataFolder, MakesTheDataFolderTheCurrentFolder) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("usr/share/games/vostrel/bitmap")));
+    QFile frame(root.filePath(QStringLiteral("usr/share/games/vostrel/bitmap/vostrel1.bmp")));
+    ASSERT_TRUE(frame.open(QIODevice::WriteOnly));
     ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("usr/games")));
     ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("home")));
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(root.filePath(QStringLiteral("home"))));
 
-    platform::EnterDataFolder(root.filePath(QStringLiteral("usr/games")), Candidates);
+    platform::EnterDataFolder(root.filePath(QStringLiteral("usr/games")), Candidates, DataFiles);
     const QString after = QDir::currentPath();
     QDir::setCurrent(before);
 

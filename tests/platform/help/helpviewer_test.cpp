@@ -1,19 +1,24 @@
 // The help viewer on the offscreen platform: contents, links, index, reports of files that
-// cannot be shown, and the game's own help file as the build makes it.
+// cannot be shown, where it opens beside the window it helps with, and the game's own help file
+// as the build makes it.
 
 #include "platform/help/helpviewer.h"
 
+#include "events.h"
 #include "files.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -29,6 +34,7 @@
 
 namespace {
 
+using platform::HelpBeside;
 using platform::HelpBook;
 using platform::HelpFileStatus;
 using platform::HelpViewer;
@@ -289,6 +295,160 @@ TEST_F(HelpViewerTest, QuitDestroysTheViewerAndANewCallMakesAnother) {
     HelpViewer::ShowContents(QStringLiteral("mini.hlp"));
     ASSERT_NE(HelpViewer::Window(), nullptr);
     EXPECT_EQ(ShownTitle(), QStringLiteral("Accueil"));
+}
+
+TEST_F(HelpViewerTest, FrenchPunctuationStaysOnTheLineOfItsWord) {
+    WriteFile(QStringLiteral("fr.hlp"), QByteArrayLiteral("VOSTREL-AIDE 1\n@sujet q\n"
+                                                          "@titre « Veux-tu recommencer ? »\n"
+                                                          "Réponds « OUI » : c'est gagné ! Ou bien ; rien.\n"));
+    HelpViewer::ShowContents(QStringLiteral("fr.hlp"));
+    const QString raw = Part<QTextBrowser>("texte")->document()->toRawText();
+    EXPECT_TRUE(raw.contains(QStringLiteral("«\u00A0Veux-tu recommencer\u00A0?\u00A0»"))) << raw.toStdString();
+    EXPECT_TRUE(
+        raw.contains(QStringLiteral("Réponds «\u00A0OUI\u00A0»\u00A0: c'est gagné\u00A0! Ou bien\u00A0; rien.")))
+        << raw.toStdString();
+}
+
+// A window of the game's size for the viewer to open beside, with a problem row and a clock
+// that must stay in sight.
+class GameStandIn {
+public:
+    explicit GameStandIn(QPoint place) {
+        window.resize(332, 496);
+        window.move(place);
+        problem->setGeometry(14, 341, 297, 64);
+        clock->setGeometry(237, 0, 79, 21);
+        window.show();
+    }
+    HelpBeside Beside() const { return {&window, {problem, clock}}; }
+
+    QWidget window;
+    QLineEdit* problem = new QLineEdit(&window);
+    QLineEdit* clock = new QLineEdit(&window);
+};
+
+QRect OnScreen(const QWidget* widget) {
+    return {widget->mapToGlobal(QPoint(0, 0)), widget->size()};
+}
+
+// Waits until the window manager (here the platform) has put the viewer where it was asked to.
+QRect SettledFrame(const QWidget* viewer, const QRect& asked) {
+    WaitFor([&] { return viewer->frameGeometry() == asked; });
+    return viewer->frameGeometry();
+}
+
+TEST_F(HelpViewerTest, OpensBesideTheWindowWhereTheScreenHasRoomAndElseNeverOverWhatMustStayInSight) {
+    WriteFile(QStringLiteral("mini.hlp"), MiniHelp);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();  // 800 x 600 here
+    enum class Side { Right, Left, Over };
+    const struct {
+        const char* name;
+        QPoint place;
+        Side side;
+    } rows[] = {
+        {"a window at the left of the screen", {0, 20}, Side::Right},
+        {"a window at the right of the screen", {area.right() - 340, 30}, Side::Left},
+        {"a window in the middle, with less than 320 pixels on either side", {230, 38}, Side::Over},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        GameStandIn game(row.place);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&game.window));
+        HelpViewer::ShowContents(QStringLiteral("mini.hlp"), game.Beside());
+        QWidget* viewer = HelpViewer::Window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+        const QRect frame = viewer->frameGeometry();
+        const QRect gameFrame = game.window.frameGeometry();
+
+        EXPECT_TRUE(area.contains(frame)) << frame << " on " << area;
+        EXPECT_GE(viewer->width(), 320);
+        EXPECT_FALSE(frame.intersects(OnScreen(game.problem))) << frame;
+        EXPECT_FALSE(frame.intersects(OnScreen(game.clock))) << frame;
+        switch (row.side) {
+        case Side::Right:  // as wide as the room, as tall as always, level with the window
+            EXPECT_EQ(frame.left(), gameFrame.right() + 1);
+            EXPECT_EQ(frame.right(), area.right());
+            EXPECT_EQ(frame.top(), gameFrame.top());
+            EXPECT_EQ(viewer->height(), 560);
+            break;
+        case Side::Left:
+            EXPECT_EQ(frame.right(), gameFrame.left() - 1);
+            EXPECT_EQ(frame.left(), area.left());
+            EXPECT_EQ(frame.top(), gameFrame.top());
+            EXPECT_EQ(viewer->height(), 560);
+            break;
+        case Side::Over:
+            EXPECT_TRUE(frame.intersects(gameFrame));
+            break;
+        }
+        HelpViewer::Quit();
+    }
+}
+
+TEST_F(HelpViewerTest, ANarrowViewerPutsTheContentsAboveTheTextWhichKeepsTheWidth) {
+    WriteFile(QStringLiteral("mini.hlp"), MiniHelp);
+    HelpViewer::ShowContents(QStringLiteral("mini.hlp"));
+    QWidget* viewer = HelpViewer::Window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    auto* tabs = Part<QTabWidget>("onglets");
+    auto* text = Part<QTextBrowser>("texte");
+    const auto top = [viewer](const QWidget* part) { return part->mapTo(viewer, QPoint(0, 0)); };
+
+    EXPECT_LT(top(tabs).x() + tabs->width(), top(text).x()) << "side by side at the normal width";
+
+    viewer->resize(320, 500);
+    ASSERT_TRUE(WaitFor([viewer] { return viewer->width() == 320; })) << viewer->width();
+    EXPECT_LE(top(tabs).y() + tabs->height(), top(text).y()) << "the contents above the text";
+    EXPECT_GE(text->viewport()->width(), 260);
+    EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0) << "the text wraps";
+
+    viewer->resize(780, 560);
+    ASSERT_TRUE(WaitFor([viewer] { return viewer->width() == 780; }));
+    EXPECT_LT(top(tabs).x() + tabs->width(), top(text).x());
+}
+
+TEST_F(HelpViewerTest, AViewerLeftAloneFollowsTheWindowAndOneTheUserMovedOrResizedStaysWherePut) {
+    WriteFile(QStringLiteral("mini.hlp"), MiniHelp);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    GameStandIn game({0, 20});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&game.window));
+    const auto reopen = [&game] {
+        HelpViewer::Window()->close();
+        HelpViewer::ShowContents(QStringLiteral("mini.hlp"), game.Beside());
+        return QTest::qWaitForWindowExposed(HelpViewer::Window());
+    };
+    HelpViewer::ShowContents(QStringLiteral("mini.hlp"), game.Beside());
+    QWidget* viewer = HelpViewer::Window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer));
+    EXPECT_GT(viewer->frameGeometry().left(), game.window.frameGeometry().right());
+
+    // The game moved to the right of the screen: the viewer follows it, to its left.
+    game.window.move(area.right() - 335, 20);
+    ASSERT_TRUE(WaitFor([&] { return game.window.frameGeometry().right() == area.right(); }));
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(viewer->frameGeometry().right(), game.window.frameGeometry().left() - 1);
+
+    // Moved, then resized, by the user: it reopens just so, wherever the game is.
+    viewer->move(100, 50);
+    const QRect moved = SettledFrame(viewer, QRect(QPoint(100, 50), viewer->frameGeometry().size()));
+    game.window.move(0, 20);
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(viewer->frameGeometry(), moved);
+
+    viewer->resize(500, 400);
+    ASSERT_TRUE(WaitFor([viewer] { return viewer->size() == QSize(500, 400); }));
+    const QRect resized = viewer->frameGeometry();
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(viewer->frameGeometry(), resized);
+
+    // Left partly off the screen, it comes back whole, at its size.
+    viewer->move(area.right() - 100, area.bottom() - 100);
+    ASSERT_TRUE(WaitFor([&] { return viewer->frameGeometry().left() == area.right() - 100; }));
+    ASSERT_TRUE(reopen());
+    const QRect back = viewer->frameGeometry();
+    EXPECT_TRUE(area.contains(back)) << back;
+    EXPECT_EQ(back.size(), resized.size());
+    EXPECT_EQ(back.bottomRight(), area.bottomRight());
 }
 
 TEST(HelpText, ReadsTopicsWithByteOrderMarkAndWindowsLineEnds) {

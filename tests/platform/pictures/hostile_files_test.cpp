@@ -3,11 +3,10 @@
 
 #include "files.h"
 
-#include "platform/pictures/bmp.h"
-#include "platform/pictures/icon.h"
+#include "platform/metafile/metafile.h"
 #include "platform/pictures/jpeg.h"
-#include "platform/pictures/metafile/metafile.h"
 #include "platform/pictures/picture.h"
+#include "platform/pictures/readers.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -15,10 +14,13 @@
 #include <QPainter>
 
 #include <gtest/gtest.h>
-// jpeglib.h uses FILE and size_t without including their header; jerror.h names its messages.
+// jpeglib.h uses FILE and size_t without including their header, so <cstdio> comes first;
+// jerror.h names its messages.
+// clang-format off
 #include <cstdio>
 #include <jpeglib.h>
 #include <jerror.h>
+// clang-format on
 
 #include <algorithm>
 #include <atomic>
@@ -119,6 +121,12 @@ const QRgb Blue = qRgb(0, 0, 255);
 const QRgb White = qRgb(255, 255, 255);
 const QRgb Black = qRgb(0, 0, 0);
 
+// The image a bitmap or an icon reader hands on.
+QImage Decoded(platform::GraphicReader read, const QByteArray& file) {
+    const std::unique_ptr<platform::Graphic> graphic = read(file);
+    return dynamic_cast<const platform::ImageGraphic&>(*graphic).Image();
+}
+
 QImage Drawn(const QImage& image) {
     QImage out(image.size(), QImage::Format_ARGB32);
     out.fill(Qt::magenta);
@@ -144,7 +152,7 @@ TEST(HostileBitmaps, IndicesBeyondTheColourTableDrawBlack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QImage image = platform::DecodeBitmap(Bitmap(4, 1, c.bits, Uncompressed, c.palette, c.row));
+        const QImage image = Decoded(platform::ReadBitmap, Bitmap(4, 1, c.bits, Uncompressed, c.palette, c.row));
         ASSERT_EQ(image.size(), QSize(4, 1));
         for (int x = 0; x < 4; ++x) {
             EXPECT_LT(image.pixelIndex(x, 0), image.colorCount()) << x;
@@ -181,7 +189,7 @@ TEST(HostileBitmaps, PixelsARunLengthStreamLeavesOutAreColourZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int bits = c.compression == Rle8 ? 8 : 4;
-        const QImage image = platform::DecodeBitmap(Bitmap(4, 3, bits, c.compression, palette, c.stream));
+        const QImage image = Decoded(platform::ReadBitmap, Bitmap(4, 3, bits, c.compression, palette, c.stream));
         ASSERT_EQ(image.size(), QSize(4, 3));
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 4; ++x) {
@@ -217,21 +225,28 @@ QByteArray BigEndian32(qint64 value) {
     return out;
 }
 
+// An icon of one image, which its directory says is side x side at the given depth.
+QByteArray SingleImageIcon(const QByteArray& image, int side, int bits) {
+    QByteArray icon;
+    Put16(icon, 0);
+    Put16(icon, 1);
+    Put16(icon, 1);
+    icon.append(static_cast<char>(side));
+    icon.append(static_cast<char>(side));
+    icon += QByteArray(2, '\0');
+    Put16(icon, 1);
+    Put16(icon, bits);
+    Put32(icon, image.size());
+    Put32(icon, 6 + 16);
+    return icon + image;
+}
+
 // An icon holding one PNG whose header says width x height.
 QByteArray AnnouncingIcon(qint64 width, qint64 height) {
     QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
     png += BigEndian32(width) + BigEndian32(height) + QByteArray("\x08\x06\0\0\0", 5);
     png += QByteArray(40, '\0');
-    QByteArray icon;
-    Put16(icon, 0);
-    Put16(icon, 1);
-    Put16(icon, 1);
-    icon += QByteArray("\x20\x20\0\0", 4);
-    Put16(icon, 1);
-    Put16(icon, 32);
-    Put32(icon, png.size());
-    Put32(icon, 6 + 16);
-    return icon + png;
+    return SingleImageIcon(png, 32, 32);
 }
 
 // A placeable WMF whose bounding box, at its units per inch, is side x side pixels.
@@ -257,9 +272,14 @@ QByteArray AnnouncingWmf(int units, int unitsPerInch) {
     return out;
 }
 
-// An EMF with only its header and end record, whose frame (hundredths of a millimetre) is
-// side x side.
-QByteArray AnnouncingEmf(qint64 side) {
+// An EMF whose frame (hundredths of a millimetre) is side x side, with the given records
+// between its header and its end record. Its reference device has 1000 pixels to 254 mm, so a
+// side of 2540 is 100 of its pixels.
+QByteArray AnnouncingEmf(qint64 side, const std::vector<QByteArray>& records = {}) {
+    QByteArray body;
+    for (const QByteArray& record : records) {
+        body += record;
+    }
     QByteArray header;
     Put32(header, 1);
     Put32(header, 88);
@@ -268,9 +288,9 @@ QByteArray AnnouncingEmf(qint64 side) {
     }
     Put32(header, 0x464d4520);
     Put32(header, 0x10000);
-    Put32(header, 88 + 20);  // the file's size
-    Put32(header, 2);        // records
-    Put16(header, 1);        // handles
+    Put32(header, 88 + body.size() + 20);  // the file's size
+    Put32(header, 2 + records.size());     // records
+    Put16(header, 1);                      // handles
     Put16(header, 0);
     Put32(header, 0);
     Put32(header, 0);
@@ -282,7 +302,7 @@ QByteArray AnnouncingEmf(qint64 side) {
     for (qint64 v : {14LL, 20LL, 0LL, 16LL, 20LL}) {
         Put32(end, v);
     }
-    return header + end;
+    return header + body + end;
 }
 
 std::string Outcome(const std::function<void()>& load) {
@@ -303,9 +323,9 @@ TEST(HostileHeaders, HugePicturesAreRefusedWithoutAllocating) {
         std::function<void(const QByteArray&)> load;
         std::string message;
     };
-    const auto bitmap = [](const QByteArray& file) { platform::DecodeBitmap(file); };
+    const auto bitmap = [](const QByteArray& file) { platform::ReadBitmap(file); };
     const auto jpeg = [](const QByteArray& file) { platform::ReadJpeg(file); };
-    const auto icon = [](const QByteArray& file) { platform::DecodeIcon(file); };
+    const auto icon = [](const QByteArray& file) { platform::ReadIcon(file); };
     const auto metafile = [](const QByteArray& file) { platform::ReadMetafile(file); };
     // 100000 pixels at 96 dots per inch are 2645834 hundredths of a millimetre, or 3125 units
     // at 3 units per inch.
@@ -333,10 +353,11 @@ TEST(HostileHeaders, BitmapsBeyondTheirPixelBoundAreRefused) {
         const qint64 rowBytes = (qint64{width} + 3) / 4 * 4;
         return Bitmap(width, height, 8, Uncompressed, {Red}, QByteArray(rowBytes * height, '\0'));
     };
-    EXPECT_EQ(Outcome([&] { platform::DecodeBitmap(blank(4096, 1025)); }), "Image bitmap incorrecte");
+    EXPECT_EQ(Outcome([&] { platform::ReadBitmap(blank(4096, 1025)); }), "Image bitmap incorrecte");
     const QByteArray largest = blank(4096, 1024);
     QImage image;
-    EXPECT_LT(LargestAllocationOf([&] { image = platform::DecodeBitmap(largest); }), 4 * Megabytes + 64 * Kilobytes);
+    EXPECT_LT(LargestAllocationOf([&] { image = Decoded(platform::ReadBitmap, largest); }),
+              4 * Megabytes + 64 * Kilobytes);
     EXPECT_EQ(image.size(), QSize(4096, 1024));
 }
 
@@ -375,6 +396,140 @@ TEST(HostileHeaders, ProgressiveFilesBeyondTheMemoryCapFailAtTheFirstDraw) {
     });
     EXPECT_EQ(outcome.rfind("Erreur JPEG #", 0), 0u) << outcome;
     EXPECT_LT(largest, 40 * Megabytes);
+}
+
+// ---- One bitmap header, one set of limits: bitmap files, icons and the bitmaps in metafiles ----
+
+// The fields of a bitmap header that the three readers once judged apart.
+struct HeaderFields {
+    quint32 size = 40;
+    int width = 2;
+    int height = 2;
+    int planes = 1;
+    int bits = 8;
+    quint32 colorsUsed = 2;  // what the header announces
+    int colorsGiven = 2;     // what follows it: red, then green
+};
+
+// The header, with height as given, and the colour table.
+QByteArray Info(const HeaderFields& f, int height) {
+    QByteArray info;
+    Put32(info, f.size);
+    Put32(info, f.width);
+    Put32(info, height);
+    Put16(info, f.planes);
+    Put16(info, f.bits);
+    Put32(info, Uncompressed);
+    info += QByteArray(12, '\0');
+    Put32(info, f.colorsUsed);
+    Put32(info, 0);
+    info.resize(f.size, '\0');
+    for (int i = 0; i < f.colorsGiven; ++i) {
+        const QRgb color = i == 0 ? Red : Green;
+        info += Bytes({qBlue(color), qGreen(color), qRed(color), 0});
+    }
+    return info;
+}
+
+// Rows of pixels of the first colour of the table, or red at 24 bits a pixel.
+QByteArray RedRows(const HeaderFields& f) {
+    QByteArray row((qint64{f.width} * f.bits + 31) / 32 * 4, '\0');
+    for (int x = 0; f.bits == 24 && x < f.width; ++x) {
+        row[3 * x + 2] = '\xff';
+    }
+    return row.repeated(f.height);
+}
+
+// A StretchDIBits record drawing the whole bitmap onto 100 x 100 logical units.
+QByteArray StretchDiBits(const HeaderFields& f, const QByteArray& info, const QByteArray& bits) {
+    QByteArray record;
+    Put32(record, 81);
+    Put32(record, 80 + info.size() + bits.size());
+    for (qint64 v : {0LL, 0LL, 99LL, 99LL, 0LL, 0LL, 0LL, 0LL, qint64{f.width}, qint64{f.height}}) {
+        Put32(record, v);  // bounds, destination and source corners, source size
+    }
+    for (qint64 v : {80LL, qint64{info.size()}, 80LL + info.size(), qint64{bits.size()}, 0LL, 0xcc0020LL}) {
+        Put32(record, v);  // where the header and the pixels are, RGB colours, a plain copy
+    }
+    Put32(record, 100);
+    Put32(record, 100);
+    return record + info + bits;
+}
+
+// Whatever a bitmap header says, a bitmap file, an icon and a metafile's bitmap treat it alike:
+// the readers of files accept it or refuse it with the same reason, and the metafile draws the
+// bitmap or leaves it out. Each case here was once accepted by some of them and refused by the
+// others, or is the limit chosen for all three.
+TEST(HostileHeaders, BitmapFilesIconsAndMetafilesJudgeAHeaderAlike) {
+    enum class Verdict { Accepted, Invalid, Truncated };
+    struct Case {
+        const char* name;
+        HeaderFields fields;
+        Verdict verdict;
+        bool tableCut = false;  // the bytes stop after the first colour
+    };
+    const std::vector<Case> cases{
+        {"a sound bitmap", {}, Verdict::Accepted},
+        {"no plane", {.planes = 0}, Verdict::Invalid},
+        {"two planes", {.planes = 2}, Verdict::Invalid},
+        {"300 colours at 8 bits", {.colorsUsed = 300, .colorsGiven = 300}, Verdict::Invalid},
+        {"300 colours at 24 bits", {.bits = 24, .colorsUsed = 300, .colorsGiven = 300}, Verdict::Invalid},
+        {"more colours than 1 bit can name", {.bits = 1, .colorsUsed = 16, .colorsGiven = 16}, Verdict::Invalid},
+        {"more colours than 4 bits can name", {.bits = 4, .colorsUsed = 256, .colorsGiven = 256}, Verdict::Invalid},
+        {"a side beyond the bound", {.width = 5000, .height = 1}, Verdict::Invalid},
+        {"a header of unknown size", {.size = 64}, Verdict::Invalid},
+        {"a colour table shorter than announced", {.colorsUsed = 2}, Verdict::Truncated, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HeaderFields& f = c.fields;
+        QByteArray info = Info(f, f.height);
+        QByteArray iconInfo = Info(f, 2 * f.height);  // an icon's image: the pixels, then the mask
+        QByteArray pixels = RedRows(f);
+        QByteArray mask((f.width + 31) / 32 * 4 * f.height, '\0');
+        if (c.tableCut) {
+            info.truncate(f.size + 4);
+            iconInfo.truncate(f.size + 4);
+        }
+        const QByteArray emf = AnnouncingEmf(2540, {StretchDiBits(f, info, pixels)});
+        if (c.tableCut) {
+            pixels.clear();
+            mask.clear();
+        }
+        QByteArray bmp("BM");
+        Put32(bmp, 14 + info.size() + pixels.size());
+        Put32(bmp, 0);
+        Put32(bmp, 14 + info.size());
+        bmp += info + pixels;
+        const QByteArray icon = SingleImageIcon(iconInfo + pixels + mask, f.width, f.bits);
+
+        const std::string bitmapOutcome =
+            Outcome([&] { EXPECT_EQ(Decoded(platform::ReadBitmap, bmp).pixel(0, 0), Red); });
+        const std::string iconOutcome = Outcome([&] { EXPECT_EQ(Decoded(platform::ReadIcon, icon).pixel(0, 0), Red); });
+        QImage drawn(100, 100, QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        {
+            QPainter painter(&drawn);
+            platform::ReadMetafile(emf)->Draw(painter, drawn.rect());
+        }
+        switch (c.verdict) {
+        case Verdict::Accepted:
+            EXPECT_EQ(bitmapOutcome, "accepted");
+            EXPECT_EQ(iconOutcome, "accepted");
+            EXPECT_EQ(drawn.pixel(50, 50), Red);
+            break;
+        case Verdict::Invalid:
+            EXPECT_EQ(bitmapOutcome, "Image bitmap incorrecte");
+            EXPECT_EQ(iconOutcome, "Image icône incorrecte");
+            EXPECT_EQ(drawn.pixel(50, 50), White);
+            break;
+        case Verdict::Truncated:
+            EXPECT_EQ(bitmapOutcome, "Erreur de lecture du flux");
+            EXPECT_EQ(iconOutcome, "Erreur de lecture du flux");
+            EXPECT_EQ(drawn.pixel(50, 50), White);
+            break;
+        }
+    }
 }
 
 // ---- Metafiles ----

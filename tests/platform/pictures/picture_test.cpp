@@ -2,10 +2,9 @@
 // folder, in every registered format, good and broken.
 
 #include "platform/pictures/picture.h"
-#include "platform/pictures/bmp.h"
+#include "app/units.h"
+#include "platform/pictures/glyph.h"
 #include "platform/pictures/jpeg.h"
-#include "platform/pictures/metafile/metafile.h"
-#include "platform/widgets/picturebox.h"
 
 #include "files.h"
 
@@ -153,8 +152,7 @@ protected:
         ASSERT_TRUE(QDir::setCurrent(folder.path()));
         ASSERT_TRUE(QDir().mkpath(QStringLiteral("bitmap")));
         ASSERT_TRUE(QDir().mkpath(QStringLiteral("bitmap/old.pictures")));
-        platform::RegisterStandardFormats();
-        platform::RegisterJpegFormats();
+        app::InitializeUnits();
     }
     void TearDown() override { QDir::setCurrent(previousFolder); }
 
@@ -193,8 +191,7 @@ TEST(GraphicExtension, IsWhatFollowsTheLastDotOfTheLastComponent) {
 }
 
 TEST(FileFormats, BuiltInFirstThenJpegOnceAndTheLastRegisteredWins) {
-    platform::RegisterStandardFormats();
-    platform::RegisterJpegFormats();
+    app::InitializeUnits();
     platform::RegisterJpegFormats();
     std::vector<std::pair<QString, QString>> registered;
     for (const platform::FileFormat& format : platform::RegisteredFileFormats()) {

@@ -3,13 +3,12 @@
 // file; any other twin is passed over in silence. The tests run once at scale 1 and once at
 // scale 2 (QT_SCALE_FACTOR, see CMakeLists.txt): at scale 1 no twin is ever used.
 
-#include "platform/pictures/twin.h"
+#include "app/units.h"
 #include "platform/core/files.h"
-#include "platform/pictures/bmp.h"
-#include "platform/pictures/jpeg.h"
-#include "platform/pictures/metafile/metafile.h"
+#include "platform/fnv1a/fnv1a.h"
+#include "platform/pictures/glyph.h"
 #include "platform/pictures/picture.h"
-#include "platform/widgets/picturebox.h"
+#include "platform/pictures/readers.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -22,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -36,6 +36,12 @@ QByteArray Encoded(QSize size, const QColor& colour, const char* format) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format, 95);
     return bytes;
+}
+
+// "bitmap\pic.bmp" -> "bitmap\pic@2x.bmp".
+QString TwinName(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return name.left(dot) + QStringLiteral("@2x") + name.mid(dot);
 }
 
 QByteArray Le32(quint32 value) {
@@ -118,8 +124,7 @@ protected:
         previous = QDir::currentPath();
         QDir::setCurrent(folder.path());
         QDir().mkpath(QStringLiteral("bitmap"));
-        platform::RegisterStandardFormats();
-        platform::RegisterJpegFormats();
+        app::InitializeUnits();
     }
     void TearDown() override { QDir::setCurrent(previous); }
 
@@ -133,7 +138,7 @@ TEST_P(TwinOf, IsDrawnInPlaceOfItsOrdinaryPictureOnlyWhenItCarriesItsMark) {
     const QByteArray ordinary = row.ordinary();
     Write(platform::NativeFileName(name), ordinary);
     if (const QByteArray twin = row.twin(ordinary); !twin.isEmpty())
-        Write(platform::NativeFileName(platform::TwinName(name)), twin);
+        Write(platform::NativeFileName(TwinName(name)), twin);
 
     platform::Picture picture;
     picture.LoadFromFile(name);
@@ -176,19 +181,22 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     [](const ::testing::TestParamInfo<TwinCase>& info) { return std::string(info.param.name); });
 
-// The generator's own twins belong to its ordinary files, and at scale 2 a frame is drawn
-// pixel for pixel from its twin: sharp, not pixel-doubled.
+// The generator's own twins carry the marks that the cases above show the game takes (a bitmap
+// marked again is unchanged), and at scale 2 a frame is drawn pixel for pixel from its twin:
+// sharp, not pixel-doubled.
 TEST(BuiltTwins, BelongToTheirFilesAndAreDrawnPixelForPixel) {
     const QString bitmap = QStringLiteral(VOSTREL_RUN_DIR "/bitmap/");
     if (!QFile::exists(bitmap + QStringLiteral("vostrel1@2x.bmp"))) GTEST_SKIP() << "the data files are not built";
     for (const char* file : {"vostrel1.bmp", "vostrel104.bmp", "btn1.bmp", "btn2.bmp", "wolf.jpg"}) {
         const QString name = bitmap + QString::fromLatin1(file);
-        EXPECT_TRUE(
-            platform::TwinBelongsTo(platform::ReadWholeFile(platform::TwinName(name)), platform::ReadWholeFile(name)))
-            << file;
+        const QByteArray ordinary = platform::ReadWholeFile(name);
+        const QByteArray twin = platform::ReadWholeFile(TwinName(name));
+        const bool belongs = name.endsWith(QLatin1String(".bmp")) ? MarkedBitmap(twin, ordinary) == twin
+                                                                  : twin.contains(JpegMark(ordinary));
+        EXPECT_TRUE(belongs) << file;
     }
     if (qGuiApp->devicePixelRatio() != 2) return;
-    platform::RegisterStandardFormats();
+    app::InitializeUnits();
     platform::Picture frame;
     frame.LoadFromFile(bitmap + QStringLiteral("vostrel5.bmp"));
     QImage screen(frame.Size() * 2, QImage::Format_RGB32);
@@ -197,8 +205,10 @@ TEST(BuiltTwins, BelongToTheirFilesAndAreDrawnPixelForPixel) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     frame.Draw(painter, QRect(QPoint(0, 0), frame.Size()));
     painter.end();
-    const QImage twin = platform::DecodeBitmap(platform::ReadWholeFile(bitmap + QStringLiteral("vostrel5@2x.bmp")))
-                            .convertToFormat(QImage::Format_RGB32);
+    const std::unique_ptr<platform::Graphic> twinFile =
+        platform::ReadBitmap(platform::ReadWholeFile(bitmap + QStringLiteral("vostrel5@2x.bmp")));
+    const QImage twin =
+        dynamic_cast<const platform::ImageGraphic&>(*twinFile).Image().convertToFormat(QImage::Format_RGB32);
     screen.setDevicePixelRatio(1);
     EXPECT_EQ(screen, twin);
 }

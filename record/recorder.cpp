@@ -1,0 +1,277 @@
+#include "recorder.h"
+
+#include "log.h"
+#include "store.h"
+
+#include <QDateTime>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace record {
+
+// The writer's state lives on its thread: the file, the player and the game being played.
+// The game's thread reaches it only through the queue.
+class Writer {
+public:
+    using Write = std::function<void(Writer&, Store&)>;
+
+    Writer(const QString& file, const QString& name) : file(file), name(name) {
+        settingsFuture = settingsRead.get_future().share();
+        thread = std::thread([this] { Loop(); });
+    }
+
+    ~Writer() {
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        wake.notify_one();
+        thread.join();
+    }
+
+    // Queues a write of something that happened at `at`; `isAnswer` counts it among the answers
+    // lost should it fail. Returns at once.
+    void Post(game::Milliseconds at, bool isAnswer, Write write) {
+        {
+            const std::lock_guard lock(mutex);
+            queue.push_back(Job{at, isAnswer, std::move(write), nullptr});
+        }
+        wake.notify_one();
+    }
+
+    // Queues a task for the writer's thread that writes nothing.
+    void Do(std::function<void()> task) {
+        {
+            const std::lock_guard lock(mutex);
+            queue.push_back(Job{0, false, nullptr, std::move(task)});
+        }
+        wake.notify_one();
+    }
+
+    std::shared_future<std::optional<game::Settings>> settingsFuture;
+
+    // The player's settings as last known, and the game being played: its settings and start,
+    // and its key in the open file (0 until it is written there).
+    game::Settings settings;
+    std::int64_t playerId = 0;
+    std::optional<game::Settings> gameSettings;
+    game::Milliseconds gameStartedAt = 0;
+    std::int64_t gameId = 0;
+
+private:
+    struct Job {
+        game::Milliseconds at;
+        bool isAnswer;
+        Write write;
+        std::function<void()> task;
+    };
+
+    void Loop();
+    void Run(const Job& job);
+    bool Open(game::Milliseconds at);
+    void SetAsideDamaged(const StoreError& damage, game::Milliseconds at);
+    void Failed(const StoreError& error, game::Milliseconds at);
+    void TellSettings(const std::optional<game::Settings>& read);
+
+    const QString file;
+    const QString name;
+    std::promise<std::optional<game::Settings>> settingsRead;
+    bool settingsTold = false;
+
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> queue;
+    bool stopping = false;
+
+    std::unique_ptr<Store> store;
+    bool checked = false;
+    // Since the first write lost, how many answers were lost, and why.
+    std::optional<game::Milliseconds> failingSince;
+    int lostAnswers = 0;
+    QString failure;
+    // A damaged file set aside, to be noted in the new one.
+    bool setAside = false;
+    QString setAsideAs;
+    game::Milliseconds setAsideAt = 0;
+};
+
+void Writer::Loop() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [this] { return stopping || !queue.empty(); });
+            if (queue.empty()) break;
+            // At the end, a record that cannot be written is not waited on for each event left.
+            if (stopping && failingSince) {
+                for (const Job& left : queue) lostAnswers += left.isAnswer ? 1 : 0;
+                queue.clear();
+                break;
+            }
+            job = std::move(queue.front());
+            queue.pop_front();
+        }
+        if (job.task)
+            job.task();
+        else
+            Run(job);
+    }
+    TellSettings(std::nullopt);
+    if (failingSince)
+        qCWarning(LogRecord, "%d answers of %s were not written: %s", lostAnswers, qUtf8Printable(name),
+                  qUtf8Printable(failure));
+    store.reset();
+}
+
+void Writer::TellSettings(const std::optional<game::Settings>& read) {
+    if (settingsTold) return;
+    settingsTold = true;
+    settingsRead.set_value(read);
+}
+
+bool Writer::Open(game::Milliseconds at) {
+    if (store && playerId != 0) return true;
+    try {
+        if (!store) store = std::make_unique<Store>(file, BusyTimeoutMs);
+        const Player player = store->FindOrAddPlayer(name, settings, at);
+        playerId = player.id;
+        // Read at the first opening only: after that the game's own are newer.
+        if (!settingsTold) settings = player.settings;
+        TellSettings(settings);
+        if (!checked) {
+            checked = true;
+            store->Check();
+        }
+        if (!setAsideAs.isEmpty()) {
+            store->AddNote(QStringLiteral("damaged"), at, setAsideAt, 0, setAsideAs);
+            setAsideAs.clear();
+        }
+        return true;
+    } catch (const StoreError& error) {
+        if (error.kind == StoreError::Kind::Damaged && !setAside) {
+            SetAsideDamaged(error, at);
+            return Open(at);
+        }
+        Failed(error, at);
+        store.reset();
+        playerId = 0;
+        gameId = 0;
+        TellSettings(std::nullopt);
+        return false;
+    }
+}
+
+void Writer::SetAsideDamaged(const StoreError& damage, game::Milliseconds at) {
+    // Once per run: a file that is damaged again at once is not moved aside in a loop.
+    setAside = true;
+    store.reset();
+    playerId = 0;
+    gameId = 0;
+    qCWarning(LogRecord, "the record %s is damaged: %s", qUtf8Printable(file), damage.what());
+    setAsideAs = SetAside(file, QDateTime::fromMSecsSinceEpoch(at));
+    setAsideAt = at;
+    if (setAsideAs.isEmpty())
+        qCWarning(LogRecord, "the damaged record %s could not be set aside", qUtf8Printable(file));
+    else
+        qCWarning(LogRecord, "the damaged record is kept as %s; a new one is started", qUtf8Printable(setAsideAs));
+}
+
+void Writer::Failed(const StoreError& error, game::Milliseconds at) {
+    if (!failingSince) {
+        failingSince = at;
+        qCWarning(LogRecord, "the record %s cannot be written: %s", qUtf8Printable(file), error.what());
+    }
+    failure = QString::fromUtf8(error.what());
+}
+
+void Writer::Run(const Job& job) {
+    const bool opened = Open(job.at);
+    try {
+        if (!opened) throw StoreError(StoreError::Kind::Other, failure);
+        // The write of a game whose start could not be written brings its game along.
+        if (gameId == 0 && gameSettings) gameId = store->AddGame(playerId, *gameSettings, gameStartedAt);
+        job.write(*this, *store);
+        if (failingSince) {
+            store->AddNote(QStringLiteral("interrupted"), job.at, *failingSince, lostAnswers, failure);
+            qCWarning(LogRecord, "the record %s is written again; %d answers were lost", qUtf8Printable(file),
+                      lostAnswers);
+            failingSince.reset();
+            lostAnswers = 0;
+        }
+    } catch (const StoreError& error) {
+        if (error.kind == StoreError::Kind::Damaged && !setAside) {
+            SetAsideDamaged(error, job.at);
+            Run(job);
+            return;
+        }
+        Failed(error, job.at);
+        if (job.isAnswer) ++lostAnswers;
+    }
+}
+
+Recorder::Recorder(const QString& file, const QString& name) : writer(std::make_unique<Writer>(file, name)) {
+    settings = writer->settingsFuture;
+    writer->Post(game::EventClock(), false, [](Writer&, Store&) {});
+}
+
+Recorder::~Recorder() = default;
+
+std::optional<game::Settings> Recorder::PlayerSettings(std::chrono::milliseconds wait) {
+    if (settings.wait_for(wait) != std::future_status::ready) return std::nullopt;
+    return settings.get();
+}
+
+void Recorder::Flush() {
+    std::promise<void> done;
+    writer->Do([&done] { done.set_value(); });
+    done.get_future().wait();
+}
+
+void Recorder::GameStarted(const game::Settings& settings, game::Milliseconds at) {
+    Writer* w = writer.get();
+    w->Do([w, settings, at] {
+        w->gameSettings = settings;
+        w->gameStartedAt = at;
+        w->gameId = 0;
+    });
+    // Writing anything adds the game first.
+    w->Post(at, false, [](Writer&, Store&) {});
+}
+
+void Recorder::ProblemShown(const game::Problem&, game::Milliseconds) {}
+
+void Recorder::AnswerJudged(const game::Problem& problem, const std::string& typed, game::Outcome outcome,
+                            game::Milliseconds tookMs, game::Milliseconds at) {
+    writer->Post(at, true, [=](Writer& w, Store& store) {
+        // An answer after a game ended (its play-again question closed by its close box) still
+        // belongs to that game; none comes before the first game.
+        if (w.gameId != 0) store.AddAnswer(w.gameId, problem, typed, outcome, tookMs, at);
+    });
+}
+
+void Recorder::GameEnded(game::Ending ending, game::Milliseconds at) {
+    writer->Post(at, false, [=](Writer& w, Store& store) {
+        if (w.gameId != 0) store.EndGame(w.gameId, ending, at);
+    });
+}
+
+void Recorder::SettingsApplied(const game::Settings& settings) {
+    writer->Post(game::EventClock(), false, [settings](Writer& w, Store& store) {
+        w.settings = settings;
+        store.SaveSettings(w.playerId, settings);
+    });
+}
+
+void Recorder::SoundSwitched(bool on) {
+    writer->Post(game::EventClock(), false, [on](Writer& w, Store& store) {
+        w.settings.soundOn = on;
+        store.SaveSound(w.playerId, on);
+    });
+}
+
+}  // namespace record

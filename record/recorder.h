@@ -1,0 +1,58 @@
+#pragma once
+// The record of one player's games: listens to what the rules tell and writes it to the
+// record's file on a thread of its own, so the game never waits on the disk. Each event is
+// queued in a few microseconds and written, in order, by the writer; an answer is committed as
+// soon as the writer reaches it (in practice milliseconds after it was judged).
+//
+// A record that cannot be opened or written (damaged, locked, read-only, full) never reaches
+// the game: the failure is logged under "vostrel.record", and the writer goes on trying with
+// the next event. A damaged file is set aside under a name that says so and a new one started;
+// answers that could not be written leave a note of how many and since when, written into the
+// record as soon as it can be written again.
+
+#include "game/events.h"
+
+#include <QString>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
+
+namespace record {
+
+class Writer;
+
+class Recorder : public game::GameEvents {
+public:
+    // Starts the writer for the player `name` (made with the defaults when unknown) in the
+    // record file `file`. Returns at once; the writer opens the file.
+    Recorder(const QString& file, const QString& name);
+    // Writes what is still queued, then closes the file.
+    ~Recorder() override;
+
+    // The player's settings, as soon as the writer has read them: none when the record could not
+    // be read within `wait`.
+    std::optional<game::Settings> PlayerSettings(std::chrono::milliseconds wait);
+
+    // Returns once everything told so far has been written or given up.
+    void Flush();
+
+    void GameStarted(const game::Settings& settings, game::Milliseconds at) override;
+    // Nothing to write: an answer carries its problem and its time.
+    void ProblemShown(const game::Problem& problem, game::Milliseconds at) override;
+    void AnswerJudged(const game::Problem& problem, const std::string& typed, game::Outcome outcome,
+                      game::Milliseconds tookMs, game::Milliseconds at) override;
+    void GameEnded(game::Ending ending, game::Milliseconds at) override;
+    void SettingsApplied(const game::Settings& settings) override;
+    void SoundSwitched(bool on) override;
+
+private:
+    std::unique_ptr<Writer> writer;
+    std::shared_future<std::optional<game::Settings>> settings;
+};
+
+// How long the writer waits for another program holding the record's file.
+inline constexpr int BusyTimeoutMs = 5000;
+
+}  // namespace record

@@ -1,0 +1,142 @@
+#include "schema.h"
+
+#include "store.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+
+#include <vector>
+
+namespace record {
+
+namespace {
+
+// "{ID}" stands for the one thing the systems spell differently: a key the database numbers.
+struct Migration {
+    int version;
+    std::vector<const char*> statements;
+};
+
+// Never change a migration once released: add the next one.
+const std::vector<Migration>& Migrations() {
+    static const std::vector<Migration> migrations = {
+        {1,
+         {
+             // A player and the settings of the player's games. Booleans are 0 or 1.
+             "CREATE TABLE players ("
+             " id {ID},"
+             " name VARCHAR(40) NOT NULL UNIQUE,"
+             " created_at BIGINT NOT NULL,"
+             " operation INTEGER NOT NULL CHECK (operation BETWEEN 0 AND 2),"
+             " max_number INTEGER NOT NULL,"
+             " constant_on SMALLINT NOT NULL,"
+             " constant_value INTEGER NOT NULL,"
+             " clock_on SMALLINT NOT NULL,"
+             " time_limit INTEGER NOT NULL,"
+             " max_errors INTEGER NOT NULL,"
+             " operations_to_win INTEGER NOT NULL,"
+             " sound_on SMALLINT NOT NULL)",
+             // A game, with the settings in force at its start; no end yet while it is played
+             // (or when its program was killed).
+             "CREATE TABLE games ("
+             " id {ID},"
+             " player_id BIGINT NOT NULL REFERENCES players (id) ON DELETE CASCADE,"
+             " started_at BIGINT NOT NULL,"
+             " ended_at BIGINT,"
+             " ending VARCHAR(16) CHECK (ending IN ('won', 'lost_on_errors', 'lost_on_time', 'left')),"
+             " operation INTEGER NOT NULL,"
+             " max_number INTEGER NOT NULL,"
+             " constant_on SMALLINT NOT NULL,"
+             " constant_value INTEGER NOT NULL,"
+             " clock_on SMALLINT NOT NULL,"
+             " time_limit INTEGER NOT NULL,"
+             " max_errors INTEGER NOT NULL,"
+             " operations_to_win INTEGER NOT NULL,"
+             " sound_on SMALLINT NOT NULL)",
+             "CREATE INDEX games_by_player ON games (player_id, started_at)",
+             // An answer judged: the problem, the text typed, what it was and how long it took.
+             "CREATE TABLE answers ("
+             " id {ID},"
+             " game_id BIGINT NOT NULL REFERENCES games (id) ON DELETE CASCADE,"
+             " answered_at BIGINT NOT NULL,"
+             " operation INTEGER NOT NULL,"
+             " a INTEGER NOT NULL,"
+             " b INTEGER NOT NULL,"
+             " typed TEXT NOT NULL,"
+             " outcome VARCHAR(12) NOT NULL CHECK (outcome IN ('right', 'wrong', 'not_a_number')),"
+             " duration_ms BIGINT NOT NULL)",
+             "CREATE INDEX answers_by_game ON answers (game_id, id)",
+             // What happened to the record itself: a damaged file set aside, answers that could
+             // not be written, and since when the record misses something.
+             "CREATE TABLE record_notes ("
+             " id {ID},"
+             " noted_at BIGINT NOT NULL,"
+             " kind VARCHAR(16) NOT NULL CHECK (kind IN ('damaged', 'interrupted')),"
+             " incomplete_since BIGINT NOT NULL,"
+             " lost_answers INTEGER NOT NULL,"
+             " detail TEXT NOT NULL)",
+         }},
+    };
+    return migrations;
+}
+
+QString Spelled(const char* statement, Dialect dialect) {
+    QString sql = QString::fromLatin1(statement);
+    sql.replace(QLatin1String("{ID}"), dialect == Dialect::SQLite
+                                           ? QLatin1String("INTEGER PRIMARY KEY")
+                                           : QLatin1String("BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY"));
+    return sql;
+}
+
+void Run(QSqlDatabase& database, const QString& sql) {
+    QSqlQuery query(database);
+    if (!query.exec(sql)) throw StoreError(query.lastError(), "migration");
+}
+
+int VersionOf(QSqlDatabase& database) {
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("SELECT version FROM schema_version")))
+        throw StoreError(query.lastError(), "version");
+    return query.next() ? query.value(0).toInt() : -1;
+}
+
+}  // namespace
+
+int LatestSchemaVersion() {
+    return Migrations().back().version;
+}
+
+void Migrate(QSqlDatabase& database, Dialect dialect) {
+    // SQLite takes the write lock at once, so a second program opening the same new file waits
+    // here and then finds the schema made.
+    Run(database, dialect == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    try {
+        Run(database, QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"));
+        int version = VersionOf(database);
+        if (version < 0) {
+            Run(database, QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"));
+            version = 0;
+        }
+        if (version > LatestSchemaVersion())
+            throw StoreError(StoreError::Kind::Other,
+                             QStringLiteral("the record is of schema version %1, newer than this program's %2")
+                                 .arg(version)
+                                 .arg(LatestSchemaVersion()));
+        for (const Migration& migration : Migrations()) {
+            if (migration.version <= version) continue;
+            for (const char* statement : migration.statements) Run(database, Spelled(statement, dialect));
+            QSqlQuery update(database);
+            update.prepare(QStringLiteral("UPDATE schema_version SET version = ?"));
+            update.addBindValue(migration.version);
+            if (!update.exec()) throw StoreError(update.lastError(), "version");
+        }
+        Run(database, QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
+}  // namespace record

@@ -1,0 +1,19 @@
+#pragma once
+// The record's schema: numbered migrations that only ever run forward, the same for every
+// database system the record is kept in.
+
+class QSqlDatabase;
+
+namespace record {
+
+enum class Dialect { SQLite, PostgreSQL };
+
+// The version the newest migration brings a database to.
+int LatestSchemaVersion();
+
+// Brings the database up to the latest version: each migration it has not had, in order, in
+// one transaction that also holds off another program migrating the same file. A database of a
+// later version than this program knows is left alone: StoreError. Throws StoreError.
+void Migrate(QSqlDatabase& database, Dialect dialect);
+
+}  // namespace record

@@ -1,0 +1,223 @@
+// The record in a real SQLite file: a player's settings kept, answers and games written in order
+// with every field, names with every awkward character, a file held by another program.
+
+#include "record_fixture.h"
+
+#include "record/recorder.h"
+#include "record/store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <string>
+
+using namespace std::chrono_literals;
+using game::Settings;
+
+namespace {
+
+// The settings in the order of their fields: operation, largest number, constant on and its
+// value, clock on and its time, errors allowed, answers to win, sound on.
+class SettingsRoundTrip : public RecordTest, public ::testing::WithParamInterface<Settings> {};
+
+// What a game applied comes back, every value, at the player's next game.
+TEST_P(SettingsRoundTrip, ComesBackAtTheNextGame) {
+    {
+        record::Recorder recorder(File(), QStringLiteral("Léa"));
+        ASSERT_EQ(recorder.PlayerSettings(10s), Settings{});  // a new player has the defaults
+        recorder.SettingsApplied(GetParam());
+    }
+    record::Recorder recorder(File(), QStringLiteral("Léa"));
+    EXPECT_EQ(recorder.PlayerSettings(10s), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsRoundTrip,
+                         ::testing::Values(Settings{1, 20, true, 7, false, 90, 0, 10, false},
+                                           Settings{2, INT_MAX, false, INT_MIN, true, -1, INT_MIN, INT_MAX, true},
+                                           Settings{0, -5, true, 0, true, 0, 1, 1, false}));
+
+TEST_F(RecordTest, TheSoundCommandChangesOnlyTheSound) {
+    const Settings chosen = Settings{2, 12, true, 3, true, 60, 2, 5, true};
+    {
+        record::Recorder recorder(File(), QStringLiteral("Tom"));
+        recorder.PlayerSettings(10s);
+        recorder.SettingsApplied(chosen);
+        recorder.SoundSwitched(false);
+    }
+    record::Recorder recorder(File(), QStringLiteral("Tom"));
+    Settings expected = chosen;
+    expected.soundOn = false;
+    EXPECT_EQ(recorder.PlayerSettings(10s), expected);
+}
+
+TEST_F(RecordTest, AnswersAndGamesAreWrittenInOrderWithEveryField) {
+    const Settings settings = Settings{1, 9, false, 0, true, 30, 2, 3, true};
+    const std::string longText(5000, '9');
+    {
+        record::Recorder recorder(File(), QStringLiteral("Zoé"));
+        recorder.GameStarted(settings, 1'000'000);
+        recorder.AnswerJudged({game::Subtraction, 8, 3}, "5", game::Outcome::Right, 2500, 1'002'500);
+        recorder.AnswerJudged({game::Subtraction, 6, 6}, " 1", game::Outcome::Wrong, 900, 1'003'400);
+        recorder.AnswerJudged({game::Subtraction, 7, 2}, "cinq'; --", game::Outcome::NotANumber, 40, 1'003'440);
+        recorder.AnswerJudged({game::Subtraction, 7, 2}, longText, game::Outcome::NotANumber, 80, 1'003'520);
+        recorder.GameEnded(game::Ending::LostOnErrors, 1'004'000);
+        recorder.GameStarted(settings, 1'005'000);
+        recorder.AnswerJudged({game::Subtraction, 4, 4}, "0", game::Outcome::Right, 100, 1'005'100);
+    }  // the last game is still being played when the program ends: it has no end
+
+    const auto answers =
+        Rows(File(), QStringLiteral("SELECT p.name, g.started_at, a.answered_at, a.operation, a.a, a.b, a.typed,"
+                                    " a.outcome, a.duration_ms FROM answers a JOIN games g ON g.id = a.game_id"
+                                    " JOIN players p ON p.id = g.player_id ORDER BY a.id"));
+    ASSERT_EQ(answers.size(), 5u);
+    EXPECT_EQ(answers[0], (QStringList{"Zoé", "1000000", "1002500", "1", "8", "3", "5", "right", "2500"}));
+    EXPECT_EQ(answers[1], (QStringList{"Zoé", "1000000", "1003400", "1", "6", "6", " 1", "wrong", "900"}));
+    EXPECT_EQ(answers[2], (QStringList{"Zoé", "1000000", "1003440", "1", "7", "2", "cinq'; --", "not_a_number", "40"}));
+    EXPECT_EQ(answers[3][6], QString::fromStdString(longText));
+    EXPECT_EQ(answers[4], (QStringList{"Zoé", "1005000", "1005100", "1", "4", "4", "0", "right", "100"}));
+
+    const auto games = Rows(File(), QStringLiteral("SELECT started_at, ended_at, ending, operation, max_number,"
+                                                   " constant_on, constant_value, clock_on, time_limit, max_errors,"
+                                                   " operations_to_win, sound_on FROM games ORDER BY id"));
+    ASSERT_EQ(games.size(), 2u);
+    EXPECT_EQ(games[0],
+              (QStringList{"1000000", "1004000", "lost_on_errors", "1", "9", "0", "0", "1", "30", "2", "3", "1"}));
+    EXPECT_EQ(games[1].mid(0, 3), (QStringList{"1005000", "", ""}));
+    EXPECT_EQ(IntegrityOf(File()), "ok");
+}
+
+TEST_F(RecordTest, EveryEndingIsKept) {
+    {
+        record::Recorder recorder(File(), QStringLiteral("Noé"));
+        game::Milliseconds at = 0;
+        for (game::Ending ending :
+             {game::Ending::Won, game::Ending::LostOnErrors, game::Ending::LostOnTime, game::Ending::Left}) {
+            recorder.GameStarted(Settings{}, ++at);
+            recorder.GameEnded(ending, ++at);
+        }
+    }
+    const auto endings = Rows(File(), QStringLiteral("SELECT ending FROM games ORDER BY id"));
+    EXPECT_EQ(endings, (std::vector<QStringList>{{"won"}, {"lost_on_errors"}, {"lost_on_time"}, {"left"}}));
+}
+
+// Each name is its own player, kept exactly as given, and none of them does anything to the
+// statements it travels in.
+TEST_F(RecordTest, NamesWithEveryAwkwardCharacterAreKeptExactly) {
+    const QStringList names = {
+        QStringLiteral("Léa"),
+        QStringLiteral("Jean Paul"),
+        QStringLiteral("O'Brien"),
+        QStringLiteral("\"Zoé\""),
+        QStringLiteral("100 %"),
+        QStringLiteral("%s%n"),
+        QStringLiteral("a\\b\\\\c"),
+        QStringLiteral("-Émile"),
+        QStringLiteral("--joueur"),
+        QStringLiteral("Bob'); DROP TABLE players; --"),
+        QStringLiteral("_%"),
+        QStringLiteral("日本語の名前"),
+        QStringLiteral("🦊 Renard"),
+        QStringLiteral(" espace avant et après "),
+        QStringLiteral("éèêëàâäôöûüçœæÉÈÊËÀÂÄÔÖÛÜÇŒÆ ąęłńśźż ĀĒŌ"),  // 40 characters
+    };
+    ASSERT_EQ(names.last().toUcs4().size(), record::MaxNameLength);
+    for (int i = 0; i < names.size(); ++i) {
+        record::Recorder recorder(File(), names[i]);
+        ASSERT_TRUE(recorder.PlayerSettings(10s)) << names[i].toStdString();
+        Settings settings;
+        settings.maxNumber = 100 + i;
+        recorder.SettingsApplied(settings);
+    }
+    for (int i = 0; i < names.size(); ++i) {
+        record::Recorder recorder(File(), names[i]);
+        const auto settings = recorder.PlayerSettings(10s);
+        ASSERT_TRUE(settings);
+        EXPECT_EQ(settings->maxNumber, 100 + i) << names[i].toStdString();
+    }
+    const auto players = Rows(File(), QStringLiteral("SELECT name FROM players ORDER BY max_number"));
+    ASSERT_EQ(players.size(), static_cast<std::size_t>(names.size()));
+    for (int i = 0; i < names.size(); ++i) EXPECT_EQ(players[static_cast<std::size_t>(i)].front(), names[i]);
+}
+
+// Another program holds the file: the game starts without waiting for it, and what was told
+// meanwhile is written once the file is free.
+TEST_F(RecordTest, AFileHeldByAnotherProgramIsWrittenOnceFree) {
+    { record::Store(File(), 1000).FindOrAddPlayer(QStringLiteral("Léa"), Settings{}, 0); }
+    QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+    {
+        holder.setDatabaseName(File());
+        ASSERT_TRUE(holder.open());
+        QSqlQuery(holder).exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("DELETE FROM players WHERE 0")));
+
+        record::Recorder recorder(File(), QStringLiteral("Léa"));
+        EXPECT_EQ(recorder.PlayerSettings(200ms), std::nullopt);
+        recorder.GameStarted(Settings{}, 10);
+        recorder.AnswerJudged({0, 1, 1}, "2", game::Outcome::Right, 5, 15);
+
+        ASSERT_TRUE(QSqlQuery(holder).exec(QStringLiteral("ROLLBACK")));
+        holder.close();
+        recorder.Flush();
+    }
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT typed FROM answers")), (std::vector<QStringList>{{"2"}}));
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT COUNT(*) FROM record_notes")), (std::vector<QStringList>{{"0"}}));
+}
+
+// A record of a later version of the game is left exactly as it is: not written, not set aside.
+TEST_F(RecordTest, ARecordOfALaterVersionIsLeftAlone) {
+    { record::Store(File(), 1000).FindOrAddPlayer(QStringLiteral("Léa"), Settings{}, 0); }
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT version FROM schema_version")), (std::vector<QStringList>{{"1"}}));
+    {
+        QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("later"));
+        writer.setDatabaseName(File());
+        ASSERT_TRUE(writer.open());
+        ASSERT_TRUE(QSqlQuery(writer).exec(QStringLiteral("UPDATE schema_version SET version = 2")));
+        ASSERT_TRUE(QSqlQuery(writer).exec(QStringLiteral("CREATE TABLE later (x INTEGER)")));
+        writer.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("later"));
+    {
+        record::Recorder recorder(File(), QStringLiteral("Léa"));
+        EXPECT_EQ(recorder.PlayerSettings(10s), std::nullopt);
+        recorder.GameStarted(Settings{}, 1);
+        recorder.AnswerJudged({0, 1, 1}, "2", game::Outcome::Right, 5, 2);
+    }
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT version FROM schema_version")), (std::vector<QStringList>{{"2"}}));
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT COUNT(*) FROM games")), (std::vector<QStringList>{{"0"}}));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*endommage*")}, QDir::Files), QStringList{});
+}
+
+TEST_F(RecordTest, TheFolderIsTheUsersAlone) {
+    { record::Store(File(), 1000); }
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), 0);
+}
+
+TEST(DataFolder, FollowsXdgDataHome) {
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", "/home/léa");
+    const std::vector<std::pair<const char*, QString>> cases = {
+        {"/srv/data", "/srv/data/vostrel"},
+        {"", "/home/léa/.local/share/vostrel"},
+        {"relative/data", "/home/léa/.local/share/vostrel"},
+    };
+    for (const auto& [value, expected] : cases) {
+        qputenv("XDG_DATA_HOME", value);
+        EXPECT_EQ(record::DataFolder(), expected) << value;
+    }
+    qunsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(record::DataFolder(), QStringLiteral("/home/léa/.local/share/vostrel"));
+    qputenv("HOME", home);
+    if (!saved.isNull()) qputenv("XDG_DATA_HOME", saved);
+}
+
+}  // namespace
