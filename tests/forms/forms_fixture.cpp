@@ -80,9 +80,9 @@ QString RightAnswer() {
     const std::int32_t a = game::ParseInteger(Form1->Edit1->text().toStdString());
     const std::int32_t b = game::ParseInteger(Form1->edit2->text().toStdString());
     switch (game::Operation) {
-    case 1:
+    case game::Subtraction:
         return QString::number(game::WrapSub(a, b));
-    case 2:
+    case game::Multiplication:
         return QString::number(game::WrapMul(a, b));
     default:
         return QString::number(game::WrapAdd(a, b));

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+using game::Addition;
 using game::Box;
 using game::Cue;
+using game::Multiplication;
+using game::Subtraction;
 
 namespace {
 
@@ -320,18 +323,18 @@ struct ArithmeticCase {
 };
 
 const ArithmeticCase Arithmetic[] = {
-    {2, "65536", "65536", "0", true},
-    {2, "65536", "65535", "-65536", true},
-    {2, "3", "4", "7", false},
-    {2, "-3", "4", "-12", true},
-    {2, "46341", "46341", "-2147479015", true},
-    {0, "2147483647", "1", "-2147483648", true},
-    {0, "3", "4", "$7", true},
-    {0, "3", "4", "8", false},
-    {1, "-2147483648", "1", "2147483647", true},
-    {1, "3", "5", "-2", true},
-    {1, "5", "3", "-2", false},
-    {1, "5", "3", "2", true},
+    {Multiplication, "65536", "65536", "0", true},
+    {Multiplication, "65536", "65535", "-65536", true},
+    {Multiplication, "3", "4", "7", false},
+    {Multiplication, "-3", "4", "-12", true},
+    {Multiplication, "46341", "46341", "-2147479015", true},
+    {Addition, "2147483647", "1", "-2147483648", true},
+    {Addition, "3", "4", "$7", true},
+    {Addition, "3", "4", "8", false},
+    {Subtraction, "-2147483648", "1", "2147483647", true},
+    {Subtraction, "3", "5", "-2", true},
+    {Subtraction, "5", "3", "-2", false},
+    {Subtraction, "5", "3", "2", true},
 };
 
 TEST_F(GameTest, ExpectedResultWrapsAt32Bits) {
@@ -348,7 +351,7 @@ TEST_F(GameTest, ExpectedResultWrapsAt32Bits) {
 }
 
 TEST_F(GameTest, TheTrueProductOfAWrappingMultiplicationCannotBeTyped) {
-    game::Operation = 2;
+    game::Operation = game::Multiplication;
     SetProblem("65536", "65536");
     window.Type("4294967296");
     EXPECT_THROW(game::JudgeAnswer(window), game::ConversionError);
@@ -407,8 +410,8 @@ TEST_F(GameTest, OperandThatIsNoIntegerEndsTheJudgement) {
         const char* second;
         const char* quoted;
     } cases[] = {
-        {0, "", "4", ""},   {0, "3", "", ""},   {0, "a", "b", "a"},
-        {1, "a", "b", "a"}, {2, "a", "b", "a"}, {2, "3", " 4 ", " 4 "},
+        {Addition, "", "4", ""},      {Addition, "3", "", ""},         {Addition, "a", "b", "a"},
+        {Subtraction, "a", "b", "a"}, {Multiplication, "a", "b", "a"}, {Multiplication, "3", " 4 ", " 4 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quoted);

@@ -207,7 +207,7 @@ TEST_F(GameTest, WinSequencePlaysAgainWhenTheDialogClosesWithoutAnswer) {
 
 TEST_F(GameTest, RestartStepResetsTheBoardAndShowsTheFirstFrame) {
     game::ErrorCount = 2;
-    game::Operation = 2;
+    game::Operation = game::Multiplication;
     window.whilePlayAgainOpen = [](FakeWindow& w) {
         w.PictureTicks(8);
         w.Oui();
