@@ -55,10 +55,6 @@ protected:
         GameWindows::TearDown();
     }
 
-    QString WrongAnswer() const {
-        return RightAnswer() == QStringLiteral("0") ? QStringLiteral("1") : QStringLiteral("0");
-    }
-
     // Plays the game to the given end; while the dialog is open, records what is on screen
     // and gives the reply through the real dialog.
     Seen PlayTo(End end, Reply reply) {
@@ -248,8 +244,7 @@ TEST_F(EndOfGame, ClockRunningOutBehindAnOpenLossDialogKeepsTheOneDialog) {
              EXPECT_TRUE(OpenErrorBox() == nullptr) << "no report about a visible window";
              QTest::mouseClick(Form2->Button1, Qt::LeftButton);
          });
-    for (int i = 0; i < 3; ++i)
-        Answer(RightAnswer() == QStringLiteral("0") ? QStringLiteral("1") : QStringLiteral("0"));
+    for (int i = 0; i < 3; ++i) Answer(WrongAnswer());
     Spin(50);
     EXPECT_EQ(dialogsSeen, 1);
     EXPECT_TRUE(stillOpenAfterExpiry);

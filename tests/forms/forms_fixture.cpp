@@ -89,6 +89,10 @@ QString RightAnswer() {
     }
 }
 
+QString WrongAnswer() {
+    return QString::number(game::WrapAdd(RightAnswer().toInt(), 1));
+}
+
 void GameWindows::Answer(const QString& text) {
     Form1->edit3->setFocus();
     QTest::keyClicks(Form1->edit3, text);

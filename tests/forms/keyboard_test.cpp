@@ -198,7 +198,7 @@ TEST_F(Keyboard, EscapeLeavesThePlayAgainQuestionOpenAndEnterStillAnswers) {
         ASSERT_EQ(QApplication::focusWidget(), Form2->Button1);
         Press(Qt::Key_Return);
     });
-    for (int wrong = 0; wrong < 3; ++wrong) Answer(RightAnswer() + QStringLiteral("1"));
+    for (int wrong = 0; wrong < 3; ++wrong) Answer(WrongAnswer());
     EXPECT_TRUE(stillOpen) << "Escape closed the question";
     EXPECT_FALSE(Form2->isVisible());
     EXPECT_EQ(game::ErrorCount, 0) << "\"OUI\" started the next game";

@@ -113,7 +113,7 @@ TEST_F(MainWindow, EnterInTheAnswerJudgesItAndInOtherBoxesDoesNothing) {
 
 TEST_F(MainWindow, ValidateButtonJudgesLikeEnter) {
     Start();
-    Form1->edit3->setText(RightAnswer() == QStringLiteral("0") ? QStringLiteral("1") : QStringLiteral("0"));
+    Form1->edit3->setText(WrongAnswer());
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(game::ErrorCount, 1);
     EXPECT_EQ(Form1->edit3->text(), QString());

@@ -43,10 +43,6 @@ const QString missingText =
 
 class SoundCues : public GameWindows {
 protected:
-    QString WrongAnswer() const {
-        return RightAnswer() == QStringLiteral("0") ? QStringLiteral("1") : QStringLiteral("0");
-    }
-
     // Brings the game to the edge of the site's outcome, then runs it. Returns the texts of
     // the error boxes it raised; a play-again dialog that opens is answered "OUI".
     QStringList RunSite(Site site) {
