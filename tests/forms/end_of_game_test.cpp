@@ -98,8 +98,15 @@ protected:
             platform::Guard([] { Form1->Timer2Timer(); });
             break;
         }
-        Spin(50);
+        WaitForTheFocus();
         return seen;
+    }
+
+    // Waits until the window that the game's record names has the focus, as it has once the
+    // windows have taken in the end of a dialog; or until the game has ended.
+    void WaitForTheFocus() {
+        EXPECT_TRUE(WaitFor(
+            [this] { return app->Terminated() || (app->FocusedForm() && app->FocusedForm()->isActiveWindow()); }));
     }
 };
 
@@ -245,7 +252,7 @@ TEST_F(EndOfGame, ClockRunningOutBehindAnOpenLossDialogKeepsTheOneDialog) {
              QTest::mouseClick(Form2->Button1, Qt::LeftButton);
          });
     for (int i = 0; i < 3; ++i) Answer(WrongAnswer());
-    Spin(50);
+    WaitForTheFocus();
     EXPECT_EQ(dialogsSeen, 1);
     EXPECT_TRUE(stillOpenAfterExpiry);
     EXPECT_FALSE(Form2->isVisible());

@@ -6,7 +6,6 @@
 #include "platform/pictures/picture.h"
 #include "platform/widgets/picturebox.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -69,7 +68,7 @@ void GameWindows::Start() {
 void GameWindows::TearDown() {
     // A test that took time into its own hands gives it back, even when it stopped early.
     platform::Timer::SetSimulatedTime(false);
-    Spin(20);
+    RunPending();
     while (OpenErrorBox()) TakeErrorBox();
     forms::DestroyWindows();
     app.reset();

@@ -193,7 +193,7 @@ TEST_F(Keyboard, EscapeLeavesThePlayAgainQuestionOpenAndEnterStillAnswers) {
     bool stillOpen = false;
     WhenOpen(Form2, [&] {
         Press(Qt::Key_Escape);
-        Spin(20);
+        RunPending();  // whatever the key would do is done
         stillOpen = Form2->isVisible() && Form2->IsModal() && Form2->Result() == platform::ModalResult::None;
         ASSERT_EQ(QApplication::focusWidget(), Form2->Button1);
         Press(Qt::Key_Return);

@@ -160,15 +160,16 @@ TEST_F(MainWindow, MissingFramesAndGlyphsGiveTheirMessages) {
 
 TEST_F(MainWindow, SwitchingToAnotherWindowAndBackStartsNoNewGame) {
     Start();
-    const QString problem = Form1->Edit1->text() + Form1->edit2->text();
     Answer(RightAnswer());
+    const QString problem = Form1->Edit1->text() + Form1->edit2->text();
     QWidget stranger;  // not one of the game's windows
     stranger.show();
     stranger.activateWindow();
-    Spin(100);
+    ASSERT_TRUE(WaitFor([&] { return stranger.isActiveWindow(); })) << "the other window has the focus";
     Form1->activateWindow();
-    Spin(100);
+    ASSERT_TRUE(WaitFor([] { return Form1->isActiveWindow(); })) << "and then the game's";
     EXPECT_EQ(game::CorrectCount, 1);
+    EXPECT_EQ(Form1->Edit1->text() + Form1->edit2->text(), problem) << "the same problem";
 }
 
 TEST_F(MainWindow, SoundCommandSwitchesTheCuesAndItsCaption) {
@@ -209,7 +210,7 @@ TEST_F(MainWindow, AMissingRewardPictureGivesOneErrorBoxBeforeTheMainWindowAppea
              text = TakeErrorBox();
          });
     Start();
-    Spin(50);
+    ASSERT_TRUE(WaitFor([] { return Form1->isActiveWindow(); }));
     EXPECT_EQ(text, QStringLiteral("Impossible d'ouvrir le fichier bitmap\\wolf.jpg."));
     EXPECT_FALSE(mainVisibleDuringBox);
     EXPECT_TRUE(Form1->isVisible());

@@ -3,6 +3,8 @@
 
 #include "forms_fixture_dialogs.h"
 
+#include "platform/core/timer.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -374,8 +376,10 @@ TEST_F(SettingsDialog, AGlyphCutShortIsReportedOnceAndThePlayerCanStillQuit) {
     ASSERT_TRUE(glyph.resize(40));
     glyph.close();
 
+    // Only the test's ticks run the restart step.
+    platform::Timer::SetSimulatedTime(true);
     WhileOpen(Form1->Paramtresdujeu1, Form3, [&] { Ok(); });
-    Spin(800);
+    for (int tick = 0; tick < 8; ++tick) Form1->Timer1->Tick();
     EXPECT_EQ(game::RestartPending, 1) << "the step is still retried";
     EXPECT_EQ(TakeErrors(), (std::vector<QString>{QStringLiteral("Erreur de lecture du flux."),
                                                   QStringLiteral("Erreur de lecture du flux.")}))

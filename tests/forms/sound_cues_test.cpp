@@ -87,7 +87,11 @@ protected:
             platform::Guard([] { Form1->Timer2Timer(); });
             break;
         }
-        Spin(100);
+        // After the dialog the main window takes the focus back (and after a win, a new game
+        // starts).
+        if (dialogOpened) {
+            EXPECT_TRUE(WaitFor([] { return Form1->isActiveWindow(); }));
+        }
         return reports;
     }
 
@@ -192,7 +196,7 @@ TEST_F(SoundCues, ANewCueCutsTheOneBeforeAndSwitchingTheSoundOffLetsAPlayingCueF
     EXPECT_TRUE(Form1->MediaPlayer1->Playing());
 
     Form1->Sonactiv1->trigger();
-    Spin(50);
+    RunPending();
     EXPECT_TRUE(Form1->MediaPlayer1->Playing()) << "the cue plays on to its end";
     RunSite(Site::Step);  // a right answer, silent now: the player is not touched
     EXPECT_EQ(Form1->MediaPlayer1->FileName, QStringLiteral("bitmap\\nucl.wav"));
