@@ -2,16 +2,20 @@
 
 #include "forms_fixture.h"
 
+#include "platform/core/guard.h"
+#include "platform/core/timer.h"
 #include "platform/widgets/picturebox.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 using MainWindow = GameWindows;
 
@@ -97,11 +101,17 @@ TEST_F(MainWindow, FirstShowingStartsTheFirstGame) {
 
 TEST_F(MainWindow, EnterInTheAnswerJudgesItAndInOtherBoxesDoesNothing) {
     Start();
-    const QString first = Form1->Edit1->text();
-    QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+    const QString problem = Form1->Edit1->text() + Form1->edit2->text();
     QTest::keyClicks(Form1->edit3, QStringLiteral("12"));
     EXPECT_EQ(Form1->edit3->text(), QStringLiteral("12")) << "other keys are typed as usual";
+    for (QLineEdit* box : {Form1->Edit1, Form1->edit2, Form1->edit4, Form1->Edit5, Form1->Edit6, Form1->Edit7}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(Form1->edit3->text(), QStringLiteral("12")) << box->accessibleName().toStdString();
+    }
     EXPECT_EQ(game::Answer, 0);
+    EXPECT_EQ(game::CorrectCount + game::ErrorCount, 0) << "nothing was judged";
+    EXPECT_EQ(Form1->Edit1->text() + Form1->edit2->text(), problem) << "the same problem";
 
     Form1->edit3->clear();
     Answer(RightAnswer());
@@ -121,6 +131,7 @@ TEST_F(MainWindow, ValidateButtonJudgesLikeEnter) {
 
 TEST_F(MainWindow, ANumberThatIsNotOneShowsTheErrorBoxAndChangesNothing) {
     Start();
+    const QString problem = Form1->Edit1->text() + Form1->edit2->text();
     QString text, caption;
     When([] { return OpenErrorBox() != nullptr; },
          [&] {
@@ -132,6 +143,8 @@ TEST_F(MainWindow, ANumberThatIsNotOneShowsTheErrorBoxAndChangesNothing) {
     EXPECT_EQ(caption, QStringLiteral("vostrel"));
     EXPECT_EQ(Form1->edit3->text(), QStringLiteral("abc"));
     EXPECT_EQ(game::ErrorCount, 0);
+    EXPECT_EQ(game::CorrectCount, 0);
+    EXPECT_EQ(Form1->Edit1->text() + Form1->edit2->text(), problem) << "the same problem";
 }
 
 TEST_F(MainWindow, StepSequencePlaysTheCheerFramesAndReturnsToRest) {
@@ -149,13 +162,44 @@ TEST_F(MainWindow, StepSequencePlaysTheCheerFramesAndReturnsToRest) {
 }
 
 TEST_F(MainWindow, MissingFramesAndGlyphsGiveTheirMessages) {
-    RemoveFile(QStringLiteral("bitmap/btn1.bmp"));
-    QString text;
-    When([] { return OpenErrorBox() != nullptr; }, [&] { text = TakeErrorBox(); });
+    // A game start loads the playing glyph, then the first frame, and stops at the first that is
+    // missing; the cheer frames and the loss glyph are read when the game comes to them.
+    for (const char* name : {"btn1.bmp", "vostrel1.bmp", "vostrel2.bmp", "btn2.bmp"})
+        RemoveFile(QStringLiteral("bitmap/") + QString::fromLatin1(name));
+    const auto putBack = [this](const char* name) {
+        QImage picture(30, 30, QImage::Format_RGB888);
+        picture.fill(Qt::green);
+        ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("bitmap/") + QString::fromLatin1(name)), "BMP"));
+    };
+    QStringList shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (OpenErrorBox()) shown << TakeErrorBox();
+    });
+    closer.start(5);
+    platform::Timer::SetSimulatedTime(true);
+
     Start();
-    WaitFor([&] { return !text.isEmpty(); });
-    EXPECT_EQ(text, QStringLiteral("Impossible d'ouvrir le fichier bitmap\\btn1.bmp."));
+    ASSERT_TRUE(WaitFor([&] { return shown.size() == 1; }));
     EXPECT_TRUE(Form1->Edit1->text().isEmpty()) << "no game could start";
+    putBack("btn1.bmp");
+    platform::Guard([] { Form1->FormActivate(); });
+    EXPECT_TRUE(Form1->Edit1->text().isEmpty()) << "no game could start";
+    putBack("vostrel1.bmp");
+    platform::Guard([] { Form1->FormActivate(); });
+    ASSERT_FALSE(Form1->Edit1->text().isEmpty()) << "the game starts";
+
+    Answer(RightAnswer());
+    for (int tick = 0; tick < 5; ++tick) Form1->Timer1->Tick();
+    EXPECT_EQ(game::FrameIndex, 2) << "the missing frame is tried again at every tick";
+    for (int wrong = 0; wrong < 3; ++wrong) Answer(WrongAnswer());
+    EXPECT_FALSE(Form2->isVisible()) << "the loss stopped at its glyph";
+
+    const auto message = [](const char* name) {
+        return QStringLiteral("Impossible d'ouvrir le fichier bitmap\\%1.").arg(QString::fromLatin1(name));
+    };
+    EXPECT_EQ(shown, (QStringList{message("btn1.bmp"), message("vostrel1.bmp"), message("vostrel2.bmp"),
+                                  message("btn2.bmp")}));
 }
 
 TEST_F(MainWindow, SwitchingToAnotherWindowAndBackStartsNoNewGame) {
