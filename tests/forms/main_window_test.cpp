@@ -19,8 +19,14 @@
 
 using MainWindow = GameWindows;
 
+// Where the player sees each control: at its place in the client area under the menu bar, on
+// top of whatever else is there.
 TEST_F(MainWindow, ControlsSitAtTheirPlacesWithTheirFonts) {
     Start();
+    const QPoint client(0, Form1->MainMenu1->height());
+    const auto seenAt = [&](QWidget* control) {
+        return QRect(control->mapTo(Form1, QPoint(0, 0)) - client, control->size());
+    };
     const struct {
         QWidget* control;
         QRect geometry;
@@ -35,16 +41,17 @@ TEST_F(MainWindow, ControlsSitAtTheirPlacesWithTheirFonts) {
     };
     for (const auto& c : controls) {
         SCOPED_TRACE(c.control->accessibleName().toStdString());
-        EXPECT_EQ(c.control->geometry(), c.geometry);
+        EXPECT_EQ(seenAt(c.control), c.geometry);
+        EXPECT_EQ(Form1->childAt(c.geometry.center() + client), c.control) << "nothing covers it";
         EXPECT_EQ(c.control->font().pixelSize(), c.fontPixels);
         EXPECT_EQ(c.control->font().bold(), c.bold);
         EXPECT_FALSE(c.control->accessibleName().isEmpty());
     }
-    EXPECT_EQ(Form1->Label1->pos(), QPoint(83, 341));
+    EXPECT_EQ(seenAt(Form1->Label1).topLeft(), QPoint(83, 341));
     EXPECT_EQ(Form1->Label1->font().pixelSize(), 53);
-    EXPECT_EQ(Form1->Label2->pos(), QPoint(190, 342));
+    EXPECT_EQ(seenAt(Form1->Label2).topLeft(), QPoint(190, 342));
     EXPECT_EQ(Form1->Label2->text(), QStringLiteral("="));
-    EXPECT_EQ(Form1->Label3->pos(), QPoint(54, 417));
+    EXPECT_EQ(seenAt(Form1->Label3).topLeft(), QPoint(54, 417));
     EXPECT_EQ(Form1->Label3->text(), QStringLiteral("GAGNE !!!"));
     EXPECT_EQ(Form1->Label3->palette().color(QPalette::WindowText), QColor(255, 0, 128));
     EXPECT_FALSE(Form1->Label3->isVisible());
@@ -77,13 +84,15 @@ TEST_F(MainWindow, MenuBarHoldsTheSixCommandsOnOneRow) {
 
 TEST_F(MainWindow, TabWalksTheBoxesAndTheButtonInOrder) {
     Start();
-    QWidget* const chain[] = {Form1->Edit1, Form1->edit2, Form1->BitBtn1, Form1->edit3, Form1->edit4,
-                              Form1->Edit5, Form1->Edit6, Form1->Edit7,   Form1->Edit1};
-    for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
-        QWidget* next = chain[i]->nextInFocusChain();
-        while (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisibleTo(Form1)) next = next->nextInFocusChain();
-        EXPECT_EQ(next, chain[i + 1]) << i;
+    ASSERT_TRUE(WaitFor([] { return QApplication::focusWidget() == Form1->edit3; }));
+    // From the answer, where the game leaves the focus, once round and back to it.
+    QWidget* const order[] = {Form1->edit4, Form1->Edit5, Form1->Edit6,   Form1->Edit7,
+                              Form1->Edit1, Form1->edit2, Form1->BitBtn1, Form1->edit3};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->accessibleName().toStdString();
     }
+    EXPECT_EQ(game::Answer, 0) << "Tab judges nothing";
 }
 
 TEST_F(MainWindow, FirstShowingStartsTheFirstGame) {
