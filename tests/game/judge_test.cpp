@@ -17,6 +17,9 @@ namespace {
 
 using Log = std::vector<std::string>;
 
+// The judgement of answers in a game under way.
+using Judgement = GameTest;
+
 constexpr std::int32_t Int32Min = -2147483647 - 1;
 const std::string Btn1 = "bitmap\\btn1.bmp";
 const std::string Btn2 = "bitmap\\btn2.bmp";
@@ -99,7 +102,7 @@ TEST_P(Outcome, UpdatesCountersSequenceAndScreen) {
 INSTANTIATE_TEST_SUITE_P(Defaults, Outcome, ::testing::ValuesIn(Outcomes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameTest, WinShowsEverythingBeforeTheDialogOpens) {
+TEST_F(Judgement, WinShowsEverythingBeforeTheDialogOpens) {
     game::CorrectCount = 1;
     window.text[Box::Edit5] = "1";
     int frameIndexSeen = 0, frameEndSeen = 0, correctSeen = 0;
@@ -129,7 +132,7 @@ TEST_F(GameTest, WinShowsEverythingBeforeTheDialogOpens) {
     EXPECT_EQ(game::FrameIndex, 1) << "the tail starts the win sequence again";
 }
 
-TEST_F(GameTest, LossShowsEverythingBeforeTheDialogOpens) {
+TEST_F(Judgement, LossShowsEverythingBeforeTheDialogOpens) {
     game::ErrorCount = 2;
     game::ClockRunning = true;
     std::vector<std::string> slotsSeen;
@@ -177,7 +180,7 @@ const GameCase Games[] = {
     {"RWWW", 4, false, 1, 3},
 };
 
-TEST_F(GameTest, WholeGamesUnderTheDefaults) {
+TEST_F(Judgement, WholeGamesUnderTheDefaults) {
     for (const GameCase& g : Games) {
         SCOPED_TRACE(g.moves);
         window = FakeWindow();
@@ -201,7 +204,7 @@ TEST_F(GameTest, WholeGamesUnderTheDefaults) {
     }
 }
 
-TEST_F(GameTest, ProblemsFollowOnFromTheGameStartSeed) {
+TEST_F(Judgement, ProblemsFollowOnFromTheGameStartSeed) {
     // Noon draws 1 + 2 at game start; the judgements draw on without reseeding.
     EXPECT_EQ(window.text[Box::Edit1] + "+" + window.text[Box::edit2], "1+2");
     Judge("3");
@@ -283,7 +286,7 @@ TEST_P(DialogClose, TheTailRunsOnWhatTheDialogLeft) {
 INSTANTIATE_TEST_SUITE_P(Buttons, DialogClose, ::testing::ValuesIn(Dialogs),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameTest, AfterALossClosedByTheCloseBoxEveryAnswerLosesAgain) {
+TEST_F(Judgement, AfterALossClosedByTheCloseBoxEveryAnswerLosesAgain) {
     game::ErrorCount = 2;
     JudgeWrong();
     ASSERT_EQ(game::ErrorCount, 3);
@@ -297,7 +300,7 @@ TEST_F(GameTest, AfterALossClosedByTheCloseBoxEveryAnswerLosesAgain) {
     EXPECT_EQ(game::FrameEnd, 7);
 }
 
-TEST_F(GameTest, AfterAWinClosedByTheCloseBoxEveryCorrectAnswerWinsAgain) {
+TEST_F(Judgement, AfterAWinClosedByTheCloseBoxEveryCorrectAnswerWinsAgain) {
     JudgeRight();
     JudgeRight();
     ASSERT_EQ(game::CorrectCount, 2);
@@ -337,7 +340,7 @@ const ArithmeticCase Arithmetic[] = {
     {Subtraction, "5", "3", "2", true},
 };
 
-TEST_F(GameTest, ExpectedResultWrapsAt32Bits) {
+TEST_F(Judgement, ExpectedResultWrapsAt32Bits) {
     game::OperationsToWin = 1000;
     for (const ArithmeticCase& c : Arithmetic) {
         SCOPED_TRACE(std::string(c.first) + " op" + std::to_string(c.operation) + " " + c.second + " = " + c.answer);
@@ -350,7 +353,7 @@ TEST_F(GameTest, ExpectedResultWrapsAt32Bits) {
     }
 }
 
-TEST_F(GameTest, TheTrueProductOfAWrappingMultiplicationCannotBeTyped) {
+TEST_F(Judgement, TheTrueProductOfAWrappingMultiplicationCannotBeTyped) {
     game::Operation = game::Multiplication;
     SetProblem("65536", "65536");
     window.Type("4294967296");
@@ -359,7 +362,7 @@ TEST_F(GameTest, TheTrueProductOfAWrappingMultiplicationCannotBeTyped) {
 }
 
 // Answers in every accepted form read as 7 against 3 + 4; rejected ones change nothing.
-TEST_F(GameTest, AnswerFormsAcceptedAndRejected) {
+TEST_F(Judgement, AnswerFormsAcceptedAndRejected) {
     game::OperationsToWin = 1000;
     for (const char* text : {"7", "   7", "+7", "$7", "x7", "X7", "0x7", "0X7", "0007"}) {
         SetProblem("3", "4");
@@ -393,7 +396,7 @@ TEST_F(GameTest, AnswerFormsAcceptedAndRejected) {
     }
 }
 
-TEST_F(GameTest, EnterTwiceJudgesOnceThenRejectsTheEmptyEntry) {
+TEST_F(Judgement, EnterTwiceJudgesOnceThenRejectsTheEmptyEntry) {
     JudgeRight();
     ASSERT_EQ(game::CorrectCount, 1);
     EXPECT_THROW(game::JudgeAnswer(window), game::ConversionError);
@@ -403,7 +406,7 @@ TEST_F(GameTest, EnterTwiceJudgesOnceThenRejectsTheEmptyEntry) {
 
 // An operand that is not an integer ends the judgement after the answer was stored and the
 // entry cleared; the message quotes the box that failed, the first operand being read first.
-TEST_F(GameTest, OperandThatIsNoIntegerEndsTheJudgement) {
+TEST_F(Judgement, OperandThatIsNoIntegerEndsTheJudgement) {
     const struct {
         std::int32_t operation;
         const char* first;
@@ -436,7 +439,7 @@ TEST_F(GameTest, OperandThatIsNoIntegerEndsTheJudgement) {
 }
 
 // OperationsToWin: the number of the correct answer that wins, 0 for never.
-TEST_F(GameTest, OperationsToWinEdgeValues) {
+TEST_F(Judgement, OperationsToWinEdgeValues) {
     const struct {
         std::int32_t operationsToWin;
         int winningAnswer;
@@ -460,7 +463,7 @@ TEST_F(GameTest, OperationsToWinEdgeValues) {
 }
 
 // MaxErrors: what the first answer does, right or wrong.
-TEST_F(GameTest, MaxErrorsEdgeValues) {
+TEST_F(Judgement, MaxErrorsEdgeValues) {
     enum Kind { Step, Wrong, Loss };
     const struct {
         std::int32_t maxErrors;
@@ -495,7 +498,7 @@ TEST_F(GameTest, MaxErrorsEdgeValues) {
     EXPECT_EQ(window.playAgainShown, 0);
 }
 
-TEST_F(GameTest, NoCueAtAllWhenTheSoundIsOff) {
+TEST_F(Judgement, NoCueAtAllWhenTheSoundIsOff) {
     game::SoundOn = false;
     window.failingCues = {Cue::Step, Cue::Win, Cue::Wrong, Cue::Loss};
     JudgeRight();  // step

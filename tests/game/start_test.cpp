@@ -12,6 +12,9 @@ namespace {
 
 using Log = std::vector<std::string>;
 
+// The game start in a process fresh from the main window's creation.
+using GameStart = FreshProcessTest;
+
 const std::string Btn1 = "bitmap\\btn1.bmp";
 const std::string Btn2 = "bitmap\\btn2.bmp";
 const std::string Vostrel1 = "bitmap\\vostrel1.bmp";
@@ -70,7 +73,7 @@ TEST(FormCreate, AssignsNothingButItsDefaults) {
     EXPECT_EQ(game::FrameSlot(5), "x.bmp");
 }
 
-TEST_F(FreshProcessTest, StartGameStepsInOrder) {
+TEST_F(GameStart, StartGameStepsInOrder) {
     window.log.clear();
     game::ClockRunning = false;
 
@@ -252,7 +255,7 @@ TEST_P(FailedFirstStart, JudgementsFailOnTheEmptyOperandUntilAStartSucceeds) {
 
 INSTANTIATE_TEST_SUITE_P(AtStartUp, FailedFirstStart, ::testing::Values(Btn1, Vostrel1));
 
-TEST_F(FreshProcessTest, SignFollowsTheOperation) {
+TEST_F(GameStart, SignFollowsTheOperation) {
     const struct {
         std::int32_t operation;
         const char* sign;
