@@ -10,7 +10,6 @@
 #include "platform/pictures/readers.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -33,13 +32,21 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VOSTREL_TEST_ASAN 1
-#else
+#if !defined(__SANITIZE_ADDRESS__)
 #include <malloc.h>
 #endif
 
 namespace {
+
+#if !defined(__SANITIZE_ADDRESS__)
+// New heap blocks filled with 0xa5, so a pixel a decoder never wrote cannot pass for 0 by luck
+// (with glibc's per-thread cache off, as the test's environment sets it; the sanitizer build
+// fills new blocks by itself).
+class FilledHeap : public ::testing::Environment {
+    void SetUp() override { mallopt(M_PERTURB, 0x5a); }
+};
+[[maybe_unused]] ::testing::Environment* const filledHeap = ::testing::AddGlobalTestEnvironment(new FilledHeap);
+#endif
 
 constexpr int Uncompressed = 0;
 constexpr int Rle8 = 1;
@@ -539,18 +546,3 @@ TEST(HostileMetafiles, TextStretchedFarWiderThanHighDraws) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-#ifndef VOSTREL_TEST_ASAN
-    // New heap blocks filled with 0xa5, so a pixel a decoder never wrote cannot pass for 0 by
-    // luck (with glibc's per-thread cache off, as the test's environment sets it; the sanitizer
-    // build fills new blocks by itself).
-    mallopt(M_PERTURB, 0x5a);
-#endif
-    ::testing::InitGoogleTest(&argc, argv);
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}
