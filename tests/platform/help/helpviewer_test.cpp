@@ -565,6 +565,15 @@ TEST(GameHelpFile, HasTheExpectedTopicsAndWorkingLinks) {
         EXPECT_TRUE(allText.contains(QString::fromUtf8(text))) << text;
         EXPECT_TRUE(keywords.contains(QString::fromUtf8(text))) << text;
     }
+}
+
+// The help file the build puts beside the game, in the viewer: every topic in the contents, and
+// the welcome shown first.
+TEST(GameHelpFile, OpensOnItsWelcomeWithEveryTopicInTheContents) {
+    const QString path = QStringLiteral(VOSTREL_RUN_DIR "/vostrel.hlp");
+    ASSERT_TRUE(QFileInfo::exists(path)) << "the build makes " << path.toStdString();
+    const HelpBook book = platform::ReadHelpFile(path);
+    ASSERT_EQ(book.status, HelpFileStatus::Read) << book.detail.toStdString();
 
     HelpViewer::ShowContents(path);
     EXPECT_EQ(ContentsTitles().size(), book.topics.size());
