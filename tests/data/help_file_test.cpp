@@ -19,9 +19,7 @@ using platform::HelpFileStatus;
 // and the texts the game shows are named as the game shows them.
 TEST(GameHelpFile, HasTheExpectedTopicsAndWorkingLinks) {
     const QString path = QStringLiteral(VOSTREL_RUN_DIR "/vostrel.hlp");
-    if (!QFileInfo::exists(path)) {
-        GTEST_SKIP() << "vostrel.hlp is not built: " << path.toStdString();
-    }
+    ASSERT_TRUE(QFileInfo::exists(path)) << "the build makes " << path.toStdString();
     const HelpBook book = platform::ReadHelpFile(path);
     ASSERT_EQ(book.status, HelpFileStatus::Read) << book.detail.toStdString();
 
