@@ -221,17 +221,19 @@ TEST_F(EndOfGame, DialogOpensAtItsPlaceFirstAndWhereItWasLeftAfter) {
 }
 
 TEST_F(EndOfGame, WinShowsTheBannerAndTheRewardWhileTheWinSequencePlays) {
-    bool bannerShown = false;
+    bool bannerShown = false, rewardShown = false;
     std::int32_t frameDuringDialog = 0;
     When([] { return Form2->isVisible() && game::FrameIndex > 3; },
          [&] {
              bannerShown = Form1->Label3->isVisible();
+             rewardShown = Form5->isVisible();
              frameDuringDialog = game::FrameIndex;
              QTest::mouseClick(Form2->Button1, Qt::LeftButton);
          });
     Answer(RightAnswer());
     Answer(RightAnswer());
     EXPECT_TRUE(bannerShown);
+    EXPECT_TRUE(rewardShown);
     EXPECT_GT(frameDuringDialog, 2) << "the picture ticks go on behind the dialog";
 }
 

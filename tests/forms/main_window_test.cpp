@@ -157,11 +157,12 @@ TEST_F(MainWindow, ANumberThatIsNotOneShowsTheErrorBoxAndChangesNothing) {
 }
 
 TEST_F(MainWindow, StepSequencePlaysTheCheerFramesAndReturnsToRest) {
+    platform::Timer::SetSimulatedTime(true);  // only the test's ticks
     Start();
     Answer(RightAnswer());
     std::vector<QRgb> seen;
     for (int tick = 0; tick < 10; ++tick) {
-        game::PictureTick(*Form1);
+        Form1->Timer1->Tick();
         seen.push_back(ShownFrameColour());
     }
     EXPECT_EQ(seen.front(), FrameColour(1));
