@@ -79,7 +79,7 @@ TEST_F(ScreenReader, EachAnswerIsToldWithTheNextProblemAndEachEndWithTheQuestion
     EXPECT_EQ(Said(Form1->edit3, QAccessible::Description), QStringLiteral("Bravo ! ") + Problem("plus"));
     EXPECT_EQ(announced(), QStringLiteral("Bravo ! ") + Problem("plus"));
     EXPECT_EQ(progress(), QStringLiteral("1 sur 2"));
-    Answer(RightAnswer() + QStringLiteral("1"));
+    Answer(WrongAnswer());
     EXPECT_EQ(Said(Form1->edit3, QAccessible::Description), QStringLiteral("Essaie encore. ") + Problem("plus"));
     EXPECT_EQ(announced(), QStringLiteral("Essaie encore. ") + Problem("plus"));
     EXPECT_EQ(progress(), QStringLiteral("1 sur 2"));
@@ -95,7 +95,7 @@ TEST_F(ScreenReader, EachAnswerIsToldWithTheNextProblemAndEachEndWithTheQuestion
     EXPECT_EQ(Said(Form1->edit3, QAccessible::Description), Problem("plus"));
 
     When([] { return Form2->isVisible(); }, answerOui);
-    for (int wrong = 0; wrong < 3; ++wrong) Answer(RightAnswer() + QStringLiteral("1"));
+    for (int wrong = 0; wrong < 3; ++wrong) Answer(WrongAnswer());
     EXPECT_EQ(questions, (QStringList{QStringLiteral("Gagné ! Veux-tu recommencer ?"),
                                       QStringLiteral("Perdu ! Veux-tu recommencer ?")}));
 }

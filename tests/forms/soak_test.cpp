@@ -485,7 +485,7 @@ private:
         }();
         if (RestartPending != 0 && RestartPending != 1) Fail("RestartPending is neither 0 nor 1");
         if (ConstantOn != 0 && ConstantOn != 1) Fail("ConstantOn is neither 0 nor 1");
-        if (Operation < 0 || Operation > 2) Fail("Operation is not one of the three");
+        if (Operation < Addition || Operation > Multiplication) Fail("Operation is not one of the three");
         if (!frameEnds.count(FrameEnd)) Fail("FrameEnd " + std::to_string(FrameEnd) + " is set by no rule");
         if (FrameIndex < 0 || FrameIndex > 18) Fail("FrameIndex " + std::to_string(FrameIndex) + " names no slot");
         if (CorrectCount < 0 || ErrorCount < 0) Fail("a counter went below zero");
