@@ -55,7 +55,7 @@
 #include <set>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VOSTREL_ASAN)
 // The sanitizer's own count of live heap bytes (its allocator replaces malloc's statistics).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
@@ -67,7 +67,7 @@ namespace {
 std::uint32_t soakTimeOfDay = 0;
 
 std::size_t HeapInUse() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VOSTREL_ASAN)
     return __sanitizer_get_current_allocated_bytes();
 #else
     return mallinfo2().uordblks;

@@ -4,10 +4,7 @@
 #include <cstddef>
 #include <functional>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VOSTREL_TEST_ASAN 1
-#endif
-#ifdef VOSTREL_TEST_ASAN
+#ifdef VOSTREL_ASAN
 // The sanitizers' allocation hooks (gcc ships no header for them).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
                                                          void (*onFree)(const volatile void*));
@@ -37,7 +34,7 @@ std::size_t LargestAllocationOf(const std::function<void()>& work) {
     return LargestAllocation;
 }
 
-#ifdef VOSTREL_TEST_ASAN
+#ifdef VOSTREL_ASAN
 namespace {
 void OnMalloc(const volatile void*, std::size_t size) {
     NoteAllocation(size);

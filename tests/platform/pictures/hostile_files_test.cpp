@@ -32,13 +32,13 @@
 #include <utility>
 #include <vector>
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VOSTREL_ASAN)
 #include <malloc.h>
 #endif
 
 namespace {
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VOSTREL_ASAN)
 // New heap blocks filled with 0xa5, so a pixel a decoder never wrote cannot pass for 0 by luck
 // (with glibc's per-thread cache off, as the test's environment sets it; the sanitizer build
 // fills new blocks by itself).
