@@ -109,6 +109,8 @@ TForm1::TForm1()
     edit4->setReadOnly(true);
     platform::SetColour(edit4, QPalette::Base, Qt::black);
     platform::SetColour(edit4, QPalette::Text, Qt::white);
+    // The clock changes every second; a screen reader hears it only when the child goes to it.
+    platform::QuietUnlessFocused(edit4);
 
     const QColor silver(192, 192, 192);
     Edit5 = platform::MakeEdit(area, {3, 439, 23, 16}, QStringLiteral("Bonnes réponses"));
@@ -166,20 +168,29 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormActivate() {
+    const FocusMark before = MarkFocus();
     outcome.clear();
     game::StartGame(*this);
-    DescribeProblem(true);
+    DescribeProblem(true, before);
 }
 
 void TForm1::Timer1Timer() {
     // The restart step may change the sign under the operands.
     const bool restart = game::RestartPending == 1;
+    const FocusMark before = MarkFocus();
     game::PictureTick(*this);
-    if (restart) DescribeProblem(false);
+    if (restart) DescribeProblem(false, before);
 }
 
 void TForm1::Timer2Timer() {
+    const int endsBefore = gamesEnded;
+    const FocusMark before = MarkFocus();
     game::ClockTick(*this);
+    // The problem left on screen after the clock ran out no longer follows an answer.
+    if (gamesEnded != endsBefore) {
+        outcome.clear();
+        DescribeProblem(false, before);
+    }
 }
 
 void TForm1::BitBtn1Click() {
@@ -192,24 +203,29 @@ void TForm1::edit3KeyPress(QChar key) {
 
 void TForm1::Judge() {
     rightBeforeAnswer = game::CorrectCount;
-    gameEnded = false;
+    const int endsBefore = gamesEnded;
+    const FocusMark before = MarkFocus();
     // An answer that cannot be read ends here, told by the error box.
     const auto judged = qScopeGuard([this] { rightBeforeAnswer.reset(); });
     game::JudgeAnswer(*this);
     // A game that ended has been told by the play-again question; the problem after it is
     // the first of the next game.
-    if (gameEnded)
+    if (gamesEnded != endsBefore)
         outcome.clear();
     else
         outcome = AnswerWasRight() ? QStringLiteral("Bravo !") : QStringLiteral("Essaie encore.");
-    DescribeProblem(true);
+    DescribeProblem(true, before);
 }
 
 bool TForm1::AnswerWasRight() const {
     return rightBeforeAnswer && game::CorrectCount != *rightBeforeAnswer;
 }
 
-void TForm1::DescribeProblem(bool again) {
+TForm1::FocusMark TForm1::MarkFocus() const {
+    return {edit3->hasFocus(), entryFocusArrivals};
+}
+
+void TForm1::DescribeProblem(bool again, FocusMark before) {
     QString words;
     if (!Edit1->text().isEmpty() && !edit2->text().isEmpty()) {
         const QString sign = Label1->text();
@@ -221,7 +237,8 @@ void TForm1::DescribeProblem(bool again) {
     if (!outcome.isEmpty()) words = outcome + QLatin1Char(' ') + words;
     if (edit3->accessibleDescription() == words && !again) return;
     edit3->setAccessibleDescription(words);
-    announcer->Say(words);
+    if (before.entryFocused && edit3->hasFocus() && entryFocusArrivals == before.entryFocusArrivals)
+        announcer->Say(words);
 }
 
 void TForm1::DescribeProgress() {
@@ -230,6 +247,7 @@ void TForm1::DescribeProgress() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit3 && event->type() == QEvent::FocusIn) ++entryFocusArrivals;
     if (watched == edit3 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
@@ -355,7 +373,7 @@ void TForm1::ShowReward() {
 }
 
 void TForm1::ShowPlayAgain() {
-    gameEnded = true;
+    ++gamesEnded;
     if (!Form2) return;
     // A game is won by an answer; the clock running out loses it.
     Form2->NameAfter(AnswerWasRight());
