@@ -2,8 +2,10 @@
 
 #include "form.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -27,12 +29,67 @@ private:
     Form* form;
 };
 
+// A radio button as Qt shows it, and with the key that chooses it: Qt names a button's
+// shortcut only for a push button's press, and a radio button has no press, only a toggle.
+class RadioButtonAccessible : public QAccessibleWidget {
+public:
+    explicit RadioButtonAccessible(QAbstractButton* button)
+        : QAccessibleWidget(button, QAccessible::RadioButton), button(button) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && button->accessibleName().isEmpty()) return Caption();
+        if (kind == QAccessible::Accelerator) return button->shortcut().toString(QKeySequence::NativeText);
+        return QAccessibleWidget::text(kind);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = button->isChecked();
+        state.pressed = button->isDown();
+        return state;
+    }
+
+    QStringList actionNames() const override {
+        QStringList names;
+        if (button->isEnabled()) names << toggleAction();
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override {
+        if (action == toggleAction() || action == pressAction()) {
+            if (button->isEnabled()) button->click();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == toggleAction() && !button->shortcut().isEmpty()) return {button->shortcut().toString()};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+private:
+    // The caption without the marks of a mnemonic: "&&" is a plain "&".
+    QString Caption() const {
+        QString caption = button->text();
+        for (qsizetype at = caption.indexOf(QLatin1Char('&')); at >= 0 && at < caption.size();
+             at = caption.indexOf(QLatin1Char('&'), at + 1))
+            caption.remove(at, 1);
+        return caption;
+    }
+
+    QAbstractButton* button;
+};
+
 QAccessibleInterface* WindowFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("platform::Form")) return new FormAccessible(static_cast<Form*>(object));
     if (className == QLatin1String("platform::Announcer"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
     if (className == QLatin1String("QMessageBox") && object->objectName() == QLatin1String("ErrorBox"))
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+    if (className == QLatin1String("QRadioButton"))
+        return new RadioButtonAccessible(static_cast<QAbstractButton*>(object));
     return nullptr;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // What a screen reader is told of the game's windows: each form with the role it has for the
 // player (the main window a frame, the dialogs dialogs, a question an alert) and the error box
-// an alert, which a screen reader reads whole when it comes up; displays that change by
-// themselves kept quiet until the player goes to them.
+// an alert, which a screen reader reads whole when it comes up; radio buttons with the keys
+// that choose them; displays that change by themselves kept quiet until the player goes to
+// them.
 
 #include <QString>
 #include <QWidget>
@@ -25,8 +26,8 @@ public:
 // can be read at any time.
 void QuietUnlessFocused(QWidget* control);
 
-// Installs the accessible interfaces of the forms, the error box and the announcers, and the
-// filter that keeps quiet controls quiet; once per application object.
+// Installs the accessible interfaces of the forms, the error box, the announcers and the radio
+// buttons, and the filter that keeps quiet controls quiet; once per application object.
 // A handler of accessibility events installed before (a test's recorder) gets what the
 // screen reader would.
 void InstallWindowAccessibility();
