@@ -29,6 +29,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 
 TForm1* Form1 = nullptr;
 
@@ -168,28 +169,25 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormActivate() {
-    const FocusMark before = MarkFocus();
     outcome.clear();
     game::StartGame(*this);
-    DescribeProblem(true, before);
+    DescribeProblem(true);
 }
 
 void TForm1::Timer1Timer() {
     // The restart step may change the sign under the operands.
     const bool restart = game::RestartPending == 1;
-    const FocusMark before = MarkFocus();
     game::PictureTick(*this);
-    if (restart) DescribeProblem(false, before);
+    if (restart) DescribeProblem(false);
 }
 
 void TForm1::Timer2Timer() {
     const int endsBefore = gamesEnded;
-    const FocusMark before = MarkFocus();
     game::ClockTick(*this);
     // The problem left on screen after the clock ran out no longer follows an answer.
     if (gamesEnded != endsBefore) {
         outcome.clear();
-        DescribeProblem(false, before);
+        DescribeProblem(false);
     }
 }
 
@@ -204,7 +202,6 @@ void TForm1::edit3KeyPress(QChar key) {
 void TForm1::Judge() {
     rightBeforeAnswer = game::CorrectCount;
     const int endsBefore = gamesEnded;
-    const FocusMark before = MarkFocus();
     // An answer that cannot be read ends here, told by the error box.
     const auto judged = qScopeGuard([this] { rightBeforeAnswer.reset(); });
     game::JudgeAnswer(*this);
@@ -214,18 +211,14 @@ void TForm1::Judge() {
         outcome.clear();
     else
         outcome = AnswerWasRight() ? QStringLiteral("Bravo !") : QStringLiteral("Essaie encore.");
-    DescribeProblem(true, before);
+    DescribeProblem(true);
 }
 
 bool TForm1::AnswerWasRight() const {
     return rightBeforeAnswer && game::CorrectCount != *rightBeforeAnswer;
 }
 
-TForm1::FocusMark TForm1::MarkFocus() const {
-    return {edit3->hasFocus(), entryFocusArrivals};
-}
-
-void TForm1::DescribeProblem(bool again, FocusMark before) {
+void TForm1::DescribeProblem(bool again) {
     QString words;
     if (!Edit1->text().isEmpty() && !edit2->text().isEmpty()) {
         const QString sign = Label1->text();
@@ -237,8 +230,7 @@ void TForm1::DescribeProblem(bool again, FocusMark before) {
     if (!outcome.isEmpty()) words = outcome + QLatin1Char(' ') + words;
     if (edit3->accessibleDescription() == words && !again) return;
     edit3->setAccessibleDescription(words);
-    if (before.entryFocused && edit3->hasFocus() && entryFocusArrivals == before.entryFocusArrivals)
-        announcer->Say(words);
+    if (edit3->hasFocus() && !entryFocusUntold) announcer->Say(words);
 }
 
 void TForm1::DescribeProgress() {
@@ -247,7 +239,11 @@ void TForm1::DescribeProgress() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == edit3 && event->type() == QEvent::FocusIn) ++entryFocusArrivals;
+    if (watched == edit3 && event->type() == QEvent::FocusIn) {
+        // A screen reader asks for the entry's words once the event loop runs again.
+        entryFocusUntold = true;
+        QTimer::singleShot(0, this, [this] { entryFocusUntold = false; });
+    }
     if (watched == edit3 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)

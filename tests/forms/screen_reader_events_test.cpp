@@ -5,6 +5,7 @@
 
 #include "forms_fixture_dialogs.h"
 
+#include "forms/image.h"
 #include "forms/param.h"
 #include "platform/core/accessible.h"
 #include "platform/core/timer.h"
@@ -22,7 +23,9 @@ namespace {
 struct Heard {
     QAccessible::Event type;
     QPointer<QObject> object;
-    QString words;  // an announcer's, as it is said
+    // What a screen reader says: an announcer's name as it comes up, the description of a
+    // control as it takes the focus.
+    QString words;
 };
 
 std::vector<Heard>& Log() {
@@ -34,6 +37,14 @@ void Record(QAccessibleEvent* event) {
     QString words;
     if (auto* announcer = qobject_cast<platform::Announcer*>(event->object())) words = announcer->accessibleName();
     Log().push_back({event->type(), event->object(), words});
+    // A screen reader asks for the description of the control that took the focus once the
+    // game's event loop runs again to answer it.
+    if (auto* control = qobject_cast<QWidget*>(event->object()); control && event->type() == QAccessible::Focus) {
+        const std::size_t at = Log().size() - 1;
+        QTimer::singleShot(0, control, [control, at] {
+            if (at < Log().size()) Log()[at].words = control->accessibleDescription();
+        });
+    }
 }
 
 // How many times a window has become the active one: each time is a window:activate, which a
@@ -59,7 +70,15 @@ int Count(QAccessible::Event type, const QObject* object) {
 QStringList Announced() {
     QStringList words;
     for (const Heard& heard : Log())
-        if (heard.type == QAccessible::ObjectShow && !heard.words.isNull()) words << heard.words;
+        if (heard.type == QAccessible::ObjectShow && qobject_cast<platform::Announcer*>(heard.object)) words << heard.words;
+    return words;
+}
+
+// What the answer entry has said each time it took the focus.
+QStringList ReadByTheEntry() {
+    QStringList words;
+    for (const Heard& heard : Log())
+        if (heard.type == QAccessible::Focus && heard.object == Form1->edit3) words << heard.words;
     return words;
 }
 
@@ -140,7 +159,7 @@ TEST_P(EndOfGame, EachAnswerTheQuestionAndTheNextProblemAreSaidOnce) {
     play();
     Settle();
     EXPECT_EQ(Announced(), QStringList{(win ? QStringLiteral("Bravo ! ") : QStringLiteral("Essaie encore. ")) + Problem()});
-    EXPECT_EQ(Count(QAccessible::Focus, Form1->edit3), 0);
+    EXPECT_EQ(ReadByTheEntry(), QStringList{});
 
     int activationsAtQuestion = -1;
     int showsAtQuestion = -1;
@@ -159,23 +178,35 @@ TEST_P(EndOfGame, EachAnswerTheQuestionAndTheNextProblemAreSaidOnce) {
     EXPECT_EQ(showsAtQuestion, 1);
     EXPECT_EQ(activationsAtQuestion, 1);
     EXPECT_EQ(Announced(), QStringList{});
-    EXPECT_EQ(Count(QAccessible::Focus, Form1->edit3), 1);
-    EXPECT_EQ(Form1->edit3->accessibleDescription(), Problem());
+    EXPECT_EQ(ReadByTheEntry(), QStringList{Problem()});
 }
 
 INSTANTIATE_TEST_SUITE_P(WonOrLost, EndOfGame, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Won" : "Lost"; });
 
-TEST_F(ScreenReaderEvents, TheFirstProblemAfterTheSettingsIsSaidOnce) {
+// A new game starts as the focus comes back to the main window: its first problem is read
+// once, by the answer entry, after the settings dialog as after the picture chooser, whether
+// the game or the window system brings the focus back.
+TEST_F(ScreenReaderEvents, TheFirstProblemOfANewGameIsSaidOnce) {
     WhenOpen(Form3, [] { QTest::keyClick(Form3->Button1, Qt::Key_Return); });
     Form1->Paramtresdujeu1->trigger();
     ASSERT_TRUE(WaitFor([] { return Form1->edit3->hasFocus(); }, 5000));
     Settle();
-
     EXPECT_EQ(gameStarts, 1);
     EXPECT_EQ(Announced(), QStringList{});
-    EXPECT_EQ(Count(QAccessible::Focus, Form1->edit3), 1);
-    EXPECT_EQ(Form1->edit3->accessibleDescription(), Problem());
+    EXPECT_EQ(ReadByTheEntry(), QStringList{Problem()});
+
+    Log().clear();
+    Form1->Image2->trigger();
+    ASSERT_TRUE(WaitFor([] { return Form6->isActiveWindow(); }, 5000));
+    Settle();
+    // Closed with Escape, the chooser leaves the window system to give the focus back.
+    QTest::keyClick(Form6->Button1, Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([] { return Form1->edit3->hasFocus(); }, 5000));
+    Settle();
+    EXPECT_EQ(gameStarts, 2);
+    EXPECT_EQ(Announced(), QStringList{});
+    EXPECT_EQ(ReadByTheEntry(), QStringList{Problem()});
 }
 
 // A screen reader told of an edit's caret before its focus takes the edit for the place it
