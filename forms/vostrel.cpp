@@ -291,6 +291,8 @@ void TForm1::Sonactiv1Click() {
         Sonactiv1->setText(QStringLiteral("Son actif"));
     }
     game::TellSoundSwitched();
+    // A command of the menu bar changes its own caption unheard: the new one is said.
+    announcer->Say(Sonactiv1->text());
 }
 
 const char* TForm1::CueFile(game::Cue cue) {

@@ -6,6 +6,7 @@
 
 #include "forms_fixture_dialogs.h"
 
+#include "forms/a_propos.h"
 #include "forms/param.h"
 #include "platform/core/accessible.h"
 
@@ -158,4 +159,20 @@ TEST_F(ScreenReader, AnOperationChosenByItsLetterIsChosenWhenTheFocusReachesIt) 
     });
     EXPECT_EQ(multiplication.checked, std::optional<bool>(true));
     EXPECT_EQ(game::Operation, game::Multiplication);
+}
+
+// The about box reads as one text, each caption with its value.
+TEST_F(ScreenReader, TheAboutBoxReadsAsOneText) {
+    EXPECT_EQ(Said(Form7, QAccessible::Description),
+              QStringLiteral("Auteur : Équipe Vostrel. Date de dernière mise à jour : 01/05/01. Contact : voir l'Aide."));
+}
+
+// Switching the sound off or on from the menu says the command's new caption.
+TEST_F(ScreenReader, TheSoundCommandSaysWhatItBecame) {
+    auto* announcer = Form1->findChild<platform::Announcer*>();
+    ASSERT_NE(announcer, nullptr);
+    for (const char* caption : {"Son inactif", "Son actif"}) {
+        Form1->Sonactiv1->trigger();
+        EXPECT_EQ(Said(announcer, QAccessible::Name), QString::fromUtf8(caption));
+    }
 }
