@@ -7,6 +7,7 @@
 #include "events.h"
 #include "files.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -147,6 +148,23 @@ TEST_F(HelpViewerTest, ShowsContentsAndFirstTopicInItsOwnTopLevelWindow) {
     EXPECT_EQ(ShownTitle(), QStringLiteral("Accueil"));
     EXPECT_TRUE(ShownText().contains(QStringLiteral("Bonjour.")));
     EXPECT_FALSE(ShownText().contains(QStringLiteral("Notes for the editor")));
+}
+
+// A screen reader names each part of the viewer in words, the arrow buttons too.
+TEST_F(HelpViewerTest, EachPartHasANameInWords) {
+    WriteFile(QStringLiteral("mini.hlp"), MiniHelp);
+    HelpViewer::ShowContents(QStringLiteral("mini.hlp"));
+    const std::pair<const char*, const char*> parts[] = {{"sujetAvant", "Sujet précédent"},
+                                                         {"sujetApres", "Sujet suivant"},
+                                                         {"sommaire", "Sommaire"},
+                                                         {"index", "Index"},
+                                                         {"texte", "Texte de l'aide"}};
+    for (const auto& [part, name] : parts) {
+        QWidget* widget = Part<QWidget>(part);
+        ASSERT_NE(widget, nullptr) << part;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name), QString::fromUtf8(name))
+            << part;
+    }
 }
 
 TEST_F(HelpViewerTest, LinksContentsAndButtonsMoveBetweenTopics) {
