@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <vector>
 
@@ -124,7 +125,8 @@ protected:
     }
 
     // Runs the event loop until the window system and the game have had their say: nothing new
-    // heard for a while.
+    // heard for a while. A thing said once can only be told from one said twice by listening
+    // on after it, so this one wait is a length of time.
     void Settle() {
         constexpr qint64 quietMs = 400;
         QElapsedTimer quiet;
@@ -134,7 +136,7 @@ protected:
         std::size_t heard = Log().size();
         int activations = questions ? questions->count : 0;
         while (quiet.elapsed() < quietMs && total.elapsed() < 5000) {
-            Spin(20);
+            QTest::qWait(20);
             const int nowActivations = questions ? questions->count : 0;
             if (Log().size() != heard || nowActivations != activations) {
                 heard = Log().size();
