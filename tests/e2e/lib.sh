@@ -64,16 +64,6 @@ start_xvfb() {
     fail "no X server could be started"
 }
 
-# wait_window_manager: until the window manager that was just started manages the screen, so
-# that the game's window is framed and given the focus when it comes up.
-wait_window_manager() {
-    for _ in $(seq 200); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
-        sleep 0.05
-    done
-    fail "no window manager came up"
-}
-
 start_game() {
     (cd "$run_dir" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec ./vostrel) &
     game_pid=$!

@@ -23,7 +23,7 @@ CONF
 start_xvfb
 openbox --sm-disable >/dev/null 2>&1 &
 session_pids+=($!)
-wait_window_manager
+wait_wm
 eval "$(dbus-launch --sh-syntax)"
 session_pids+=("$DBUS_SESSION_BUS_PID")
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
@@ -35,11 +35,8 @@ transcript=$artifacts/orca-debug.txt
 rm -f "$transcript"
 LC_ALL=C.UTF-8 /usr/bin/python3 "$(dirname "$0")/run_orca.py" "$transcript" >"$artifacts/orca-output.txt" 2>&1 &
 session_pids+=($!)
-for _ in $(seq 300); do
-    grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$transcript" 2>/dev/null && break
-    sleep 0.05
-done
-grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$transcript" 2>/dev/null || fail "Orca did not start"
+orca_on() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$transcript" 2>/dev/null; }
+wait_until 20 "Orca did not start" orca_on
 
 start_game
 wait_window VOSTREL >/dev/null
