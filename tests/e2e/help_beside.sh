@@ -82,15 +82,7 @@ for wm in openbox xfwm4; do
 
         key Escape
         wait_gone "Aide de VOSTREL"
-        kill "$game_pid" 2>/dev/null || true
-        wait "$game_pid" 2>/dev/null || true
-        game_pid=
-        kill "$wm_pid" 2>/dev/null || true
-        wait "$wm_pid" 2>/dev/null || true
-        wm_pid=
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-        xvfb_pid=
+        stop game_pid wm_pid xvfb_pid
     done
 done
 [ "$ran" -gt 0 ] || fail "neither openbox nor xfwm4 is installed"

@@ -45,7 +45,7 @@ for scale in 1 1.5 2; do
     screenshot "scale-$scale-won-game"
     key Tab Return  # "NON"
     wait_exit
-    [ -n "$wm_pid" ] && { kill "$wm_pid" 2>/dev/null; wait "$wm_pid" 2>/dev/null; wm_pid=; }
+    stop wm_pid
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=

@@ -26,6 +26,20 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# stop NAME...: ends the processes whose ids the variables NAME... hold, if any, waits for them
+# and empties the variables, so that a test's next round starts its own.
+stop() {
+    local name pid
+    for name in "$@"; do
+        pid=${!name}
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+        printf -v "$name" '%s' ''
+    done
+}
+
 # wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds; fails with "WHAT" once
 # SECONDS have passed, followed by what COMMAND last put in `seen`, if anything.
 seen=

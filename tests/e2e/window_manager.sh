@@ -88,12 +88,7 @@ for wm in openbox xfwm4; do
     screenshot "$wm-won-game"
     key Tab Return  # "NON"
     wait_exit
-    kill "$wm_pid" 2>/dev/null || true
-    wait "$wm_pid" 2>/dev/null || true
-    wm_pid=
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
+    stop wm_pid xvfb_pid
 done
 [ "$ran" -gt 0 ] || fail "neither openbox nor xfwm4 is installed"
 echo "window manager: ok ($ran)"
