@@ -11,6 +11,9 @@
 #include <QStyleOptionMenuItem>
 #include <QWindow>
 
+#include <map>
+#include <utility>
+
 namespace platform {
 
 Application* Application::instance = nullptr;
@@ -23,9 +26,18 @@ public:
     // A menu bar fetches its overflow button's icon when it is built, and reading that icon
     // from its file makes Qt load all its image plug-ins at start-up. The game's menu always
     // fits on one row, so the button never shows.
+    //
+    // Every other icon is made once and given again at every call. Qt's style makes a new icon
+    // from its files each time, and each new icon's drawings at a window's sizes are filed anew
+    // in Qt's application-wide picture cache: the file dialog and the error box, made afresh at
+    // every showing, would otherwise add some every time, until the cache's limit of 10 MB.
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
         if (icon == SP_ToolBarHorizontalExtensionButton) return {};
-        return QProxyStyle::standardIcon(icon, option, widget);
+        const bool rightToLeft = (option ? option->direction : QGuiApplication::layoutDirection()) == Qt::RightToLeft;
+        const std::pair key(icon, rightToLeft);
+        const auto found = icons.find(key);
+        if (found != icons.end()) return found->second;
+        return icons.emplace(key, QProxyStyle::standardIcon(icon, option, widget)).first->second;
     }
 
     // The item under the mouse or reached from the keyboard shows in the highlight. The style
@@ -59,6 +71,7 @@ public:
 
 private:
     static constexpr int MenuBarItemPadding = 3;
+    mutable std::map<std::pair<StandardPixmap, bool>, QIcon> icons;
 };
 
 }  // namespace

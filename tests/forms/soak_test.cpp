@@ -1,13 +1,15 @@
 // A long stretch of play by a child and a parent, at random but replayable from its seed:
 // answers, Enter, the validate button, every menu command, every dialog's buttons and close
-// box, the picture chooser with odd names, settings with odd values, while data files go
-// missing or get damaged, over simulated ticks. After every action: at most one error box, no
-// window larger than the screen, the rules' state within what they allow; at the end, memory
-// that stayed on a flat line.
+// box, the picture chooser with odd names and its file dialog browsing folders, the help's
+// topics, index and links, settings with odd values, while data files go missing or get
+// damaged, over simulated ticks. After every action: at most one error box, no window larger
+// than the screen, the rules' state within what they allow; at the end, memory that stayed on
+// a flat line.
 //
 //     VOSTREL_SOAK_ACTIONS  how many actions (default 10000)
 //     VOSTREL_SOAK_SEED     the seed (default 1); a failure names the seed and the action
-//     VOSTREL_SOAK_TRACE    when set, every action and the heap in use are printed
+//     VOSTREL_SOAK_TRACE    when set, every action and the heap in use are printed, and at the
+//                           end the minutes of simulated play
 //
 // Time is simulated (the timers tick only when the soak says so) and the time of day that seeds
 // the problems comes from the soak's generator, so a seed plays the same game every time.
@@ -30,6 +32,7 @@
 #include "boxes.h"
 #include "files.h"
 #include "forms_fixture.h"
+#include "heap.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,11 +42,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -56,24 +62,9 @@
 #include <set>
 #include <string>
 
-#if defined(VOSTREL_ASAN)
-// The sanitizer's own count of live heap bytes (its allocator replaces malloc's statistics).
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
-
 namespace {
 
 std::uint32_t soakTimeOfDay = 0;
-
-std::size_t HeapInUse() {
-#if defined(VOSTREL_ASAN)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
-}
 
 // What the windows' images of themselves take: each window's backing store is as large as the
 // window, hidden or not, and the rules let the reward window grow up to the screen's size when
@@ -148,6 +139,9 @@ public:
             EndRun();
         }
         QDir::setCurrent(previous);
+        if (trace)
+            std::fprintf(stderr, "%d actions, %.1f minutes of simulated play\n", actions,
+                         static_cast<double>(tenths) / 600);
         CheckMemory();
     }
 
@@ -219,6 +213,8 @@ private:
             InSettings();
         } else if (Form7->IsModal()) {
             InAbout();
+        } else if (QWidget* help = platform::HelpViewer::Window(); help && help->isVisible() && Chance(50)) {
+            InHelp(help);
         } else {
             AtMainWindow();
         }
@@ -234,13 +230,14 @@ private:
             if (dialog && dialog->IsModal()) dialog->SetModalResult(platform::ModalResult::Cancel);
     }
 
-    // Simulated time: the three timers tick as they would over count tenths of a second.
+    // Simulated time: the three timers tick as they would over count tenths of a second. An
+    // error box can open while the windows are still being made: only theirs tick that exist.
     void Ticks(int count) {
         Note("ticks " + std::to_string(count));
         for (int i = 0; i < count && app && !app->Terminated(); ++i) {
-            Form1->Timer1->Tick();
-            Form5->Timer1->Tick();
-            if (++tenths % 10 == 0) Form1->Timer2->Tick();
+            if (Form1) Form1->Timer1->Tick();
+            if (Form5) Form5->Timer1->Tick();
+            if (++tenths % 10 == 0 && Form1) Form1->Timer2->Tick();
         }
     }
 
@@ -307,7 +304,7 @@ private:
         } else if (roll < 89) {
             Note("menu: about");
             Form1->Quitter1->trigger();
-        } else if (roll < 90) {
+        } else if (roll < 91) {
             Note("menu: help");
             Form1->Aide1->trigger();
         } else if (roll < 96) {
@@ -413,6 +410,14 @@ private:
     }
 
     void InFileDialog(QFileDialog* dialog) {
+        if (Chance(40)) {
+            const QString where = Pick<QString>({folder.path(), folder.path() + QStringLiteral("/bitmap"),
+                                                 QStringLiteral(VOSTREL_RUN_DIR), QStringLiteral("/usr/share/pixmaps"),
+                                                 QStringLiteral("/usr/share/doc"), QStringLiteral("/")});
+            Note("file dialog: goes to " + where.toStdString());
+            dialog->setDirectory(where);
+            return;
+        }
         if (Chance(50)) {
             Note("file dialog: cancel");
             dialog->reject();
@@ -423,6 +428,44 @@ private:
         Note("file dialog: chooses " + name.toStdString());
         dialog->selectFile(QDir(folder.path()).filePath(name));
         QMetaObject::invokeMethod(dialog, "accept");
+    }
+
+    template <typename T>
+    static T* Part(QWidget* help, const char* name) {
+        return help->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    // The help viewer, open beside the game: its topics, its index and filter, its links.
+    void InHelp(QWidget* help) {
+        const int roll = Roll(100);
+        if (roll < 25) {
+            auto* contents = Part<QListWidget>(help, "sommaire");
+            const int row = Roll(std::max(1, contents->count()));  // none when the help file is damaged
+            Note("help: topic " + std::to_string(row));
+            contents->setCurrentRow(row);
+        } else if (roll < 45) {
+            auto* button = Part<QPushButton>(help, Pick<const char*>({"precedent", "sujetAvant", "sujetApres"}));
+            Note("help: " + button->text().toStdString());
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else if (roll < 65) {
+            const QString word = Pick<QString>({"op", "horloge", "image", "aide", "zz", ""});
+            Note("help: index '" + word.toStdString() + "' + Enter");
+            Part<QTabWidget>(help, "onglets")->setCurrentIndex(1);
+            auto* filter = Part<QLineEdit>(help, "filtre");
+            TypeInto(filter, word);
+            QTest::keyClick(filter, Qt::Key_Return);
+        } else if (roll < 90) {
+            // The links of the topic, from the keyboard: Tab goes from one to the next.
+            auto* text = Part<QTextBrowser>(help, "texte");
+            const int tabs = 1 + Roll(6);
+            Note("help: link " + std::to_string(tabs) + " + Enter");
+            text->setFocus();
+            for (int i = 0; i < tabs; ++i) QTest::keyClick(text, Qt::Key_Tab);
+            QTest::keyClick(text, Qt::Key_Return);
+        } else {
+            Note("help: Escape");
+            QTest::keyClick(help, Qt::Key_Escape);
+        }
     }
 
     // --- the files -------------------------------------------------------------------------
