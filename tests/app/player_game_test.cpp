@@ -75,7 +75,7 @@ TEST_F(PlayerWindows, ANewPlayersAnswersAreRecordedAsTyped) {
     const QString right = RightAnswer();
     Answer(right);
     shown << problem();
-    const QString wrong = QString::number(RightAnswer().toInt() + 1);
+    const QString wrong = WrongAnswer();
     Answer(wrong);
     shown << problem();
     Answer(QStringLiteral("douze"));

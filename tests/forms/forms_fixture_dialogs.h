@@ -64,10 +64,12 @@ protected:
     }
 
     // Start-up as the program does it: the six windows in their order, then the main window
-    // is shown and the first game starts; the keys then go to it.
+    // is shown and the first game starts; the keys then go to it, and what its taking the
+    // focus set going has run.
     void StartAll() {
         Start();
         ASSERT_TRUE(WaitFor([] { return Form1->isActiveWindow(); }));
+        RunPending();
     }
 
     // Runs f from inside the modal loop of dialog as soon as it is open and active, and no

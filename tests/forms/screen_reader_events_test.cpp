@@ -71,7 +71,8 @@ int Count(QAccessible::Event type, const QObject* object) {
 QStringList Announced() {
     QStringList words;
     for (const Heard& heard : Log())
-        if (heard.type == QAccessible::ObjectShow && qobject_cast<platform::Announcer*>(heard.object)) words << heard.words;
+        if (heard.type == QAccessible::ObjectShow && qobject_cast<platform::Announcer*>(heard.object))
+            words << heard.words;
     return words;
 }
 
@@ -157,10 +158,11 @@ class EndOfGame : public ScreenReaderEvents, public ::testing::WithParamInterfac
 // not also announced.
 TEST_P(EndOfGame, EachAnswerTheQuestionAndTheNextProblemAreSaidOnce) {
     const bool win = GetParam();
-    const auto play = [this, win] { Answer(win ? RightAnswer() : RightAnswer() + QStringLiteral("1")); };
+    const auto play = [this, win] { Answer(win ? RightAnswer() : WrongAnswer()); };
     play();
     Settle();
-    EXPECT_EQ(Announced(), QStringList{(win ? QStringLiteral("Bravo ! ") : QStringLiteral("Essaie encore. ")) + Problem()});
+    EXPECT_EQ(Announced(),
+              QStringList{(win ? QStringLiteral("Bravo ! ") : QStringLiteral("Essaie encore. ")) + Problem()});
     EXPECT_EQ(ReadByTheEntry(), QStringList{});
 
     int activationsAtQuestion = -1;
