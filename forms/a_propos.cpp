@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <utility>
+
 TForm7* Form7 = nullptr;
 
 namespace {
@@ -43,6 +45,14 @@ TForm7::TForm7() : platform::Form(QStringLiteral("A propos"), QSize(252, 158), F
     Label5 = MakeLabel(area, {168, 32}, QStringLiteral("01/05/01"), teal);
     // The help file, reached by the main window's "Aide", is where the player finds us.
     Label6 = MakeLabel(area, {136, 64}, QStringLiteral("voir l'Aide"), teal);
+    // A screen reader reads the box as one text, each caption with its value, rather than
+    // the longest caption alone.
+    QStringList said;
+    for (const auto& [name, value] : {std::pair{Label1, Label4}, std::pair{Label2, Label5}, std::pair{Label3, Label6}}) {
+        name->setBuddy(value);
+        said << QStringLiteral("%1 : %2.").arg(name->text(), value->text());
+    }
+    setAccessibleDescription(said.join(QLatin1Char(' ')));
 
     Image1 = new platform::PictureBox(area, true);
     Image1->setGeometry(8, 35, 57, 57);

@@ -59,10 +59,17 @@ TForm3::TForm3()
     operations->addButton(RadioButton3, 2);
     // While none is selected Tab passes them by, so each has its letter with Alt: it selects
     // the operation and takes the focus there, and the arrows then move between the three.
-    // The captions stay as they are; a screen reader names the keys.
+    // The captions stay as they are; a screen reader names the keys, with each button and in
+    // the dialog's description.
     RadioButton1->setShortcut(QKeySequence(Qt::ALT | Qt::Key_A));
     RadioButton2->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
     RadioButton3->setShortcut(QKeySequence(Qt::ALT | Qt::Key_M));
+    QStringList keys;
+    for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3}) {
+        button->installEventFilter(this);
+        keys << QStringLiteral("%1 %2").arg(button->shortcut().toString(QKeySequence::NativeText), button->text());
+    }
+    setAccessibleDescription(QStringLiteral("Choix de l'opération : %1.").arg(keys.join(QStringLiteral(", "))));
 
     Label1 = platform::Place(new QLabel(QStringLiteral("nombre max utilisé"), area), {264, 130, 86, 13});
     Edit1 = platform::MakeEdit(area, {264, 144, 89, 21}, QStringLiteral("nombre max utilisé"));
@@ -76,11 +83,31 @@ TForm3::TForm3()
     Edit6 = platform::MakeEdit(area, {32, 224, 81, 21}, QStringLiteral("nombre constant"));
     CheckBox3 =
         platform::Place(new QCheckBox(QStringLiteral("opération par un nombre constant"), area), {32, 200, 193, 17});
+    // Each caption belongs to its edit, so that a screen reader does not read the captions as
+    // loose text of the dialog.
+    Label1->setBuddy(Edit1);
+    Label3->setBuddy(Edit3);
+    Label2->setBuddy(Edit4);
+    Label4->setBuddy(Edit5);
 
     UpdateRadioTabStops();
 
     connect(operations, &QButtonGroup::buttonToggled, this, [this] { UpdateRadioTabStops(); });
     platform::Wire(Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+}
+
+bool TForm3::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (button && operations->buttons().contains(button)) {
+            // Chosen before the focus goes there: a screen reader reads a radio button as it
+            // finds it when the focus arrives, and would call it not selected.
+            button->click();
+            button->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
+    return platform::Form::eventFilter(watched, event);
 }
 
 void TForm3::UpdateRadioTabStops() {

@@ -57,6 +57,8 @@ public:
 protected:
     // The close box applies nothing but still brings the main window back.
     void closeEvent(QCloseEvent* event) override;
+    // The letter of an operation with Alt chooses it, then takes the focus there.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Only the selected radio button is a tab stop; with none selected Tab skips all three.

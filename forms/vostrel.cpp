@@ -29,6 +29,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 
 TForm1* Form1 = nullptr;
 
@@ -109,6 +110,8 @@ TForm1::TForm1()
     edit4->setReadOnly(true);
     platform::SetColour(edit4, QPalette::Base, Qt::black);
     platform::SetColour(edit4, QPalette::Text, Qt::white);
+    // The clock changes every second; a screen reader hears it only when the child goes to it.
+    platform::QuietUnlessFocused(edit4);
 
     const QColor silver(192, 192, 192);
     Edit5 = platform::MakeEdit(area, {3, 439, 23, 16}, QStringLiteral("Bonnes réponses"));
@@ -179,7 +182,13 @@ void TForm1::Timer1Timer() {
 }
 
 void TForm1::Timer2Timer() {
+    const int endsBefore = gamesEnded;
     game::ClockTick(*this);
+    // The problem left on screen after the clock ran out no longer follows an answer.
+    if (gamesEnded != endsBefore) {
+        outcome.clear();
+        DescribeProblem(false);
+    }
 }
 
 void TForm1::BitBtn1Click() {
@@ -192,13 +201,13 @@ void TForm1::edit3KeyPress(QChar key) {
 
 void TForm1::Judge() {
     rightBeforeAnswer = game::CorrectCount;
-    gameEnded = false;
+    const int endsBefore = gamesEnded;
     // An answer that cannot be read ends here, told by the error box.
     const auto judged = qScopeGuard([this] { rightBeforeAnswer.reset(); });
     game::JudgeAnswer(*this);
     // A game that ended has been told by the play-again question; the problem after it is
     // the first of the next game.
-    if (gameEnded)
+    if (gamesEnded != endsBefore)
         outcome.clear();
     else
         outcome = AnswerWasRight() ? QStringLiteral("Bravo !") : QStringLiteral("Essaie encore.");
@@ -221,7 +230,7 @@ void TForm1::DescribeProblem(bool again) {
     if (!outcome.isEmpty()) words = outcome + QLatin1Char(' ') + words;
     if (edit3->accessibleDescription() == words && !again) return;
     edit3->setAccessibleDescription(words);
-    announcer->Say(words);
+    if (edit3->hasFocus() && !entryFocusUntold) announcer->Say(words);
 }
 
 void TForm1::DescribeProgress() {
@@ -230,6 +239,11 @@ void TForm1::DescribeProgress() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit3 && event->type() == QEvent::FocusIn) {
+        // A screen reader asks for the entry's words once the event loop runs again.
+        entryFocusUntold = true;
+        QTimer::singleShot(0, this, [this] { entryFocusUntold = false; });
+    }
     if (watched == edit3 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
@@ -277,6 +291,8 @@ void TForm1::Sonactiv1Click() {
         Sonactiv1->setText(QStringLiteral("Son actif"));
     }
     game::TellSoundSwitched();
+    // A command of the menu bar changes its own caption unheard: the new one is said.
+    announcer->Say(Sonactiv1->text());
 }
 
 const char* TForm1::CueFile(game::Cue cue) {
@@ -355,7 +371,7 @@ void TForm1::ShowReward() {
 }
 
 void TForm1::ShowPlayAgain() {
-    gameEnded = true;
+    ++gamesEnded;
     if (!Form2) return;
     // A game is won by an answer; the clock running out loses it.
     Form2->NameAfter(AnswerWasRight());

@@ -92,8 +92,11 @@ private:
     // Judges the answer, then tells a screen reader what came of it with the next problem.
     void Judge();
     // The answer entry's description is what a screen reader says of the problem: "4 plus 3
-    // égale", after what the last answer did ("Bravo !"); the words are also announced at once
-    // when they change, and when again even if they have not.
+    // égale", after what the last answer did ("Bravo !"). When the words change, and when again
+    // even if they have not, they are said once: announced at once while the entry keeps the
+    // focus; when the focus is on its way to the entry (the window coming back after a dialog,
+    // a click on the validate button) or has only just come, the screen reader reads the entry
+    // with its description as it gets there.
     void DescribeProblem(bool again);
     // The progress boxes read "1 sur 2".
     void DescribeProgress();
@@ -101,8 +104,11 @@ private:
     platform::Announcer* announcer;
     // What the last answer did, said before the next problem; empty at a game's start.
     QString outcome;
-    // Set when a game ended during the answer being judged.
-    bool gameEnded = false;
+    // How many times a game has ended, to tell whether one ended while an answer was judged or
+    // a clock tick ran.
+    int gamesEnded = 0;
+    // The answer entry has just taken the focus, and a screen reader has yet to read it.
+    bool entryFocusUntold = false;
     // The count of right answers before the answer being judged, while it is.
     std::optional<std::int32_t> rightBeforeAnswer;
     bool AnswerWasRight() const;

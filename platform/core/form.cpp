@@ -61,6 +61,7 @@ Form::Form(const QString& caption, QSize outer, Frame frameKind, Placement where
       designedPosition(designed),
       accessibleRole(frameKind == Frame::Dialog ? QAccessible::Dialog : QAccessible::Window) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    if (frame == Frame::None) setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(caption);
     setAutoFillBackground(true);
 
@@ -232,8 +233,13 @@ void Form::Show() {
     BelongToMainForm();
     show();
     raise();
-    Application::Instance().ExpectActivation(this);
-    activateWindow();
+    // A borderless form has no control to type into. Asked for the focus, the window system
+    // would hand it over only once the window is on the screen, after the dialog that follows
+    // the reward window has taken it, and the dialog would come up twice for a screen reader.
+    if (frame != Frame::None) {
+        Application::Instance().ExpectActivation(this);
+        activateWindow();
+    }
     FocusOnShowing();
     Application::Instance().FocusEntered(this);
 }

@@ -46,7 +46,9 @@ public:
     void SetMenuBar(QMenuBar* menuBar);
 
     // Visible, to the front, focused; the activation rule applies at once. A form that is
-    // visible but disabled under a modal dialog only comes to the front.
+    // visible but disabled under a modal dialog only comes to the front. A borderless form
+    // leaves the keyboard where it is in the window system, and the record names it all the
+    // same.
     void Show();
     void Hide();
     // Opens the form modally and returns once it has closed: the forms visible now are

@@ -178,9 +178,12 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     previousButton = new QPushButton(QStringLiteral("<<"));
     previousButton->setObjectName(QStringLiteral("sujetAvant"));
     previousButton->setToolTip(QStringLiteral("Sujet précédent du sommaire"));
+    // A screen reader says a name in words where the caption is only arrows.
+    previousButton->setAccessibleName(QStringLiteral("Sujet précédent"));
     nextButton = new QPushButton(QStringLiteral(">>"));
     nextButton->setObjectName(QStringLiteral("sujetApres"));
     nextButton->setToolTip(QStringLiteral("Sujet suivant du sommaire"));
+    nextButton->setAccessibleName(QStringLiteral("Sujet suivant"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(backButton);
@@ -191,6 +194,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     contents = new QListWidget;
     contents->setObjectName(QStringLiteral("sommaire"));
     contents->setWordWrap(true);
+    contents->setAccessibleName(QStringLiteral("Sommaire"));
 
     filter = new QLineEdit;
     filter->setObjectName(QStringLiteral("filtre"));
@@ -199,6 +203,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
     filterLabel->setBuddy(filter);
     index = new QTreeWidget;
     index->setObjectName(QStringLiteral("index"));
+    index->setAccessibleName(QStringLiteral("Index"));
     index->setHeaderHidden(true);
     index->setColumnCount(1);
 
@@ -215,6 +220,7 @@ HelpWindow::HelpWindow() : QWidget(nullptr, Qt::Window) {
 
     browser = new HelpBrowser;
     browser->setObjectName(QStringLiteral("texte"));
+    browser->setAccessibleName(QStringLiteral("Texte de l'aide"));
     browser->setOpenLinks(false);
     QFont bigger = browser->font();
     if (bigger.pointSizeF() > 0) {

@@ -49,7 +49,7 @@ protected:
         forms::CreateWindows(*app);
         player->Begin();
         Form1->Show();
-        Spin(20);
+        RunPending();
     }
     // Ends the game as the program does, its record written.
     void End() {
@@ -75,11 +75,11 @@ TEST_F(PlayerWindows, ANewPlayersAnswersAreRecordedAsTyped) {
     const QString right = RightAnswer();
     Answer(right);
     shown << problem();
-    const QString wrong = QString::number(RightAnswer().toInt() + 1);
+    const QString wrong = WrongAnswer();
     Answer(wrong);
     shown << problem();
     Answer(QStringLiteral("douze"));
-    Spin(20);
+    RunPending();
     EXPECT_EQ(errors, (std::vector<QString>{QStringLiteral("'douze' n'est pas une valeur entière correcte.")}));
     End();
 
@@ -137,7 +137,7 @@ TEST_F(PlayerWindows, APlayersSettingsRuleTheFirstGameAndTheDialogShowsThem) {
     });
     poll->start(5);
     Form1->Paramtresdujeu1->trigger();
-    Spin(20);
+    RunPending();
     ASSERT_EQ(game::MaxNumber, 12);
     Form1->Sonactiv1->trigger();
     ASSERT_TRUE(game::SoundOn);

@@ -19,7 +19,7 @@ start_xvfb
 won_from() {
     start_game_in "$1"
     main=$(wait_window VOSTREL)
-    sleep 0.5
+    wait_focus "$main" "the main window"
     no_error_box
     dialog=$(win_game "$main")
     wait_window BRAVO >/dev/null

@@ -13,15 +13,15 @@ trap '[ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null; rm -f "$log"; cleanup' EXI
 # frame WINDOW: "X Y W H" of the window with the frame around it, once its window manager has
 # framed it and it has stopped moving.
 frame() {
-    local before= now extents l r t b x y w h
-    for _ in $(seq 50); do
+    local before= now same=0 extents l r t b x y w h
+    framed() {
         extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^[^=]*= //p')
         now="$(geometry "$1") $extents"
-        [ -n "$extents" ] && [ "$now" = "$before" ] && break
+        if [ "$now" = "$before" ]; then same=$((same + 1)); else same=0; fi
         before=$now
-        sleep 0.1
-    done
-    [ -n "$extents" ] || fail "the window manager gave no frame extents"
+        [ -n "$extents" ] && [ "$same" -ge 2 ]
+    }
+    wait_until 20 "the window manager gave no frame extents, or the window kept moving" framed "$1"
     read -r x y w h <<<"$(geometry "$1")"
     IFS=', ' read -r l r t b <<<"$extents"
     echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
@@ -51,14 +51,12 @@ for wm in openbox xfwm4; do
         xfwm4) xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 & ;;
         esac
         wm_pid=$!
-        for _ in $(seq 100); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-            sleep 0.1
-        done
+        wait_wm
         (cd "$run_dir" && QT_LOGGING_RULES="vostrel.help.info=true" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy \
             exec ./vostrel 2>"$log") &
         game_pid=$!
         main=$(wait_window VOSTREL)
+        wait_focus "$main" "the main window"
         main_frame=$(frame "$main")
 
         key F10 Right Right Right Right Return  # "Aide"
@@ -84,15 +82,7 @@ for wm in openbox xfwm4; do
 
         key Escape
         wait_gone "Aide de VOSTREL"
-        kill "$game_pid" 2>/dev/null || true
-        wait "$game_pid" 2>/dev/null || true
-        game_pid=
-        kill "$wm_pid" 2>/dev/null || true
-        wait "$wm_pid" 2>/dev/null || true
-        wm_pid=
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-        xvfb_pid=
+        stop game_pid wm_pid xvfb_pid
     done
 done
 [ "$ran" -gt 0 ] || fail "neither openbox nor xfwm4 is installed"

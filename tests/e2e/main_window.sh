@@ -7,12 +7,10 @@ source "$(dirname "$0")/lib.sh"
 start_xvfb
 start_game
 main=$(wait_window VOSTREL)
-sleep 0.5
-read -r x y w h < <(geometry "$main")
 # 340 x 523 with its frame, centred on 1024 x 768; without a window manager the window is its
 # client area: 332 wide, 496 high.
-[ "$x $y" = "342 122" ] || fail "main window at $x,$y instead of 342,122"
-[ "$w $h" = "332 496" ] || fail "main window is ${w}x$h instead of 332x496"
+wait_geometry "$main" "at 342 122 332 496" "the main window at 342 122, 332x496"
+wait_focus "$main" "the main window"
 screenshot main-window
 
 type_text "$main" "abc"

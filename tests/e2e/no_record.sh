@@ -18,7 +18,7 @@ start_xvfb
     exec strace -f -qq -e trace=%file -o "$trace_dir/trace" ./vostrel) &
 game_pid=$!
 main=$(wait_window VOSTREL 20)
-sleep 0.5
+wait_focus "$main" "the main window"
 dialog=$(win_game "$main")
 wait_window BRAVO >/dev/null
 click "$dialog" 173 68  # "NON"

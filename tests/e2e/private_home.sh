@@ -12,11 +12,13 @@ start_xvfb
     HOME="$home" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy ./vostrel) &
 game_pid=$!
 main=$(wait_window VOSTREL)
+wait_focus "$main" "the main window"
 
 # The picture chooser from the menu, by keys, then its file dialog (F4 in the name's box),
 # where the picture is chosen by its name.
 key F10 Right Return
 chooser=$(wait_window "Chargement image")
+wait_focus "$chooser" "the picture chooser"
 key Tab F4
 files=$(wait_window Ouvrir)
 type_text "$files" "$run_dir/bitmap/wolf.jpg"

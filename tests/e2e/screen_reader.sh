@@ -11,6 +11,7 @@ start_xvfb
 # A window manager hands the focus back to the main window when a dialog goes, as on a desktop.
 openbox --sm-disable >/dev/null 2>&1 &
 bus_pids+=($!)
+wait_wm
 # A session bus of our own, and the accessibility bus beside it, as a desktop starts them.
 eval "$(dbus-launch --sh-syntax)"
 bus_pids+=("$DBUS_SESSION_BUS_PID")

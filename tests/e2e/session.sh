@@ -7,19 +7,19 @@ source "$(dirname "$0")/lib.sh"
 start_xvfb
 start_game
 main=$(wait_window VOSTREL)
-sleep 0.5
+wait_focus "$main" "the main window"
 dialog=$(win_game "$main")
 wait_window BRAVO >/dev/null
+wait_focus "$dialog" "the play-again dialog"
 no_error_box
-sleep 0.5
 click "$dialog" 60 68  # "OUI"
 wait_gone "  "
 wait_gone BRAVO
-sleep 0.5
+wait_focus "$main" "the main window"
 screenshot session-new-game
 for _ in 1 2 3; do answer "$main" 7; done
 dialog=$(wait_play_again)
-sleep 0.8  # the loss sequence plays behind the dialog
+wait_still "$main"  # the loss sequence plays behind the dialog
 screenshot session-lost-game
 no_error_box
 click "$dialog" 173 68  # "NON"

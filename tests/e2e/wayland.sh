@@ -17,31 +17,31 @@ trap '[ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null; cleanup; rm -rf "$
 XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --xwayland --socket=vostrel \
     --width=1024 --height=768 --idle-time=0 >"$runtime/weston.log" 2>&1 &
 weston_pid=$!
-for _ in $(seq 100); do
-    grep -q "xserver listening on display" "$runtime/weston.log" && break
-    sleep 0.05
-done
+xwayland_listening() { grep -q "xserver listening on display" "$runtime/weston.log"; }
+wait_until 20 "weston started no XWayland" xwayland_listening
 DISPLAY=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$runtime/weston.log")
 [ -n "$DISPLAY" ] || fail "weston started no XWayland: $(tail -5 "$runtime/weston.log")"
 export DISPLAY
 
 # start_wayland_game [PLATFORM]: the game in the Wayland session, with QT_QPA_PLATFORM=PLATFORM
-# when given.
+# when given. What it says to the Wayland server goes to $runtime/wayland.log.
 start_wayland_game() {
     (cd "$run_dir" && exec env -u QT_QPA_PLATFORM ${1:+QT_QPA_PLATFORM=$1} XDG_RUNTIME_DIR="$runtime" \
-        WAYLAND_DISPLAY=vostrel XDG_SESSION_TYPE=wayland SDL_AUDIODRIVER=dummy ./vostrel) &
+        WAYLAND_DISPLAY=vostrel XDG_SESSION_TYPE=wayland SDL_AUDIODRIVER=dummy WAYLAND_DEBUG=client \
+        ./vostrel 2>"$runtime/wayland.log") &
     game_pid=$!
+}
+
+# Centred with its frame, whose size is weston's own: the middle of the client area lies within
+# a frame's width of the screen's middle.
+centred() {
+    local cx=$(($1 + $3 / 2)) cy=$(($2 + $4 / 2))
+    [ "$3 $4" = "332 496" ] && ((cx >= 496 && cx <= 528 && cy >= 368 && cy <= 408))
 }
 
 start_wayland_game
 main=$(wait_window VOSTREL)
-sleep 0.5
-read -r x y w h < <(geometry "$main")
-[ "$w $h" = "332 496" ] || fail "main window is ${w}x$h instead of 332x496"
-# Centred with its frame, whose size is weston's own: the middle of the client area lies within
-# a frame's width of the screen's middle.
-cx=$((x + w / 2)) cy=$((y + h / 2))
-((cx >= 496 && cx <= 528 && cy >= 368 && cy <= 408)) || fail "main window at $x,$y: not centred"
+wait_geometry "$main" centred "the main window 332x496 and centred"
 import -window "$main" "$artifacts/wayland-main-window.png" 2>/dev/null || true
 kill "$game_pid"
 wait "$game_pid" 2>/dev/null || true
@@ -49,7 +49,8 @@ game_pid=
 
 # The player's own choice: a Wayland window, which XWayland never sees.
 start_wayland_game wayland
-sleep 3
+titled() { grep -q 'xdg_toplevel@[0-9]*\.set_title("VOSTREL")' "$runtime/wayland.log"; }
+wait_until 20 "the game made no Wayland window titled VOSTREL" titled
 kill -0 "$game_pid" 2>/dev/null || fail "the game did not run on the Wayland platform"
 [ -z "$(find_window VOSTREL)" ] || fail "QT_QPA_PLATFORM=wayland was not kept"
 echo "wayland: ok"

@@ -18,7 +18,10 @@ prop() {
 check_dialog() {
     local main=$1 title=$2 id type owner actions
     id=$(wait_window "$title")
-    sleep 0.5
+    # The window manager says what it offers once it has taken the window in its frame.
+    offered() { xprop -id "$id" _NET_WM_ALLOWED_ACTIONS | grep -q '='; }
+    wait_until 20 "the window manager never took '$title'" offered
+    wait_focus "$id" "'$title'"
     type=$(prop "$id" _NET_WM_WINDOW_TYPE)
     [ "${type%%,*}" = "_NET_WM_WINDOW_TYPE_DIALOG" ] || fail "'$title' has the window type '$type'"
     owner=$(prop "$id" WM_TRANSIENT_FOR)
@@ -53,10 +56,10 @@ for wm in openbox xfwm4; do
     xfwm4) xfwm4 --compositor=off --sm-client-disable >/dev/null 2>&1 & ;;
     esac
     wm_pid=$!
-    sleep 1
+    wait_wm
     start_game
     main=$(wait_window VOSTREL)
-    sleep 1
+    wait_focus "$main" "the main window"
     screenshot "$wm-main-window"
 
     key alt Right Right Right Return  # "A propos", from the menu reached with Alt
@@ -73,7 +76,7 @@ for wm in openbox xfwm4; do
     check_dialog "$main" "Paramètres du jeu"
     key alt+m Tab 1 Tab Tab Tab Tab Tab Tab Tab Return  # every answer 0, no clock
     wait_gone "Paramètres du jeu"
-    sleep 0.5
+    wait_focus "$main" "the main window"
     answer "$main" 0
     answer "$main" 0
     check_dialog "$main" "  "
@@ -81,16 +84,11 @@ for wm in openbox xfwm4; do
     type=$(prop "$reward" _NET_WM_WINDOW_TYPE)
     [ "${type%%,*}" = "_NET_WM_WINDOW_TYPE_UTILITY" ] || fail "the reward window has the type '$type'"
     [ "$(($(prop "$reward" WM_TRANSIENT_FOR)))" = "$main" ] || fail "the reward window is not tied to the main window"
-    sleep 3.5
+    wait_geometry "$reward" "at - - 474 305" "the reward window at 474x305"
     screenshot "$wm-won-game"
     key Tab Return  # "NON"
     wait_exit
-    kill "$wm_pid" 2>/dev/null || true
-    wait "$wm_pid" 2>/dev/null || true
-    wm_pid=
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=
+    stop wm_pid xvfb_pid
 done
 [ "$ran" -gt 0 ] || fail "neither openbox nor xfwm4 is installed"
 echo "window manager: ok ($ran)"

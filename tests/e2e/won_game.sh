@@ -6,14 +6,12 @@ source "$(dirname "$0")/lib.sh"
 start_xvfb
 start_game
 main=$(wait_window VOSTREL)
-sleep 0.5
+wait_focus "$main" "the main window"
 no_error_box
 dialog=$(win_game "$main")
 reward=$(wait_window BRAVO)
-sleep 3.5  # the zoom starts 2.5 s after the reward window comes up
-read -r x y w h < <(geometry "$reward")
-[ "$w $h" = "474 305" ] || fail "reward window is ${w}x$h instead of 474x305"
-[ "$x $y" = "202 104" ] || fail "reward window at $x,$y instead of 202,104"
+# The zoom starts 2.5 s after the reward window comes up and takes seven steps.
+wait_geometry "$reward" "at 202 104 474 305" "the reward window at 202 104, 474x305"
 no_error_box
 screenshot won-game
 click "$dialog" 173 68  # "NON"

@@ -55,10 +55,6 @@ protected:
         GameWindows::TearDown();
     }
 
-    QString WrongAnswer() const {
-        return RightAnswer() == QStringLiteral("0") ? QStringLiteral("1") : QStringLiteral("0");
-    }
-
     // Plays the game to the given end; while the dialog is open, records what is on screen
     // and gives the reply through the real dialog.
     Seen PlayTo(End end, Reply reply) {
@@ -102,8 +98,15 @@ protected:
             platform::Guard([] { Form1->Timer2Timer(); });
             break;
         }
-        Spin(50);
+        WaitForTheFocus();
         return seen;
+    }
+
+    // Waits until the window that the game's record names has the focus, as it has once the
+    // windows have taken in the end of a dialog; or until the game has ended.
+    void WaitForTheFocus() {
+        EXPECT_TRUE(WaitFor(
+            [this] { return app->Terminated() || (app->FocusedForm() && app->FocusedForm()->isActiveWindow()); }));
     }
 };
 
@@ -218,17 +221,19 @@ TEST_F(EndOfGame, DialogOpensAtItsPlaceFirstAndWhereItWasLeftAfter) {
 }
 
 TEST_F(EndOfGame, WinShowsTheBannerAndTheRewardWhileTheWinSequencePlays) {
-    bool bannerShown = false;
+    bool bannerShown = false, rewardShown = false;
     std::int32_t frameDuringDialog = 0;
     When([] { return Form2->isVisible() && game::FrameIndex > 3; },
          [&] {
              bannerShown = Form1->Label3->isVisible();
+             rewardShown = Form5->isVisible();
              frameDuringDialog = game::FrameIndex;
              QTest::mouseClick(Form2->Button1, Qt::LeftButton);
          });
     Answer(RightAnswer());
     Answer(RightAnswer());
     EXPECT_TRUE(bannerShown);
+    EXPECT_TRUE(rewardShown);
     EXPECT_GT(frameDuringDialog, 2) << "the picture ticks go on behind the dialog";
 }
 
@@ -248,9 +253,8 @@ TEST_F(EndOfGame, ClockRunningOutBehindAnOpenLossDialogKeepsTheOneDialog) {
              EXPECT_TRUE(OpenErrorBox() == nullptr) << "no report about a visible window";
              QTest::mouseClick(Form2->Button1, Qt::LeftButton);
          });
-    for (int i = 0; i < 3; ++i)
-        Answer(RightAnswer() == QStringLiteral("0") ? QStringLiteral("1") : QStringLiteral("0"));
-    Spin(50);
+    for (int i = 0; i < 3; ++i) Answer(WrongAnswer());
+    WaitForTheFocus();
     EXPECT_EQ(dialogsSeen, 1);
     EXPECT_TRUE(stillOpenAfterExpiry);
     EXPECT_FALSE(Form2->isVisible());

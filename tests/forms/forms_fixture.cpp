@@ -6,7 +6,6 @@
 #include "platform/pictures/picture.h"
 #include "platform/widgets/picturebox.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -69,7 +68,7 @@ void GameWindows::Start() {
 void GameWindows::TearDown() {
     // A test that took time into its own hands gives it back, even when it stopped early.
     platform::Timer::SetSimulatedTime(false);
-    Spin(20);
+    RunPending();
     while (OpenErrorBox()) TakeErrorBox();
     forms::DestroyWindows();
     app.reset();
@@ -80,13 +79,17 @@ QString RightAnswer() {
     const std::int32_t a = game::ParseInteger(Form1->Edit1->text().toStdString());
     const std::int32_t b = game::ParseInteger(Form1->edit2->text().toStdString());
     switch (game::Operation) {
-    case 1:
+    case game::Subtraction:
         return QString::number(game::WrapSub(a, b));
-    case 2:
+    case game::Multiplication:
         return QString::number(game::WrapMul(a, b));
     default:
         return QString::number(game::WrapAdd(a, b));
     }
+}
+
+QString WrongAnswer() {
+    return QString::number(game::WrapAdd(RightAnswer().toInt(), 1));
 }
 
 void GameWindows::Answer(const QString& text) {

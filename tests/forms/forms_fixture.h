@@ -34,8 +34,10 @@ void WriteWav(const QString& name, double seconds);
 // Writes the game's data files into folder/bitmap: frames, glyphs, the reward picture, cues.
 void WriteRunFolder(const QString& folder);
 
-// The answer to the problem on screen in the main window.
+// The answer to the problem on screen in the main window, and one that is not (the right
+// one plus 1).
 QString RightAnswer();
+QString WrongAnswer();
 
 class GameWindows : public ::testing::Test {
 protected:

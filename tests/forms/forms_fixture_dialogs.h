@@ -58,16 +58,18 @@ protected:
         helpers.reset();
         for (platform::Form* dialog : {static_cast<platform::Form*>(Form3), static_cast<platform::Form*>(Form7)})
             if (dialog && dialog->IsModal()) dialog->SetModalResult(platform::ModalResult::Cancel);
-        Spin(20);
+        RunPending();
         while (OpenErrorBox()) TakeErrorBox();
         GameWindows::TearDown();
     }
 
     // Start-up as the program does it: the six windows in their order, then the main window
-    // is shown and the first game starts.
+    // is shown and the first game starts; the keys then go to it, and what its taking the
+    // focus set going has run.
     void StartAll() {
         Start();
-        Spin(20);
+        ASSERT_TRUE(WaitFor([] { return Form1->isActiveWindow(); }));
+        RunPending();
     }
 
     // Runs f from inside the modal loop of dialog as soon as it is open and active, and no

@@ -193,12 +193,12 @@ TEST_F(Keyboard, EscapeLeavesThePlayAgainQuestionOpenAndEnterStillAnswers) {
     bool stillOpen = false;
     WhenOpen(Form2, [&] {
         Press(Qt::Key_Escape);
-        Spin(20);
+        RunPending();  // whatever the key would do is done
         stillOpen = Form2->isVisible() && Form2->IsModal() && Form2->Result() == platform::ModalResult::None;
         ASSERT_EQ(QApplication::focusWidget(), Form2->Button1);
         Press(Qt::Key_Return);
     });
-    for (int wrong = 0; wrong < 3; ++wrong) Answer(RightAnswer() + QStringLiteral("1"));
+    for (int wrong = 0; wrong < 3; ++wrong) Answer(WrongAnswer());
     EXPECT_TRUE(stillOpen) << "Escape closed the question";
     EXPECT_FALSE(Form2->isVisible());
     EXPECT_EQ(game::ErrorCount, 0) << "\"OUI\" started the next game";

@@ -2,21 +2,31 @@
 
 #include "forms_fixture.h"
 
+#include "platform/core/guard.h"
+#include "platform/core/timer.h"
 #include "platform/widgets/picturebox.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 using MainWindow = GameWindows;
 
+// Where the player sees each control: at its place in the client area under the menu bar, on
+// top of whatever else is there.
 TEST_F(MainWindow, ControlsSitAtTheirPlacesWithTheirFonts) {
     Start();
+    const QPoint client(0, Form1->MainMenu1->height());
+    const auto seenAt = [&](QWidget* control) {
+        return QRect(control->mapTo(Form1, QPoint(0, 0)) - client, control->size());
+    };
     const struct {
         QWidget* control;
         QRect geometry;
@@ -31,16 +41,17 @@ TEST_F(MainWindow, ControlsSitAtTheirPlacesWithTheirFonts) {
     };
     for (const auto& c : controls) {
         SCOPED_TRACE(c.control->accessibleName().toStdString());
-        EXPECT_EQ(c.control->geometry(), c.geometry);
+        EXPECT_EQ(seenAt(c.control), c.geometry);
+        EXPECT_EQ(Form1->childAt(c.geometry.center() + client), c.control) << "nothing covers it";
         EXPECT_EQ(c.control->font().pixelSize(), c.fontPixels);
         EXPECT_EQ(c.control->font().bold(), c.bold);
         EXPECT_FALSE(c.control->accessibleName().isEmpty());
     }
-    EXPECT_EQ(Form1->Label1->pos(), QPoint(83, 341));
+    EXPECT_EQ(seenAt(Form1->Label1).topLeft(), QPoint(83, 341));
     EXPECT_EQ(Form1->Label1->font().pixelSize(), 53);
-    EXPECT_EQ(Form1->Label2->pos(), QPoint(190, 342));
+    EXPECT_EQ(seenAt(Form1->Label2).topLeft(), QPoint(190, 342));
     EXPECT_EQ(Form1->Label2->text(), QStringLiteral("="));
-    EXPECT_EQ(Form1->Label3->pos(), QPoint(54, 417));
+    EXPECT_EQ(seenAt(Form1->Label3).topLeft(), QPoint(54, 417));
     EXPECT_EQ(Form1->Label3->text(), QStringLiteral("GAGNE !!!"));
     EXPECT_EQ(Form1->Label3->palette().color(QPalette::WindowText), QColor(255, 0, 128));
     EXPECT_FALSE(Form1->Label3->isVisible());
@@ -73,13 +84,15 @@ TEST_F(MainWindow, MenuBarHoldsTheSixCommandsOnOneRow) {
 
 TEST_F(MainWindow, TabWalksTheBoxesAndTheButtonInOrder) {
     Start();
-    QWidget* const chain[] = {Form1->Edit1, Form1->edit2, Form1->BitBtn1, Form1->edit3, Form1->edit4,
-                              Form1->Edit5, Form1->Edit6, Form1->Edit7,   Form1->Edit1};
-    for (std::size_t i = 0; i + 1 < std::size(chain); ++i) {
-        QWidget* next = chain[i]->nextInFocusChain();
-        while (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisibleTo(Form1)) next = next->nextInFocusChain();
-        EXPECT_EQ(next, chain[i + 1]) << i;
+    ASSERT_TRUE(WaitFor([] { return QApplication::focusWidget() == Form1->edit3; }));
+    // From the answer, where the game leaves the focus, once round and back to it.
+    QWidget* const order[] = {Form1->edit4, Form1->Edit5, Form1->Edit6,   Form1->Edit7,
+                              Form1->Edit1, Form1->edit2, Form1->BitBtn1, Form1->edit3};
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->accessibleName().toStdString();
     }
+    EXPECT_EQ(game::Answer, 0) << "Tab judges nothing";
 }
 
 TEST_F(MainWindow, FirstShowingStartsTheFirstGame) {
@@ -97,11 +110,17 @@ TEST_F(MainWindow, FirstShowingStartsTheFirstGame) {
 
 TEST_F(MainWindow, EnterInTheAnswerJudgesItAndInOtherBoxesDoesNothing) {
     Start();
-    const QString first = Form1->Edit1->text();
-    QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+    const QString problem = Form1->Edit1->text() + Form1->edit2->text();
     QTest::keyClicks(Form1->edit3, QStringLiteral("12"));
     EXPECT_EQ(Form1->edit3->text(), QStringLiteral("12")) << "other keys are typed as usual";
+    for (QLineEdit* box : {Form1->Edit1, Form1->edit2, Form1->edit4, Form1->Edit5, Form1->Edit6, Form1->Edit7}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(Form1->edit3->text(), QStringLiteral("12")) << box->accessibleName().toStdString();
+    }
     EXPECT_EQ(game::Answer, 0);
+    EXPECT_EQ(game::CorrectCount + game::ErrorCount, 0) << "nothing was judged";
+    EXPECT_EQ(Form1->Edit1->text() + Form1->edit2->text(), problem) << "the same problem";
 
     Form1->edit3->clear();
     Answer(RightAnswer());
@@ -113,7 +132,7 @@ TEST_F(MainWindow, EnterInTheAnswerJudgesItAndInOtherBoxesDoesNothing) {
 
 TEST_F(MainWindow, ValidateButtonJudgesLikeEnter) {
     Start();
-    Form1->edit3->setText(RightAnswer() == QStringLiteral("0") ? QStringLiteral("1") : QStringLiteral("0"));
+    Form1->edit3->setText(WrongAnswer());
     QTest::mouseClick(Form1->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(game::ErrorCount, 1);
     EXPECT_EQ(Form1->edit3->text(), QString());
@@ -121,6 +140,7 @@ TEST_F(MainWindow, ValidateButtonJudgesLikeEnter) {
 
 TEST_F(MainWindow, ANumberThatIsNotOneShowsTheErrorBoxAndChangesNothing) {
     Start();
+    const QString problem = Form1->Edit1->text() + Form1->edit2->text();
     QString text, caption;
     When([] { return OpenErrorBox() != nullptr; },
          [&] {
@@ -132,14 +152,17 @@ TEST_F(MainWindow, ANumberThatIsNotOneShowsTheErrorBoxAndChangesNothing) {
     EXPECT_EQ(caption, QStringLiteral("vostrel"));
     EXPECT_EQ(Form1->edit3->text(), QStringLiteral("abc"));
     EXPECT_EQ(game::ErrorCount, 0);
+    EXPECT_EQ(game::CorrectCount, 0);
+    EXPECT_EQ(Form1->Edit1->text() + Form1->edit2->text(), problem) << "the same problem";
 }
 
 TEST_F(MainWindow, StepSequencePlaysTheCheerFramesAndReturnsToRest) {
+    platform::Timer::SetSimulatedTime(true);  // only the test's ticks
     Start();
     Answer(RightAnswer());
     std::vector<QRgb> seen;
     for (int tick = 0; tick < 10; ++tick) {
-        game::PictureTick(*Form1);
+        Form1->Timer1->Tick();
         seen.push_back(ShownFrameColour());
     }
     EXPECT_EQ(seen.front(), FrameColour(1));
@@ -149,26 +172,58 @@ TEST_F(MainWindow, StepSequencePlaysTheCheerFramesAndReturnsToRest) {
 }
 
 TEST_F(MainWindow, MissingFramesAndGlyphsGiveTheirMessages) {
-    RemoveFile(QStringLiteral("bitmap/btn1.bmp"));
-    QString text;
-    When([] { return OpenErrorBox() != nullptr; }, [&] { text = TakeErrorBox(); });
+    // A game start loads the playing glyph, then the first frame, and stops at the first that is
+    // missing; the cheer frames and the loss glyph are read when the game comes to them.
+    for (const char* name : {"btn1.bmp", "vostrel1.bmp", "vostrel2.bmp", "btn2.bmp"})
+        RemoveFile(QStringLiteral("bitmap/") + QString::fromLatin1(name));
+    const auto putBack = [this](const char* name) {
+        QImage picture(30, 30, QImage::Format_RGB888);
+        picture.fill(Qt::green);
+        ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("bitmap/") + QString::fromLatin1(name)), "BMP"));
+    };
+    QStringList shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (OpenErrorBox()) shown << TakeErrorBox();
+    });
+    closer.start(5);
+    platform::Timer::SetSimulatedTime(true);
+
     Start();
-    WaitFor([&] { return !text.isEmpty(); });
-    EXPECT_EQ(text, QStringLiteral("Impossible d'ouvrir le fichier bitmap\\btn1.bmp."));
+    ASSERT_TRUE(WaitFor([&] { return shown.size() == 1; }));
     EXPECT_TRUE(Form1->Edit1->text().isEmpty()) << "no game could start";
+    putBack("btn1.bmp");
+    platform::Guard([] { Form1->FormActivate(); });
+    EXPECT_TRUE(Form1->Edit1->text().isEmpty()) << "no game could start";
+    putBack("vostrel1.bmp");
+    platform::Guard([] { Form1->FormActivate(); });
+    ASSERT_FALSE(Form1->Edit1->text().isEmpty()) << "the game starts";
+
+    Answer(RightAnswer());
+    for (int tick = 0; tick < 5; ++tick) Form1->Timer1->Tick();
+    EXPECT_EQ(game::FrameIndex, 2) << "the missing frame is tried again at every tick";
+    for (int wrong = 0; wrong < 3; ++wrong) Answer(WrongAnswer());
+    EXPECT_FALSE(Form2->isVisible()) << "the loss stopped at its glyph";
+
+    const auto message = [](const char* name) {
+        return QStringLiteral("Impossible d'ouvrir le fichier bitmap\\%1.").arg(QString::fromLatin1(name));
+    };
+    EXPECT_EQ(shown, (QStringList{message("btn1.bmp"), message("vostrel1.bmp"), message("vostrel2.bmp"),
+                                  message("btn2.bmp")}));
 }
 
 TEST_F(MainWindow, SwitchingToAnotherWindowAndBackStartsNoNewGame) {
     Start();
-    const QString problem = Form1->Edit1->text() + Form1->edit2->text();
     Answer(RightAnswer());
+    const QString problem = Form1->Edit1->text() + Form1->edit2->text();
     QWidget stranger;  // not one of the game's windows
     stranger.show();
     stranger.activateWindow();
-    Spin(100);
+    ASSERT_TRUE(WaitFor([&] { return stranger.isActiveWindow(); })) << "the other window has the focus";
     Form1->activateWindow();
-    Spin(100);
+    ASSERT_TRUE(WaitFor([] { return Form1->isActiveWindow(); })) << "and then the game's";
     EXPECT_EQ(game::CorrectCount, 1);
+    EXPECT_EQ(Form1->Edit1->text() + Form1->edit2->text(), problem) << "the same problem";
 }
 
 TEST_F(MainWindow, SoundCommandSwitchesTheCuesAndItsCaption) {
@@ -209,7 +264,7 @@ TEST_F(MainWindow, AMissingRewardPictureGivesOneErrorBoxBeforeTheMainWindowAppea
              text = TakeErrorBox();
          });
     Start();
-    Spin(50);
+    ASSERT_TRUE(WaitFor([] { return Form1->isActiveWindow(); }));
     EXPECT_EQ(text, QStringLiteral("Impossible d'ouvrir le fichier bitmap\\wolf.jpg."));
     EXPECT_FALSE(mainVisibleDuringBox);
     EXPECT_TRUE(Form1->isVisible());

@@ -85,7 +85,8 @@ TEST_F(RewardWindow, AFailedActivationAfterAGoodOneNeverGrowsPastTheScreen) {
              });
         Answer(RightAnswer());
         Answer(RightAnswer());
-        Spin(50);  // the main window takes the focus back, as after any dialog
+        // The main window takes the focus back, as after any dialog.
+        ASSERT_TRUE(WaitFor([] { return Form1->isActiveWindow(); }));
     };
     winAndAnswerOui();
     ASSERT_EQ(largest, QSize(474, 305));

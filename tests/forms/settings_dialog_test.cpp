@@ -3,6 +3,8 @@
 
 #include "forms_fixture_dialogs.h"
 
+#include "platform/core/timer.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +14,10 @@
 #include <tuple>
 
 namespace {
+
+using game::Addition;
+using game::Multiplication;
+using game::Subtraction;
 
 struct Settings {
     std::int32_t operation, maxNumber, maxErrors, operationsToWin, constantOn, constantValue;
@@ -105,7 +111,7 @@ class SettingAlone : public SettingsDialog, public ::testing::WithParamInterface
 
 TEST_P(SettingAlone, IsStoredByOkAndTheNewGameShowsIt) {
     // The operation set apart from the default, so choosing either of the others shows.
-    game::Operation = 2;
+    game::Operation = game::Multiplication;
     game::ConstantValue = 8;
     Settings expected = Settings::Now();
     expected.clockOn = false;
@@ -126,9 +132,9 @@ TEST_P(SettingAlone, IsStoredByOkAndTheNewGameShowsIt) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, SettingAlone,
     ::testing::Values(
-        SettingRow{"addition", [] { Pick(Form3->RadioButton1); }, [](Settings& s) { s.operation = 0; },
+        SettingRow{"addition", [] { Pick(Form3->RadioButton1); }, [](Settings& s) { s.operation = Addition; },
                    [] { EXPECT_EQ(Form1->Label1->text(), QStringLiteral("+")); }},
-        SettingRow{"soustraction", [] { Pick(Form3->RadioButton2); }, [](Settings& s) { s.operation = 1; },
+        SettingRow{"soustraction", [] { Pick(Form3->RadioButton2); }, [](Settings& s) { s.operation = Subtraction; },
                    [] { EXPECT_EQ(Form1->Label1->text(), QStringLiteral("-")); }},
         SettingRow{"largest", [] { Type(Form3->Edit1, QStringLiteral("9")); }, [](Settings& s) { s.maxNumber = 9; }},
         SettingRow{"dollar_hex", [] { Type(Form3->Edit1, QStringLiteral("$1F")); },
@@ -230,41 +236,43 @@ TEST_P(FailingEdit, StopsOkAtThatEditAndASecondOkAfterTheFixAppliesAll) {
     EXPECT_FALSE(Form3->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, FailingEdit,
-    ::testing::Values(FailureRow{"largest", &TForm3::Edit1, "abc", [](Settings& s) { s.operation = 2; }},
-                      FailureRow{"blanks_only", &TForm3::Edit1, "   ", [](Settings& s) { s.operation = 2; }},
-                      FailureRow{"trailing_blank", &TForm3::Edit1, "12 ", [](Settings& s) { s.operation = 2; }},
-                      FailureRow{"errors", &TForm3::Edit4, "7x",
-                                 [](Settings& s) {
-                                     s.operation = 2;
-                                     s.maxNumber = 9;
-                                 }},
-                      FailureRow{"answers_to_win", &TForm3::Edit5, "quatre",
-                                 [](Settings& s) {
-                                     s.operation = 2;
-                                     s.maxNumber = 9;
-                                     s.maxErrors = 7;
-                                 }},
-                      FailureRow{"constant", &TForm3::Edit6, "3.5",
-                                 [](Settings& s) {
-                                     s.operation = 2;
-                                     s.maxNumber = 9;
-                                     s.maxErrors = 7;
-                                     s.operationsToWin = 4;
-                                     s.constantOn = 1;
-                                 }},
-                      FailureRow{"time_limit", &TForm3::Edit3, "1e3",
-                                 [](Settings& s) {
-                                     s.operation = 2;
-                                     s.maxNumber = 9;
-                                     s.maxErrors = 7;
-                                     s.operationsToWin = 4;
-                                     s.constantOn = 1;
-                                     s.constantValue = 3;
-                                     s.clockOn = true;
-                                 }}),
-    [](const ::testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, FailingEdit,
+                         ::testing::Values(FailureRow{"largest", &TForm3::Edit1, "abc",
+                                                      [](Settings& s) { s.operation = Multiplication; }},
+                                           FailureRow{"blanks_only", &TForm3::Edit1, "   ",
+                                                      [](Settings& s) { s.operation = Multiplication; }},
+                                           FailureRow{"trailing_blank", &TForm3::Edit1, "12 ",
+                                                      [](Settings& s) { s.operation = Multiplication; }},
+                                           FailureRow{"errors", &TForm3::Edit4, "7x",
+                                                      [](Settings& s) {
+                                                          s.operation = Multiplication;
+                                                          s.maxNumber = 9;
+                                                      }},
+                                           FailureRow{"answers_to_win", &TForm3::Edit5, "quatre",
+                                                      [](Settings& s) {
+                                                          s.operation = Multiplication;
+                                                          s.maxNumber = 9;
+                                                          s.maxErrors = 7;
+                                                      }},
+                                           FailureRow{"constant", &TForm3::Edit6, "3.5",
+                                                      [](Settings& s) {
+                                                          s.operation = Multiplication;
+                                                          s.maxNumber = 9;
+                                                          s.maxErrors = 7;
+                                                          s.operationsToWin = 4;
+                                                          s.constantOn = 1;
+                                                      }},
+                                           FailureRow{"time_limit", &TForm3::Edit3, "1e3",
+                                                      [](Settings& s) {
+                                                          s.operation = Multiplication;
+                                                          s.maxNumber = 9;
+                                                          s.maxErrors = 7;
+                                                          s.operationsToWin = 4;
+                                                          s.constantOn = 1;
+                                                          s.constantValue = 3;
+                                                          s.clockOn = true;
+                                                      }}),
+                         [](const ::testing::TestParamInfo<FailureRow>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsDialog, CloseBoxAppliesNothingBringsTheMainWindowBackAndTheControlsKeepTheirState) {
     Answer(RightAnswer());
@@ -368,8 +376,10 @@ TEST_F(SettingsDialog, AGlyphCutShortIsReportedOnceAndThePlayerCanStillQuit) {
     ASSERT_TRUE(glyph.resize(40));
     glyph.close();
 
+    // Only the test's ticks run the restart step.
+    platform::Timer::SetSimulatedTime(true);
     WhileOpen(Form1->Paramtresdujeu1, Form3, [&] { Ok(); });
-    Spin(800);
+    for (int tick = 0; tick < 8; ++tick) Form1->Timer1->Tick();
     EXPECT_EQ(game::RestartPending, 1) << "the step is still retried";
     EXPECT_EQ(TakeErrors(), (std::vector<QString>{QStringLiteral("Erreur de lecture du flux."),
                                                   QStringLiteral("Erreur de lecture du flux.")}))

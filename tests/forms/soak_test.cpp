@@ -36,6 +36,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -64,6 +65,21 @@
 namespace {
 
 std::uint32_t soakTimeOfDay = 0;
+
+// What the windows' images of themselves take: each window's backing store is as large as the
+// window, hidden or not, and the rules let the reward window grow up to the screen's size when
+// its picture keeps failing to load. That is memory the game holds for its windows as they are,
+// not memory it keeps taking.
+std::size_t WindowStores() {
+    std::size_t bytes = 0;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (const QBackingStore* store = window->backingStore()) {
+            const QSize size = store->size() * window->devicePixelRatio();
+            bytes += static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height()) * 4;
+        }
+    }
+    return bytes;
+}
 
 int EnvNumber(const char* name, int fallback) {
     bool ok = false;
@@ -178,8 +194,9 @@ private:
         }
         ++actions;
         if (actions % 250 == 0) {
-            heap.push_back(HeapInUse());
-            if (trace) std::fprintf(stderr, "%d heap in use: %zu bytes\n", actions, heap.back());
+            const std::size_t inUse = HeapInUse();
+            heap.push_back(inUse - std::min(inUse, WindowStores()));
+            if (trace) std::fprintf(stderr, "%d heap in use: %zu bytes, %zu besides the windows' images\n", actions, inUse, heap.back());
         }
         if (QMessageBox* box = OpenErrorBox()) {
             if (Chance(75)) {
@@ -528,7 +545,7 @@ private:
         }();
         if (RestartPending != 0 && RestartPending != 1) Fail("RestartPending is neither 0 nor 1");
         if (ConstantOn != 0 && ConstantOn != 1) Fail("ConstantOn is neither 0 nor 1");
-        if (Operation < 0 || Operation > 2) Fail("Operation is not one of the three");
+        if (Operation < Addition || Operation > Multiplication) Fail("Operation is not one of the three");
         if (!frameEnds.count(FrameEnd)) Fail("FrameEnd " + std::to_string(FrameEnd) + " is set by no rule");
         if (FrameIndex < 0 || FrameIndex > 18) Fail("FrameIndex " + std::to_string(FrameIndex) + " names no slot");
         if (CorrectCount < 0 || ErrorCount < 0) Fail("a counter went below zero");
@@ -540,8 +557,9 @@ private:
             Fail("the sound command says " + caption.toStdString());
     }
 
-    // The heap in use, sampled every 250 actions, must not climb: once the caches have warmed
-    // up (the first third), its later highs stay within a small margin of the earlier ones.
+    // The heap in use besides the windows' images of themselves, sampled every 250 actions, must
+    // not climb: once the caches have warmed up (the first third), its later highs stay within a
+    // small margin of the earlier ones.
     void CheckMemory() {
         if (failed || heap.size() < 9) return;
         const std::size_t third = heap.size() / 3;

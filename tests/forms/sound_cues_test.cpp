@@ -43,10 +43,6 @@ const QString missingText =
 
 class SoundCues : public GameWindows {
 protected:
-    QString WrongAnswer() const {
-        return RightAnswer() == QStringLiteral("0") ? QStringLiteral("1") : QStringLiteral("0");
-    }
-
     // Brings the game to the edge of the site's outcome, then runs it. Returns the texts of
     // the error boxes it raised; a play-again dialog that opens is answered "OUI".
     QStringList RunSite(Site site) {
@@ -91,7 +87,11 @@ protected:
             platform::Guard([] { Form1->Timer2Timer(); });
             break;
         }
-        Spin(100);
+        // After the dialog the main window takes the focus back (and after a win, a new game
+        // starts).
+        if (dialogOpened) {
+            EXPECT_TRUE(WaitFor([] { return Form1->isActiveWindow(); }));
+        }
         return reports;
     }
 
@@ -196,7 +196,7 @@ TEST_F(SoundCues, ANewCueCutsTheOneBeforeAndSwitchingTheSoundOffLetsAPlayingCueF
     EXPECT_TRUE(Form1->MediaPlayer1->Playing());
 
     Form1->Sonactiv1->trigger();
-    Spin(50);
+    RunPending();
     EXPECT_TRUE(Form1->MediaPlayer1->Playing()) << "the cue plays on to its end";
     RunSite(Site::Step);  // a right answer, silent now: the player is not touched
     EXPECT_EQ(Form1->MediaPlayer1->FileName, QStringLiteral("bitmap\\nucl.wav"));

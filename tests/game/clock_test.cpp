@@ -13,6 +13,9 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
+// The countdown clock in a game under way.
+using Clock = GameTest;
+
 const std::string Btn2 = "bitmap\\btn2.bmp";
 
 class ClockRunsOut : public GameTest, public ::testing::WithParamInterface<std::int32_t> {};
@@ -51,7 +54,7 @@ TEST_P(ClockRunsOut, AtTheTickAfterZero) {
 
 INSTANTIATE_TEST_SUITE_P(Limits, ClockRunsOut, ::testing::Values(0, 1, 3, 1000));
 
-TEST_F(GameTest, PausedClockShowsTheTimeLeftUnchanged) {
+TEST_F(Clock, PausedClockShowsTheTimeLeftUnchanged) {
     game::TimeLeft = 12;
     game::ClockRunning = false;
     EXPECT_EQ(window.ClockTicks(3), (Texts{"12", "12", "12"}));
@@ -59,7 +62,7 @@ TEST_F(GameTest, PausedClockShowsTheTimeLeftUnchanged) {
     EXPECT_EQ(window.ClockTicks(2), (Texts{"11", "10"}));
 }
 
-TEST_F(GameTest, SwitchedOffClockShowsNothingAndKeepsItsTime) {
+TEST_F(Clock, SwitchedOffClockShowsNothingAndKeepsItsTime) {
     for (const std::int32_t timeLeft : {12, -3}) {
         game::TimeLeft = timeLeft;
         game::ClockOn = false;
@@ -71,7 +74,7 @@ TEST_F(GameTest, SwitchedOffClockShowsNothingAndKeepsItsTime) {
 
 // A negative limit loses at the next tick, paused or not: paused it shows the limit itself,
 // running the limit minus one.
-TEST_F(GameTest, NegativeLimitExpiresEvenWhilePaused) {
+TEST_F(Clock, NegativeLimitExpiresEvenWhilePaused) {
     for (const bool running : {false, true}) {
         game::StartGame(window);
         game::ClockOn = true;
@@ -154,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, ClockHandoff, ::testing::ValuesIn(Handoffs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The case above where the clock runs out behind the dialog of a loss by errors, in detail.
-TEST_F(GameTest, ClockRunsOutWhileTheDialogOfALossByErrorsIsOpen) {
+TEST_F(Clock, ClockRunsOutWhileTheDialogOfALossByErrorsIsOpen) {
     game::ErrorCount = 2;
     game::TimeLeft = 2;
     game::TimeLimit = 40;
@@ -189,7 +192,7 @@ TEST_F(GameTest, ClockRunsOutWhileTheDialogOfALossByErrorsIsOpen) {
     EXPECT_EQ(window.ClockTicks(1), Texts{"39"});
 }
 
-TEST_F(GameTest, GameStartAloneLeavesTheClockOffAfterAWin) {
+TEST_F(Clock, GameStartAloneLeavesTheClockOffAfterAWin) {
     game::TimeLeft = 9;
     game::CorrectCount = 1;
     JudgeRight();  // the dialog is closed by its close box
@@ -200,7 +203,7 @@ TEST_F(GameTest, GameStartAloneLeavesTheClockOffAfterAWin) {
     EXPECT_EQ(window.ClockTicks(2), (Texts{"", ""}));
 }
 
-TEST_F(GameTest, GameStartGoesOnWithTheTimeLeftAndRestartsAPausedClock) {
+TEST_F(Clock, GameStartGoesOnWithTheTimeLeftAndRestartsAPausedClock) {
     window.ClockTicks(5);
     game::ClockRunning = false;
     game::StartGame(window);

@@ -15,6 +15,9 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// What a failing cue or picture file leaves of a game under way.
+using Failures = GameTest;
+
 std::string V(int n) {
     return "bitmap\\vostrel" + std::to_string(n) + ".bmp";
 }
@@ -90,7 +93,7 @@ TEST_P(FailingCue, EndsTheHandlerAtTheCue) {
 INSTANTIATE_TEST_SUITE_P(Sites, FailingCue, ::testing::ValuesIn(CueSites),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameTest, AfterAFailedWinCueTheNextCorrectAnswerWinsAgain) {
+TEST_F(Failures, AfterAFailedWinCueTheNextCorrectAnswerWinsAgain) {
     game::CorrectCount = 1;
     window.failingCues = {Cue::Win};
     EXPECT_THROW(JudgeRight(), FakeLoadError);
@@ -101,7 +104,7 @@ TEST_F(GameTest, AfterAFailedWinCueTheNextCorrectAnswerWinsAgain) {
     EXPECT_TRUE(window.bannerVisible);
 }
 
-TEST_F(GameTest, AfterAFailedLossCueEveryAnswerFailsAsALossAgain) {
+TEST_F(Failures, AfterAFailedLossCueEveryAnswerFailsAsALossAgain) {
     game::ErrorCount = 2;
     window.failingCues = {Cue::Loss};
     EXPECT_THROW(JudgeWrong(), FakeLoadError);
@@ -118,7 +121,7 @@ TEST_F(GameTest, AfterAFailedLossCueEveryAnswerFailsAsALossAgain) {
 
 // A failed expiry is tried again at every tick, counting on while the clock runs and standing
 // still while it is paused, until the cue plays.
-TEST_F(GameTest, FailedExpiryIsTriedAgainAtEveryTick) {
+TEST_F(Failures, FailedExpiryIsTriedAgainAtEveryTick) {
     game::TimeLeft = 0;
     window.failingCues = {Cue::Loss};
     for (const std::int32_t expected : {-1, -2, -3}) {
@@ -139,7 +142,7 @@ TEST_F(GameTest, FailedExpiryIsTriedAgainAtEveryTick) {
     EXPECT_EQ(window.cues, std::vector<Cue>{Cue::Loss});
 }
 
-TEST_F(GameTest, MissingLossGlyphAfterTheLastError) {
+TEST_F(Failures, MissingLossGlyphAfterTheLastError) {
     game::ErrorCount = 2;
     window.missingFiles = {Btn2};
     const std::uint32_t seed = game::RandomSeed;
@@ -158,7 +161,7 @@ TEST_F(GameTest, MissingLossGlyphAfterTheLastError) {
         << "the loss sequence plays all the same";
 }
 
-TEST_F(GameTest, MissingLossGlyphWhenTheClockRunsOut) {
+TEST_F(Failures, MissingLossGlyphWhenTheClockRunsOut) {
     game::TimeLeft = 0;
     window.missingFiles = {Btn2};
 
@@ -181,7 +184,7 @@ TEST_F(GameTest, MissingLossGlyphWhenTheClockRunsOut) {
 // A frame that cannot be loaded: the tick raises, the slot is not passed, and the picture on
 // screen stays. The next tick raises the same way: the rules keep no trace of the reports, so
 // how often one is shown is up to the window.
-TEST_F(GameTest, MissingFrameIsTriedAgainAtEveryTick) {
+TEST_F(Failures, MissingFrameIsTriedAgainAtEveryTick) {
     JudgeRight();
     window.missingFiles = {V(3)};
     EXPECT_EQ(window.PictureTicks(2), (Names{V(1), V(2)}));
@@ -198,7 +201,7 @@ TEST_F(GameTest, MissingFrameIsTriedAgainAtEveryTick) {
     EXPECT_EQ(window.PictureTicks(20), (Names{V(3), V(4), V(5), V(6), V(7), V(8), V(9), V(1)}));
 }
 
-TEST_F(GameTest, MissingGlyphInTheRestartStepIsTriedAgainAtEveryTick) {
+TEST_F(Failures, MissingGlyphInTheRestartStepIsTriedAgainAtEveryTick) {
     game::ErrorCount = 2;
     window.whilePlayAgainOpen = [](FakeWindow& w) {
         w.PictureTicks(10);

@@ -104,9 +104,9 @@ std::string FakeWindow::RightAnswer() {
     const std::int32_t a = Operand(Box::Edit1);
     const std::int32_t b = Operand(Box::edit2);
     switch (game::Operation) {
-    case 1:
+    case game::Subtraction:
         return game::FormatInteger(game::WrapSub(a, b));
-    case 2:
+    case game::Multiplication:
         return game::FormatInteger(game::WrapMul(a, b));
     default:
         return game::FormatInteger(game::WrapAdd(a, b));

@@ -7,12 +7,18 @@
 #include <string>
 #include <vector>
 
+using game::Addition;
 using game::Box;
 using game::Cue;
+using game::Multiplication;
+using game::Subtraction;
 
 namespace {
 
 using Log = std::vector<std::string>;
+
+// The judgement of answers in a game under way.
+using Judgement = GameTest;
 
 constexpr std::int32_t Int32Min = -2147483647 - 1;
 const std::string Btn1 = "bitmap\\btn1.bmp";
@@ -96,7 +102,7 @@ TEST_P(Outcome, UpdatesCountersSequenceAndScreen) {
 INSTANTIATE_TEST_SUITE_P(Defaults, Outcome, ::testing::ValuesIn(Outcomes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameTest, WinShowsEverythingBeforeTheDialogOpens) {
+TEST_F(Judgement, WinShowsEverythingBeforeTheDialogOpens) {
     game::CorrectCount = 1;
     window.text[Box::Edit5] = "1";
     int frameIndexSeen = 0, frameEndSeen = 0, correctSeen = 0;
@@ -126,7 +132,7 @@ TEST_F(GameTest, WinShowsEverythingBeforeTheDialogOpens) {
     EXPECT_EQ(game::FrameIndex, 1) << "the tail starts the win sequence again";
 }
 
-TEST_F(GameTest, LossShowsEverythingBeforeTheDialogOpens) {
+TEST_F(Judgement, LossShowsEverythingBeforeTheDialogOpens) {
     game::ErrorCount = 2;
     game::ClockRunning = true;
     std::vector<std::string> slotsSeen;
@@ -174,7 +180,7 @@ const GameCase Games[] = {
     {"RWWW", 4, false, 1, 3},
 };
 
-TEST_F(GameTest, WholeGamesUnderTheDefaults) {
+TEST_F(Judgement, WholeGamesUnderTheDefaults) {
     for (const GameCase& g : Games) {
         SCOPED_TRACE(g.moves);
         window = FakeWindow();
@@ -198,7 +204,7 @@ TEST_F(GameTest, WholeGamesUnderTheDefaults) {
     }
 }
 
-TEST_F(GameTest, ProblemsFollowOnFromTheGameStartSeed) {
+TEST_F(Judgement, ProblemsFollowOnFromTheGameStartSeed) {
     // Noon draws 1 + 2 at game start; the judgements draw on without reseeding.
     EXPECT_EQ(window.text[Box::Edit1] + "+" + window.text[Box::edit2], "1+2");
     Judge("3");
@@ -280,7 +286,7 @@ TEST_P(DialogClose, TheTailRunsOnWhatTheDialogLeft) {
 INSTANTIATE_TEST_SUITE_P(Buttons, DialogClose, ::testing::ValuesIn(Dialogs),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameTest, AfterALossClosedByTheCloseBoxEveryAnswerLosesAgain) {
+TEST_F(Judgement, AfterALossClosedByTheCloseBoxEveryAnswerLosesAgain) {
     game::ErrorCount = 2;
     JudgeWrong();
     ASSERT_EQ(game::ErrorCount, 3);
@@ -294,7 +300,7 @@ TEST_F(GameTest, AfterALossClosedByTheCloseBoxEveryAnswerLosesAgain) {
     EXPECT_EQ(game::FrameEnd, 7);
 }
 
-TEST_F(GameTest, AfterAWinClosedByTheCloseBoxEveryCorrectAnswerWinsAgain) {
+TEST_F(Judgement, AfterAWinClosedByTheCloseBoxEveryCorrectAnswerWinsAgain) {
     JudgeRight();
     JudgeRight();
     ASSERT_EQ(game::CorrectCount, 2);
@@ -320,21 +326,21 @@ struct ArithmeticCase {
 };
 
 const ArithmeticCase Arithmetic[] = {
-    {2, "65536", "65536", "0", true},
-    {2, "65536", "65535", "-65536", true},
-    {2, "3", "4", "7", false},
-    {2, "-3", "4", "-12", true},
-    {2, "46341", "46341", "-2147479015", true},
-    {0, "2147483647", "1", "-2147483648", true},
-    {0, "3", "4", "$7", true},
-    {0, "3", "4", "8", false},
-    {1, "-2147483648", "1", "2147483647", true},
-    {1, "3", "5", "-2", true},
-    {1, "5", "3", "-2", false},
-    {1, "5", "3", "2", true},
+    {Multiplication, "65536", "65536", "0", true},
+    {Multiplication, "65536", "65535", "-65536", true},
+    {Multiplication, "3", "4", "7", false},
+    {Multiplication, "-3", "4", "-12", true},
+    {Multiplication, "46341", "46341", "-2147479015", true},
+    {Addition, "2147483647", "1", "-2147483648", true},
+    {Addition, "3", "4", "$7", true},
+    {Addition, "3", "4", "8", false},
+    {Subtraction, "-2147483648", "1", "2147483647", true},
+    {Subtraction, "3", "5", "-2", true},
+    {Subtraction, "5", "3", "-2", false},
+    {Subtraction, "5", "3", "2", true},
 };
 
-TEST_F(GameTest, ExpectedResultWrapsAt32Bits) {
+TEST_F(Judgement, ExpectedResultWrapsAt32Bits) {
     game::OperationsToWin = 1000;
     for (const ArithmeticCase& c : Arithmetic) {
         SCOPED_TRACE(std::string(c.first) + " op" + std::to_string(c.operation) + " " + c.second + " = " + c.answer);
@@ -347,8 +353,8 @@ TEST_F(GameTest, ExpectedResultWrapsAt32Bits) {
     }
 }
 
-TEST_F(GameTest, TheTrueProductOfAWrappingMultiplicationCannotBeTyped) {
-    game::Operation = 2;
+TEST_F(Judgement, TheTrueProductOfAWrappingMultiplicationCannotBeTyped) {
+    game::Operation = game::Multiplication;
     SetProblem("65536", "65536");
     window.Type("4294967296");
     EXPECT_THROW(game::JudgeAnswer(window), game::ConversionError);
@@ -356,7 +362,7 @@ TEST_F(GameTest, TheTrueProductOfAWrappingMultiplicationCannotBeTyped) {
 }
 
 // Answers in every accepted form read as 7 against 3 + 4; rejected ones change nothing.
-TEST_F(GameTest, AnswerFormsAcceptedAndRejected) {
+TEST_F(Judgement, AnswerFormsAcceptedAndRejected) {
     game::OperationsToWin = 1000;
     for (const char* text : {"7", "   7", "+7", "$7", "x7", "X7", "0x7", "0X7", "0007"}) {
         SetProblem("3", "4");
@@ -390,7 +396,7 @@ TEST_F(GameTest, AnswerFormsAcceptedAndRejected) {
     }
 }
 
-TEST_F(GameTest, EnterTwiceJudgesOnceThenRejectsTheEmptyEntry) {
+TEST_F(Judgement, EnterTwiceJudgesOnceThenRejectsTheEmptyEntry) {
     JudgeRight();
     ASSERT_EQ(game::CorrectCount, 1);
     EXPECT_THROW(game::JudgeAnswer(window), game::ConversionError);
@@ -400,15 +406,15 @@ TEST_F(GameTest, EnterTwiceJudgesOnceThenRejectsTheEmptyEntry) {
 
 // An operand that is not an integer ends the judgement after the answer was stored and the
 // entry cleared; the message quotes the box that failed, the first operand being read first.
-TEST_F(GameTest, OperandThatIsNoIntegerEndsTheJudgement) {
+TEST_F(Judgement, OperandThatIsNoIntegerEndsTheJudgement) {
     const struct {
         std::int32_t operation;
         const char* first;
         const char* second;
         const char* quoted;
     } cases[] = {
-        {0, "", "4", ""},   {0, "3", "", ""},   {0, "a", "b", "a"},
-        {1, "a", "b", "a"}, {2, "a", "b", "a"}, {2, "3", " 4 ", " 4 "},
+        {Addition, "", "4", ""},      {Addition, "3", "", ""},         {Addition, "a", "b", "a"},
+        {Subtraction, "a", "b", "a"}, {Multiplication, "a", "b", "a"}, {Multiplication, "3", " 4 ", " 4 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quoted);
@@ -433,7 +439,7 @@ TEST_F(GameTest, OperandThatIsNoIntegerEndsTheJudgement) {
 }
 
 // OperationsToWin: the number of the correct answer that wins, 0 for never.
-TEST_F(GameTest, OperationsToWinEdgeValues) {
+TEST_F(Judgement, OperationsToWinEdgeValues) {
     const struct {
         std::int32_t operationsToWin;
         int winningAnswer;
@@ -457,7 +463,7 @@ TEST_F(GameTest, OperationsToWinEdgeValues) {
 }
 
 // MaxErrors: what the first answer does, right or wrong.
-TEST_F(GameTest, MaxErrorsEdgeValues) {
+TEST_F(Judgement, MaxErrorsEdgeValues) {
     enum Kind { Step, Wrong, Loss };
     const struct {
         std::int32_t maxErrors;
@@ -492,7 +498,7 @@ TEST_F(GameTest, MaxErrorsEdgeValues) {
     EXPECT_EQ(window.playAgainShown, 0);
 }
 
-TEST_F(GameTest, NoCueAtAllWhenTheSoundIsOff) {
+TEST_F(Judgement, NoCueAtAllWhenTheSoundIsOff) {
     game::SoundOn = false;
     window.failingCues = {Cue::Step, Cue::Win, Cue::Wrong, Cue::Loss};
     JudgeRight();  // step

@@ -17,6 +17,10 @@
 
 namespace {
 
+using game::Addition;
+using game::Multiplication;
+using game::Subtraction;
+
 struct Draw {
     std::uint32_t seed;
     std::int32_t bound;
@@ -95,18 +99,18 @@ struct ProblemCase {
 };
 
 const ProblemCase Problems[] = {
-    {"addition", 0, 5, 0, 0, 43200000, "1", "2", 1838678534u},
-    {"multiplication", 2, 10, 0, 0, 10, "3", "3", 1409029376u},
-    {"subtraction draws the second below the first", 1, 10, 0, 0, 17, "5", "3", 2865176684u},
-    {"constant first operand, addition", 0, 5, 1, 7, 43200000, "7", "2", 1838678534u},
-    {"constant first operand, multiplication", 2, 5, 1, 7, 43200000, "7", "2", 1838678534u},
-    {"constant first operand, subtraction", 1, 5, 1, 9, 2, "9", "4", 2336949529u},
-    {"constant 0, subtraction gives 0 - 0", 1, 5, 1, 0, 999, "0", "0", 223397866u},
-    {"negative constant, subtraction", 1, 5, 1, -3, 2, "-3", "-1958017769", 2336949529u},
-    {"MaxNumber 0", 0, 0, 0, 0, 31, "0", "0", 3225968397u},
-    {"MaxNumber 1", 2, 1, 0, 0, 31, "0", "0", 3225968397u},
-    {"negative MaxNumber", 0, -1, 0, 0, 16, "-2138554288", "1314588053", 1314588054u},
-    {"negative MaxNumber, subtraction", 1, -7, 0, 0, 23, "-1195123602", "-2074561909", 3076467546u},
+    {"addition", Addition, 5, 0, 0, 43200000, "1", "2", 1838678534u},
+    {"multiplication", Multiplication, 10, 0, 0, 10, "3", "3", 1409029376u},
+    {"subtraction draws the second below the first", Subtraction, 10, 0, 0, 17, "5", "3", 2865176684u},
+    {"constant first operand, addition", Addition, 5, 1, 7, 43200000, "7", "2", 1838678534u},
+    {"constant first operand, multiplication", Multiplication, 5, 1, 7, 43200000, "7", "2", 1838678534u},
+    {"constant first operand, subtraction", Subtraction, 5, 1, 9, 2, "9", "4", 2336949529u},
+    {"constant 0, subtraction gives 0 - 0", Subtraction, 5, 1, 0, 999, "0", "0", 223397866u},
+    {"negative constant, subtraction", Subtraction, 5, 1, -3, 2, "-3", "-1958017769", 2336949529u},
+    {"MaxNumber 0", Addition, 0, 0, 0, 31, "0", "0", 3225968397u},
+    {"MaxNumber 1", Multiplication, 1, 0, 0, 31, "0", "0", 3225968397u},
+    {"negative MaxNumber", Addition, -1, 0, 0, 16, "-2138554288", "1314588053", 1314588054u},
+    {"negative MaxNumber, subtraction", Subtraction, -7, 0, 0, 23, "-1195123602", "-2074561909", 3076467546u},
 };
 
 void PrintTo(const ProblemCase& c, std::ostream* os) {
@@ -161,7 +165,7 @@ TEST(NewProblem, SmallBoundsAlwaysDrawZero) {
 TEST(NewProblem, SubtractionNeverGoesBelowZero) {
     FakeWindow window;
     FreshProcess(window, 777);
-    game::Operation = 1;
+    game::Operation = game::Subtraction;
     game::MaxNumber = 10;
     for (int i = 0; i < 200; ++i) {
         game::NewProblem(window);

@@ -13,13 +13,17 @@ namespace {
 
 using Names = std::vector<std::string>;
 
+// The picture sequences in a game under way, and before the first game.
+using PictureSequences = GameTest;
+using PictureSequencesBeforeAGame = FreshProcessTest;
+
 std::string V(int n) {
     return "bitmap\\vostrel" + std::to_string(n) + ".bmp";
 }
 
 const std::string Btn1 = "bitmap\\btn1.bmp";
 
-TEST_F(GameTest, FrameTableAtGameStartAfterALossAndAfterTheRestartStep) {
+TEST_F(PictureSequences, FrameTableAtGameStartAfterALossAndAfterTheRestartStep) {
     // Slot by slot: at game start, after a loss, after the restart step.
     const int table[18][3] = {
         {1, 1, 1}, {2, 100, 2}, {3, 101, 3}, {4, 102, 4},  {5, 103, 5},  {6, 104, 6},
@@ -48,7 +52,7 @@ TEST_F(GameTest, FrameTableAtGameStartAfterALossAndAfterTheRestartStep) {
     EXPECT_EQ(game::Frames, column(2));
 }
 
-TEST_F(GameTest, LossAndRestartStepWriteSlotsOneToSixOnly) {
+TEST_F(PictureSequences, LossAndRestartStepWriteSlotsOneToSixOnly) {
     game::FrameSlot(7) = "seven.bmp";
     game::FrameSlot(18) = "eighteen.bmp";
     game::ErrorCount = 2;
@@ -60,7 +64,7 @@ TEST_F(GameTest, LossAndRestartStepWriteSlotsOneToSixOnly) {
     EXPECT_EQ(game::FrameSlot(6), V(6));
 }
 
-TEST_F(FreshProcessTest, TicksBeforeTheFirstGameDoNothing) {
+TEST_F(PictureSequencesBeforeAGame, TicksBeforeTheFirstGameDoNothing) {
     window.log.clear();
     EXPECT_TRUE(window.PictureTicks(30).empty());
     EXPECT_TRUE(window.log.empty());
@@ -170,7 +174,7 @@ TEST_P(Sequence, ShowsOneSlotPerTick) {
 INSTANTIATE_TEST_SUITE_P(Kinds, Sequence, ::testing::ValuesIn(Sequences),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(GameTest, CorrectAnswerRestartsARunningStepSequence) {
+TEST_F(PictureSequences, CorrectAnswerRestartsARunningStepSequence) {
     game::OperationsToWin = 5;
     JudgeRight();
     EXPECT_EQ(window.PictureTicks(4), (Names{V(1), V(2), V(3), V(4)}));
@@ -180,7 +184,7 @@ TEST_F(GameTest, CorrectAnswerRestartsARunningStepSequence) {
     EXPECT_EQ(window.PictureTicks(11), (Names{V(1), V(2), V(3), V(4), V(5), V(6), V(7), V(8), V(9), V(1)}));
 }
 
-TEST_F(GameTest, WrongAnswerStopsARunningStepSequenceWhereItStands) {
+TEST_F(PictureSequences, WrongAnswerStopsARunningStepSequenceWhereItStands) {
     JudgeRight();
     window.PictureTicks(3);
     JudgeWrong();
@@ -188,7 +192,7 @@ TEST_F(GameTest, WrongAnswerStopsARunningStepSequenceWhereItStands) {
     EXPECT_EQ(window.picture, V(3));
 }
 
-TEST_F(GameTest, StepAfterALossByTheClockShowsTheLossFrames) {
+TEST_F(PictureSequences, StepAfterALossByTheClockShowsTheLossFrames) {
     game::TimeLeft = 0;
     game::ClockTick(window);  // the dialog is closed by its close box: nothing resets the board
     window.PictureTicks(10);
@@ -196,7 +200,7 @@ TEST_F(GameTest, StepAfterALossByTheClockShowsTheLossFrames) {
     EXPECT_EQ(window.PictureTicks(10), (Names{V(1), V(100), V(101), V(102), V(103), V(104), V(7), V(8), V(9), V(1)}));
 }
 
-TEST_F(GameTest, WinSequencePlaysAgainWhenTheDialogClosesWithoutAnswer) {
+TEST_F(PictureSequences, WinSequencePlaysAgainWhenTheDialogClosesWithoutAnswer) {
     game::CorrectCount = 1;
     window.whilePlayAgainOpen = [](FakeWindow& w) { w.PictureTicks(20); };
     JudgeRight();
@@ -205,9 +209,9 @@ TEST_F(GameTest, WinSequencePlaysAgainWhenTheDialogClosesWithoutAnswer) {
     EXPECT_EQ(window.PictureTicks(20).size(), 17u);
 }
 
-TEST_F(GameTest, RestartStepResetsTheBoardAndShowsTheFirstFrame) {
+TEST_F(PictureSequences, RestartStepResetsTheBoardAndShowsTheFirstFrame) {
     game::ErrorCount = 2;
-    game::Operation = 2;
+    game::Operation = game::Multiplication;
     window.whilePlayAgainOpen = [](FakeWindow& w) {
         w.PictureTicks(8);
         w.Oui();
@@ -233,7 +237,7 @@ TEST_F(GameTest, RestartStepResetsTheBoardAndShowsTheFirstFrame) {
 
 // A restart step requested on its own (the settings dialog's "OK" whose game start did not get
 // through) neither starts nor stops a sequence.
-TEST_F(GameTest, RestartStepLeavesARunningSequenceAlone) {
+TEST_F(PictureSequences, RestartStepLeavesARunningSequenceAlone) {
     JudgeRight();
     window.PictureTicks(3);
     game::RestartPending = 1;
@@ -247,7 +251,7 @@ TEST_F(GameTest, RestartStepLeavesARunningSequenceAlone) {
     EXPECT_EQ(window.log.size(), 4u) << "the restart step ran, without a picture";
 }
 
-TEST_F(GameTest, StartGameDropsAPendingRestart) {
+TEST_F(PictureSequences, StartGameDropsAPendingRestart) {
     game::ErrorCount = 2;
     window.whilePlayAgainOpen = [](FakeWindow& w) { w.Oui(); };
     JudgeWrong();
@@ -263,7 +267,7 @@ TEST_F(GameTest, StartGameDropsAPendingRestart) {
     EXPECT_EQ(game::RestartPending, 0);
 }
 
-TEST_F(GameTest, StartGameStopsARunningSequence) {
+TEST_F(PictureSequences, StartGameStopsARunningSequence) {
     for (const char* kind : {"step", "win", "loss"}) {
         SCOPED_TRACE(kind);
         game::StartGame(window);

@@ -12,6 +12,9 @@ namespace {
 
 using Log = std::vector<std::string>;
 
+// The game start in a process fresh from the main window's creation.
+using GameStart = FreshProcessTest;
+
 const std::string Btn1 = "bitmap\\btn1.bmp";
 const std::string Btn2 = "bitmap\\btn2.bmp";
 const std::string Vostrel1 = "bitmap\\vostrel1.bmp";
@@ -23,7 +26,7 @@ TEST(FormCreate, GivesTheDefaultsOfPlay) {
     EXPECT_TRUE(game::ClockOn);
     EXPECT_TRUE(game::ClockRunning);
     EXPECT_EQ(game::MaxNumber, 5);
-    EXPECT_EQ(game::Operation, 0);
+    EXPECT_EQ(game::Operation, game::Addition);
     EXPECT_EQ(game::MaxErrors, 3);
     EXPECT_EQ(game::OperationsToWin, 2);
     EXPECT_EQ(game::TimeLeft, 1000);
@@ -70,7 +73,7 @@ TEST(FormCreate, AssignsNothingButItsDefaults) {
     EXPECT_EQ(game::FrameSlot(5), "x.bmp");
 }
 
-TEST_F(FreshProcessTest, StartGameStepsInOrder) {
+TEST_F(GameStart, StartGameStepsInOrder) {
     window.log.clear();
     game::ClockRunning = false;
 
@@ -120,7 +123,7 @@ protected:
         game::MaxNumber = 9;
         game::OperationsToWin = 4;
         game::MaxErrors = 6;
-        game::Operation = 2;
+        game::Operation = game::Multiplication;
         game::ConstantOn = 1;
         game::ConstantValue = 3;
         game::TimeLimit = 60;
@@ -140,7 +143,7 @@ protected:
         EXPECT_EQ(game::MaxNumber, 9);
         EXPECT_EQ(game::OperationsToWin, 4);
         EXPECT_EQ(game::MaxErrors, 6);
-        EXPECT_EQ(game::Operation, 2);
+        EXPECT_EQ(game::Operation, game::Multiplication);
         EXPECT_EQ(game::ConstantOn, 1);
         EXPECT_EQ(game::ConstantValue, 3);
         EXPECT_EQ(game::TimeLimit, 60);
@@ -252,18 +255,18 @@ TEST_P(FailedFirstStart, JudgementsFailOnTheEmptyOperandUntilAStartSucceeds) {
 
 INSTANTIATE_TEST_SUITE_P(AtStartUp, FailedFirstStart, ::testing::Values(Btn1, Vostrel1));
 
-TEST_F(FreshProcessTest, SignFollowsTheOperation) {
+TEST_F(GameStart, SignFollowsTheOperation) {
     const struct {
         std::int32_t operation;
         const char* sign;
-    } cases[] = {{0, "+"}, {1, "-"}, {2, "x"}};
+    } cases[] = {{game::Addition, "+"}, {game::Subtraction, "-"}, {game::Multiplication, "x"}};
     for (const auto& c : cases) {
         game::Operation = c.operation;
         game::StartGame(window);
         EXPECT_EQ(window.sign, c.sign) << "operation " << c.operation;
     }
     // Any other value matches none of the three tests and leaves the sign as it is.
-    game::Operation = 3;
+    game::Operation = game::Multiplication + 1;
     game::ShowOperationSign(window);
     EXPECT_EQ(window.sign, "x");
 }

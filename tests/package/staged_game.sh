@@ -16,7 +16,7 @@ start_xvfb
 (cd "$elsewhere" && exec env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY LANG=C.UTF-8 SDL_AUDIODRIVER=dummy "$program") &
 game_pid=$!
 main=$(wait_window VOSTREL)
-sleep 0.5
+wait_focus "$main" "the main window"
 no_error_box
 screenshot staged-main-window
 class=$(xprop -id "$main" WM_CLASS)
@@ -27,7 +27,7 @@ answer "$main" 0
 answer "$main" 0
 dialog=$(wait_play_again)
 wait_window BRAVO >/dev/null
-sleep 0.5
+wait_focus "$dialog" "the play-again dialog"
 no_error_box
 screenshot staged-won-game
 click "$dialog" 173 68  # "NON"

@@ -4,14 +4,9 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-void Spin(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-void Later(int ms, std::function<void()> f) {
-    QTimer::singleShot(ms, qApp, std::move(f));
+void RunPending() {
+    QCoreApplication::sendPostedEvents();
+    QApplication::processEvents();
 }
 
 void When(std::function<bool()> condition, std::function<void()> action, int ms) {

@@ -1,15 +1,6 @@
 #include "heap.h"
 
-// GCC says it builds with AddressSanitizer by a macro, clang by a feature.
-#if defined(__SANITIZE_ADDRESS__)
-#define VOSTREL_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VOSTREL_ADDRESS_SANITIZER 1
-#endif
-#endif
-
-#if defined(VOSTREL_ADDRESS_SANITIZER)
+#if defined(VOSTREL_ASAN)
 // The sanitizer's allocator replaces malloc's, and its statistics with it: malloc's own would
 // go on describing a heap nobody uses.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
@@ -18,7 +9,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 std::size_t HeapInUse() {
-#if defined(VOSTREL_ADDRESS_SANITIZER)
+#if defined(VOSTREL_ASAN)
     return __sanitizer_get_current_allocated_bytes();
 #else
     const struct mallinfo2 heap = mallinfo2();

@@ -9,7 +9,6 @@
 #include "events.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -50,6 +49,11 @@ protected:
         delete dialog;
         delete main;
         app.reset();
+    }
+
+    // Runs f inside the modal loop of dialog, once it runs.
+    void InsideModalLoop(std::function<void()> f) {
+        When([this] { return dialog->IsModal(); }, std::move(f));
     }
 
     std::unique_ptr<platform::Application> app;
@@ -115,7 +119,7 @@ TEST_F(ApplicationTest, ShowingAFormActivatesItOnceAndCentresItAtTheFirstShowing
     EXPECT_EQ(app->FocusedForm(), main);
     EXPECT_EQ(main->pos(), main->FirstPlace());
     main->Show();
-    Spin();
+    ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
     EXPECT_EQ(main->activations, 1) << "the focus staying in the same form changes nothing";
 
     main->move(5, 7);
@@ -126,15 +130,15 @@ TEST_F(ApplicationTest, ShowingAFormActivatesItOnceAndCentresItAtTheFirstShowing
 
 TEST_F(ApplicationTest, ModalDialogOverAVisibleFormGivesItNoActivationWhenItCloses) {
     main->Show();
-    Spin();
+    ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
     bool mainDisabledInside = false;
-    Later(20, [&] {
+    InsideModalLoop([&] {
         mainDisabledInside = main->IsBlocked();
         EXPECT_EQ(app->FocusedForm(), dialog);
         dialog->Close();
     });
     dialog->ShowModal();
-    Spin();
+    ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); })) << "the focus comes back to the main form";
     EXPECT_TRUE(mainDisabledInside);
     EXPECT_FALSE(main->IsBlocked());
     EXPECT_FALSE(dialog->isVisible());
@@ -147,13 +151,13 @@ TEST_F(ApplicationTest, AFormHiddenWhenTheDialogOpenedIsActivatedWhenShownFromIt
     main->Show();
     main->Hide();
     int activationsInsideHandler = -1;
-    Later(20, [&] {
+    InsideModalLoop([&] {
         dialog->Close();
         main->Show();
         activationsInsideHandler = main->activations;
     });
     dialog->ShowModal();
-    Spin();
+    ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
     EXPECT_EQ(activationsInsideHandler, 2) << "the activation runs inside the dialog's handler";
     EXPECT_EQ(main->activations, 2);
     EXPECT_FALSE(main->IsBlocked());
@@ -161,21 +165,21 @@ TEST_F(ApplicationTest, AFormHiddenWhenTheDialogOpenedIsActivatedWhenShownFromIt
 
 TEST_F(ApplicationTest, AVisibleFormShownFromAModalDialogOnlyComesToTheFront) {
     main->Show();
-    Later(20, [&] {
+    InsideModalLoop([&] {
         main->Show();
         dialog->Close();
     });
     dialog->ShowModal();
-    Spin();
+    ASSERT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
     EXPECT_EQ(main->activations, 1);
 }
 
 TEST_F(ApplicationTest, DialogEndsOnlyAfterTheRunningHandlerHasReturned) {
     main->Show();
     bool stepAfterClose = false;
-    Later(20, [&] {
+    InsideModalLoop([&] {
         dialog->Close();
-        Spin(30);  // still inside the handler: the dialog must stay open
+        RunPending();  // still inside the handler: the dialog must stay open
         stepAfterClose = dialog->isVisible();
     });
     dialog->ShowModal();
@@ -186,7 +190,7 @@ TEST_F(ApplicationTest, DialogEndsOnlyAfterTheRunningHandlerHasReturned) {
 TEST_F(ApplicationTest, AVisibleDialogIsNotMadeModalAgain) {
     main->Show();
     int nestedReturns = 0;
-    Later(20, [&] {
+    InsideModalLoop([&] {
         dialog->ShowModal();  // already open: returns at once, the dialog stays
         ++nestedReturns;
         EXPECT_TRUE(dialog->isVisible());
@@ -207,11 +211,11 @@ TEST_F(ApplicationTest, TimersTickInsideModalLoopsAndInsideTheirOwnSuspendedTick
         if (dialog->isVisible()) ++ticksInsideOwnTick;
         if (!opened) {
             opened = true;
-            Later(120, [&] { dialog->Close(); });
+            When([&] { return ticksInsideOwnTick >= 3; }, [&] { dialog->Close(); });
             dialog->ShowModal();
         }
     });
-    Spin(300);
+    EXPECT_TRUE(WaitFor([&] { return opened && !dialog->isVisible() && ticks > ticksInsideOwnTick + 1; }));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_GE(ticksInsideOwnTick, 3);
     EXPECT_GT(ticks, ticksInsideOwnTick);
@@ -226,12 +230,17 @@ TEST_F(ApplicationTest, UserFocusIntoAnotherFormActivatesItButErrorBoxesDoNot) {
     main->activateWindow();  // the player clicks into the main window
     EXPECT_TRUE(WaitFor([&] { return main->activations == 2; }));
 
-    Later(20, [] {
-        ASSERT_NE(OpenErrorBox(), nullptr);
-        OpenErrorBox()->accept();
-    });
+    // The box takes the focus from the main form, which has it back once the box has gone.
+    bool boxActive = false;
+    When([] { return OpenErrorBox() != nullptr; },
+         [&] {
+             boxActive = WaitFor([] { return OpenErrorBox()->isActiveWindow(); });
+             OpenErrorBox()->accept();
+         });
     platform::ShowError(QStringLiteral("Oups"));
-    Spin(100);
+    EXPECT_TRUE(boxActive);
+    main->activateWindow();  // as the window system does when the box goes
+    EXPECT_TRUE(WaitFor([&] { return main->isActiveWindow(); }));
     EXPECT_EQ(main->activations, 2);
     EXPECT_EQ(app->FocusedForm(), main);
 }
@@ -272,7 +281,6 @@ TEST_F(ApplicationTest, ErrorBoxShowsTheMessageUnderTheTitleAndReportsDoNotPileU
              box->accept();
          });
     ASSERT_TRUE(WaitFor([&] { return stop && OpenErrorBoxes() == 0; }));
-    Spin(50);
     EXPECT_GE(failures, 5) << "ticks keep coming while the box is open";
     EXPECT_EQ(boxesSeen, 1);
     EXPECT_EQ(caption, QStringLiteral("Vostrel"));

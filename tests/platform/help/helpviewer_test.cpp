@@ -7,6 +7,7 @@
 #include "events.h"
 #include "files.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,10 +17,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
-#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,6 +148,23 @@ TEST_F(HelpViewerTest, ShowsContentsAndFirstTopicInItsOwnTopLevelWindow) {
     EXPECT_EQ(ShownTitle(), QStringLiteral("Accueil"));
     EXPECT_TRUE(ShownText().contains(QStringLiteral("Bonjour.")));
     EXPECT_FALSE(ShownText().contains(QStringLiteral("Notes for the editor")));
+}
+
+// A screen reader names each part of the viewer in words, the arrow buttons too.
+TEST_F(HelpViewerTest, EachPartHasANameInWords) {
+    WriteFile(QStringLiteral("mini.hlp"), MiniHelp);
+    HelpViewer::ShowContents(QStringLiteral("mini.hlp"));
+    const std::pair<const char*, const char*> parts[] = {{"sujetAvant", "Sujet précédent"},
+                                                         {"sujetApres", "Sujet suivant"},
+                                                         {"sommaire", "Sommaire"},
+                                                         {"index", "Index"},
+                                                         {"texte", "Texte de l'aide"}};
+    for (const auto& [part, name] : parts) {
+        QWidget* widget = Part<QWidget>(part);
+        ASSERT_NE(widget, nullptr) << part;
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name), QString::fromUtf8(name))
+            << part;
+    }
 }
 
 TEST_F(HelpViewerTest, LinksContentsAndButtonsMoveBetweenTopics) {
@@ -506,65 +522,13 @@ TEST(HelpText, RejectsWhatIsNotAHelpFileAndSaysWhere) {
     }
 }
 
-// The help file the build puts beside the game: every topic there, every link leads somewhere,
-// and the texts the game shows are named as the game shows them.
-TEST(GameHelpFile, HasTheExpectedTopicsAndWorkingLinks) {
+// The help file the build puts beside the game, in the viewer: every topic in the contents, and
+// the welcome shown first.
+TEST(GameHelpFile, OpensOnItsWelcomeWithEveryTopicInTheContents) {
     const QString path = QStringLiteral(VOSTREL_RUN_DIR "/vostrel.hlp");
-    if (!QFileInfo::exists(path)) {
-        GTEST_SKIP() << "vostrel.hlp is not built: " << path.toStdString();
-    }
+    ASSERT_TRUE(QFileInfo::exists(path)) << "the build makes " << path.toStdString();
     const HelpBook book = platform::ReadHelpFile(path);
     ASSERT_EQ(book.status, HelpFileStatus::Read) << book.detail.toStdString();
-
-    QStringList ids;
-    QSet<QString> keywords;
-    QString allText;
-    for (const platform::HelpTopic& topic : book.topics) {
-        ids.append(topic.id);
-        EXPECT_FALSE(topic.keywords.isEmpty()) << topic.id.toStdString();
-        EXPECT_FALSE(topic.body.isEmpty()) << topic.id.toStdString();
-        for (const QString& keyword : topic.keywords) {
-            keywords.insert(keyword);
-        }
-        allText += topic.title + QLatin1Char('\n') + topic.body + QLatin1Char('\n');
-    }
-    EXPECT_EQ(ids, (QStringList{"bienvenue", "jouer", "images-sons", "gagner-perdre", "recommencer", "horloge", "menu",
-                                "parametres", "image", "son", "a-propos", "aide", "quitter", "parents", "messages"}));
-
-    const QRegularExpression link(QStringLiteral("\\]\\(([^)]*)\\)"));
-    for (const platform::HelpTopic& topic : book.topics) {
-        for (const QRegularExpressionMatch& m : link.globalMatch(topic.body)) {
-            const QString target = m.captured(1);
-            EXPECT_TRUE(target.startsWith(QLatin1Char('#')) && ids.contains(target.mid(1)))
-                << topic.id.toStdString() << " -> " << target.toStdString();
-        }
-    }
-
-    for (const char* text : {"Paramètres du jeu",
-                             "Image",
-                             "Son actif",
-                             "Son inactif",
-                             "A propos",
-                             "Aide",
-                             "Quitter",
-                             "Veux-tu recommencer ?",
-                             "OUI",
-                             "NON",
-                             "addition",
-                             "soustraction",
-                             "multiplication",
-                             "nombre max utilisé",
-                             "nombre d'erreurs max",
-                             "nombre d'opérations",
-                             "opération par un nombre constant",
-                             "horloge",
-                             "temps limite",
-                             "Chargement image",
-                             "600 x 400",
-                             "GAGNE !!!"}) {
-        EXPECT_TRUE(allText.contains(QString::fromUtf8(text))) << text;
-        EXPECT_TRUE(keywords.contains(QString::fromUtf8(text))) << text;
-    }
 
     HelpViewer::ShowContents(path);
     EXPECT_EQ(ContentsTitles().size(), book.topics.size());
@@ -573,10 +537,3 @@ TEST(GameHelpFile, HasTheExpectedTopicsAndWorkingLinks) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,6 +1,7 @@
 // Damaged and hostile picture files: whatever a file says, what a reader hands on is safe to
 // draw. Every fixture is made here byte by byte and shows one fault.
 
+#include "allocations.h"
 #include "files.h"
 
 #include "platform/metafile/metafile.h"
@@ -9,7 +10,6 @@
 #include "platform/pictures/readers.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -23,7 +23,6 @@
 // clang-format on
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <functional>
@@ -33,75 +32,21 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VOSTREL_TEST_ASAN 1
-#endif
-#ifdef VOSTREL_TEST_ASAN
-// The sanitizers' allocation hooks (gcc ships no header for them).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
-                                                         void (*onFree)(const volatile void*));
-#else
+#if !defined(VOSTREL_ASAN)
 #include <malloc.h>
 #endif
 
-// ---- The largest block allocated while a test watches: Qt's images and libjpeg's memory come
-// from malloc, which the sanitizers let us hook and which glibc lets a program replace ----
-
 namespace {
 
-std::atomic<bool> Watching{false};
-std::atomic<std::size_t> LargestAllocation{0};
-
-void NoteAllocation(std::size_t size) {
-    if (!Watching.load(std::memory_order_relaxed)) {
-        return;
-    }
-    std::size_t seen = LargestAllocation.load();
-    while (size > seen && !LargestAllocation.compare_exchange_weak(seen, size)) {
-    }
-}
-
-// The largest single allocation that work made.
-std::size_t LargestAllocationOf(const std::function<void()>& work) {
-    LargestAllocation = 0;
-    Watching = true;
-    work();
-    Watching = false;
-    return LargestAllocation;
-}
-
-}  // namespace
-
-#ifdef VOSTREL_TEST_ASAN
-namespace {
-void OnMalloc(const volatile void*, std::size_t size) {
-    NoteAllocation(size);
-}
-void OnFree(const volatile void*) {}
-[[maybe_unused]] const int HooksInstalled = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
-}  // namespace
-#else
-extern "C" {
-void* __libc_malloc(std::size_t size);
-void* __libc_calloc(std::size_t count, std::size_t size);
-void* __libc_realloc(void* block, std::size_t size);
-
-void* malloc(std::size_t size) noexcept {
-    NoteAllocation(size);
-    return __libc_malloc(size);
-}
-void* calloc(std::size_t count, std::size_t size) noexcept {
-    NoteAllocation(count * size);
-    return __libc_calloc(count, size);
-}
-void* realloc(void* block, std::size_t size) noexcept {
-    NoteAllocation(size);
-    return __libc_realloc(block, size);
-}
-}
+#if !defined(VOSTREL_ASAN)
+// New heap blocks filled with 0xa5, so a pixel a decoder never wrote cannot pass for 0 by luck
+// (with glibc's per-thread cache off, as the test's environment sets it; the sanitizer build
+// fills new blocks by itself).
+class FilledHeap : public ::testing::Environment {
+    void SetUp() override { mallopt(M_PERTURB, 0x5a); }
+};
+[[maybe_unused]] ::testing::Environment* const filledHeap = ::testing::AddGlobalTestEnvironment(new FilledHeap);
 #endif
-
-namespace {
 
 constexpr int Uncompressed = 0;
 constexpr int Rle8 = 1;
@@ -601,18 +546,3 @@ TEST(HostileMetafiles, TextStretchedFarWiderThanHighDraws) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-#ifndef VOSTREL_TEST_ASAN
-    // New heap blocks filled with 0xa5, so a pixel a decoder never wrote cannot pass for 0 by
-    // luck (with glibc's per-thread cache off, as the test's environment sets it; the sanitizer
-    // build fills new blocks by itself).
-    mallopt(M_PERTURB, 0x5a);
-#endif
-    ::testing::InitGoogleTest(&argc, argv);
-    QGuiApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
 // sharp, not pixel-doubled.
 TEST(BuiltTwins, BelongToTheirFilesAndAreDrawnPixelForPixel) {
     const QString bitmap = QStringLiteral(VOSTREL_RUN_DIR "/bitmap/");
-    if (!QFile::exists(bitmap + QStringLiteral("vostrel1@2x.bmp"))) GTEST_SKIP() << "the data files are not built";
+    ASSERT_TRUE(QFile::exists(bitmap + QStringLiteral("vostrel1@2x.bmp"))) << "the build makes the data files";
     for (const char* file : {"vostrel1.bmp", "vostrel104.bmp", "btn1.bmp", "btn2.bmp", "wolf.jpg"}) {
         const QString name = bitmap + QString::fromLatin1(file);
         const QByteArray ordinary = platform::ReadWholeFile(name);
