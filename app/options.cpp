@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include "record/store.h"
+#include "record/report.h"
 
 #include <QStringDecoder>
 
@@ -15,21 +15,6 @@ const QString Usage = QStringLiteral(" (usage : vostrel [--joueur NOM])");
 
 QString Problem(const QString& what) {
     return QStringLiteral("vostrel : ") + what;
-}
-
-// What is wrong with a name, if anything: a name is any text of 1 to 40 characters, with no
-// control character (a parent types it; it also goes into menu entries).
-std::optional<QString> NameProblem(const QString& name) {
-    if (name.trimmed().isEmpty()) return Problem(QStringLiteral("le nom du joueur est vide"));
-    const QList<uint> characters = name.toUcs4();
-    if (characters.size() > record::MaxNameLength)
-        return Problem(QStringLiteral("le nom du joueur a %1 caractères, %2 au plus sont permis")
-                           .arg(characters.size())
-                           .arg(record::MaxNameLength));
-    for (const uint c : characters)
-        if (QChar::category(c) == QChar::Other_Control)
-            return Problem(QStringLiteral("le nom du joueur contient un caractère de contrôle"));
-    return std::nullopt;
 }
 
 }  // namespace
@@ -54,7 +39,7 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString name = utf8(QByteArrayView(value));
         if (utf8.hasError()) return Problem(QStringLiteral("le nom du joueur n'est pas un texte UTF-8 valide"));
-        if (const std::optional<QString> problem = NameProblem(name)) return *problem;
+        if (const std::optional<QString> problem = record::NameProblem(name)) return Problem(*problem);
         options.player = name;
     }
     return options;

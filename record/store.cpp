@@ -2,6 +2,7 @@
 
 #include "log.h"
 #include "schema.h"
+#include "statement.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -41,50 +42,6 @@ const char* EndingCode(game::Ending ending) {
         return "left";
     }
     return "left";
-}
-
-const char* OutcomeCode(game::Outcome outcome) {
-    switch (outcome) {
-    case game::Outcome::Right:
-        return "right";
-    case game::Outcome::Wrong:
-        return "wrong";
-    case game::Outcome::NotANumber:
-        return "not_a_number";
-    }
-    return "wrong";
-}
-
-// A prepared statement with its values bound in order.
-class Statement {
-public:
-    Statement(const QSqlDatabase& database, const char* sql, const char* what) : query(database), what(what) {
-        if (!query.prepare(QString::fromLatin1(sql))) throw StoreError(query.lastError(), what);
-    }
-    Statement& operator<<(const QVariant& value) {
-        query.addBindValue(value);
-        return *this;
-    }
-    QSqlQuery& Run() {
-        if (!query.exec()) throw StoreError(query.lastError(), what);
-        return query;
-    }
-    // Runs an INSERT to its end (SQLite commits it there, and says so when it cannot) and
-    // gives the key of the new row.
-    std::int64_t RunForKey() {
-        Run();
-        return query.lastInsertId().toLongLong();
-    }
-
-private:
-    QSqlQuery query;
-    const char* what;
-};
-
-// The nine settings, in the order of the settings columns of the schema.
-void BindSettings(Statement& statement, const game::Settings& s) {
-    statement << s.operation << s.maxNumber << int(s.constantOn) << s.constantValue << int(s.clockOn) << s.timeLimit
-              << s.maxErrors << s.operationsToWin << int(s.soundOn);
 }
 
 void Pragma(QSqlDatabase& database, const QString& sql) {
@@ -163,16 +120,7 @@ Player Store::FindOrAddPlayer(const QString& name, const game::Settings& setting
     Player player;
     player.id = row.value(0).toLongLong();
     player.name = name;
-    game::Settings& s = player.settings;
-    s.operation = row.value(1).toInt();
-    s.maxNumber = row.value(2).toInt();
-    s.constantOn = row.value(3).toInt() != 0;
-    s.constantValue = row.value(4).toInt();
-    s.clockOn = row.value(5).toInt() != 0;
-    s.timeLimit = row.value(6).toInt();
-    s.maxErrors = row.value(7).toInt();
-    s.operationsToWin = row.value(8).toInt();
-    s.soundOn = row.value(9).toInt() != 0;
+    player.settings = ReadSettings(row, 1);
     return player;
 }
 

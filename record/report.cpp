@@ -1,0 +1,227 @@
+#include "report.h"
+
+#include "statement.h"
+
+#include <QDateTime>
+
+namespace record {
+
+namespace {
+
+const char* const SelectPlayer =
+    "SELECT id, name, operation, max_number, constant_on, constant_value, clock_on, time_limit, max_errors,"
+    " operations_to_win, sound_on FROM players";
+
+Player ReadPlayer(const QSqlQuery& row) {
+    Player player;
+    player.id = row.value(0).toLongLong();
+    player.name = row.value(1).toString();
+    player.settings = ReadSettings(row, 2);
+    return player;
+}
+
+// Each answer of the player's games of `operation`, with whether it was a first try: an answer
+// is a second try when the one before it in its game was no number at the same problem.
+const char* const AnswersWithFirstTries =
+    "SELECT x.a AS a, x.b AS b, x.outcome AS outcome, x.duration_ms AS duration_ms,"
+    " x.answered_at AS answered_at,"
+    " CASE WHEN LAG(x.outcome) OVER w = 'not_a_number' AND LAG(x.a) OVER w = x.a AND LAG(x.b) OVER w = x.b"
+    " THEN 0 ELSE 1 END AS first_try"
+    " FROM answers x JOIN games g ON g.id = x.game_id"
+    " WHERE g.player_id = ? AND x.operation = ?"
+    " WINDOW w AS (PARTITION BY x.game_id ORDER BY x.id)";
+
+game::Milliseconds StartOfDay(QDate day) {
+    return day.startOfDay().toMSecsSinceEpoch();
+}
+
+void Transaction(Store& store, const char* what, const std::function<void()>& work) {
+    QSqlDatabase database = store.Database();
+    if (!database.transaction()) throw StoreError(database.lastError(), what);
+    try {
+        work();
+    } catch (...) {
+        database.rollback();
+        throw;
+    }
+    if (!database.commit()) throw StoreError(database.lastError(), what);
+}
+
+}  // namespace
+
+std::optional<QString> NameProblem(const QString& name) {
+    if (name.trimmed().isEmpty()) return QStringLiteral("le nom du joueur est vide");
+    const QList<uint> characters = name.toUcs4();
+    if (characters.size() > MaxNameLength)
+        return QStringLiteral("le nom du joueur a %1 caractères, %2 au plus sont permis")
+            .arg(characters.size())
+            .arg(MaxNameLength);
+    for (const uint c : characters)
+        if (QChar::category(c) == QChar::Other_Control || QChar::category(c) == QChar::Other_Surrogate)
+            return QStringLiteral("le nom du joueur contient un caractère de contrôle");
+    return std::nullopt;
+}
+
+NameTaken::NameTaken(const QString& name)
+    : StoreError(Kind::Other, QStringLiteral("un joueur s'appelle déjà « %1 »").arg(name)) {}
+
+std::vector<Player> Report::Players() {
+    Statement select(store.Database(), (std::string(SelectPlayer) + " ORDER BY name").c_str(), "reading the players");
+    QSqlQuery& row = select.Run();
+    std::vector<Player> players;
+    while (row.next()) players.push_back(ReadPlayer(row));
+    return players;
+}
+
+std::optional<Player> Report::FindPlayer(const QString& name) {
+    Statement select(store.Database(), (std::string(SelectPlayer) + " WHERE name = ?").c_str(), "reading a player");
+    select << name;
+    QSqlQuery& row = select.Run();
+    if (!row.next()) return std::nullopt;
+    return ReadPlayer(row);
+}
+
+Player Report::AddPlayer(const QString& name, const game::Settings& settings, game::Milliseconds now) {
+    Player player;
+    Transaction(store, "adding a player", [&] {
+        if (FindPlayer(name)) throw NameTaken(name);
+        player = store.FindOrAddPlayer(name, settings, now);
+    });
+    return player;
+}
+
+void Report::RenamePlayer(std::int64_t playerId, const QString& name) {
+    Transaction(store, "renaming a player", [&] {
+        const std::optional<Player> other = FindPlayer(name);
+        if (other && other->id != playerId) throw NameTaken(name);
+        Statement rename(store.Database(), "UPDATE players SET name = ? WHERE id = ?", "renaming a player");
+        rename << name << qint64(playerId);
+        rename.Run();
+    });
+}
+
+void Report::RemovePlayer(std::int64_t playerId) {
+    // The games and their answers go with the player (foreign keys cascade).
+    Statement remove(store.Database(), "DELETE FROM players WHERE id = ?", "removing a player");
+    remove << qint64(playerId);
+    remove.Run();
+}
+
+void Report::EraseRecord(std::int64_t playerId) {
+    Statement erase(store.Database(), "DELETE FROM games WHERE player_id = ?", "erasing a record");
+    erase << qint64(playerId);
+    erase.Run();
+}
+
+std::vector<FactStats> Report::Facts(std::int64_t playerId, std::int32_t operation) {
+    const std::string sql = std::string("SELECT a, b, SUM(first_try),"
+                                        " SUM(CASE WHEN first_try = 1 AND outcome = 'right' THEN 1 ELSE 0 END),"
+                                        " COUNT(*), SUM(CASE WHEN outcome = 'right' THEN 0 ELSE 1 END),"
+                                        " SUM(duration_ms) FROM (") +
+                            AnswersWithFirstTries + ") t GROUP BY a, b ORDER BY a, b";
+    Statement select(store.Database(), sql.c_str(), "reading the facts");
+    select << qint64(playerId) << operation;
+    QSqlQuery& row = select.Run();
+    std::vector<FactStats> facts;
+    while (row.next()) {
+        FactStats fact;
+        fact.a = row.value(0).toInt();
+        fact.b = row.value(1).toInt();
+        fact.firstTries = row.value(2).toInt();
+        fact.rightFirstTime = row.value(3).toInt();
+        fact.answers = row.value(4).toInt();
+        fact.missed = row.value(5).toInt();
+        fact.totalMs = row.value(6).toLongLong();
+        facts.push_back(fact);
+    }
+    return facts;
+}
+
+std::vector<DayStats> Report::Days(std::int64_t playerId, std::int32_t operation, QDate first, QDate last) {
+    std::vector<DayStats> days;
+    if (!first.isValid() || !last.isValid() || last < first) return days;
+    for (QDate day = first; day <= last; day = day.addDays(1)) days.push_back(DayStats{day, 0, 0});
+    // Local days have no fixed length (summer time): each answer is put in its day here.
+    const std::string sql = std::string("SELECT answered_at, first_try, outcome FROM (") + AnswersWithFirstTries +
+                            ") t WHERE answered_at >= ? AND answered_at < ? AND first_try = 1";
+    Statement select(store.Database(), sql.c_str(), "reading the days");
+    select << qint64(playerId) << operation << qint64(StartOfDay(first)) << qint64(StartOfDay(last.addDays(1)));
+    QSqlQuery& row = select.Run();
+    while (row.next()) {
+        const QDate day = QDateTime::fromMSecsSinceEpoch(row.value(0).toLongLong()).date();
+        const qint64 index = first.daysTo(day);
+        if (index < 0 || index >= qint64(days.size())) continue;
+        DayStats& stats = days[std::size_t(index)];
+        ++stats.problems;
+        if (row.value(2).toString() == QLatin1String("right")) ++stats.right;
+    }
+    return days;
+}
+
+Totals Report::TotalsOf(std::int64_t playerId, std::int32_t operation) {
+    Totals totals;
+    Statement games(store.Database(),
+                    "SELECT COUNT(*),"
+                    " COALESCE(SUM(CASE WHEN ended_at IS NOT NULL THEN ended_at - started_at ELSE 0 END), 0),"
+                    " SUM(CASE WHEN ending = 'won' THEN 1 ELSE 0 END),"
+                    " SUM(CASE WHEN ending = 'lost_on_errors' THEN 1 ELSE 0 END),"
+                    " SUM(CASE WHEN ending = 'lost_on_time' THEN 1 ELSE 0 END),"
+                    " SUM(CASE WHEN ending = 'left' THEN 1 ELSE 0 END)"
+                    " FROM games WHERE player_id = ? AND operation = ?",
+                    "reading the games");
+    games << qint64(playerId) << operation;
+    QSqlQuery& row = games.Run();
+    if (row.next()) {
+        totals.games = row.value(0).toInt();
+        totals.playedMs = row.value(1).toLongLong();
+        totals.won = row.value(2).toInt();
+        totals.lostOnErrors = row.value(3).toInt();
+        totals.lostOnTime = row.value(4).toInt();
+        totals.left = row.value(5).toInt();
+    }
+    const std::string sql = std::string("SELECT COALESCE(SUM(first_try), 0) FROM (") + AnswersWithFirstTries + ") t";
+    Statement problems(store.Database(), sql.c_str(), "reading the problems");
+    problems << qint64(playerId) << operation;
+    QSqlQuery& count = problems.Run();
+    if (count.next()) totals.problems = count.value(0).toInt();
+    return totals;
+}
+
+std::vector<RecordNote> Report::Notes() {
+    Statement select(store.Database(),
+                     "SELECT noted_at, kind, incomplete_since, lost_answers, detail FROM record_notes"
+                     " ORDER BY noted_at DESC, id DESC",
+                     "reading the notes");
+    QSqlQuery& row = select.Run();
+    std::vector<RecordNote> notes;
+    while (row.next())
+        notes.push_back(RecordNote{row.value(0).toLongLong(), row.value(1).toString(), row.value(2).toLongLong(),
+                                   row.value(3).toInt(), row.value(4).toString()});
+    return notes;
+}
+
+void Report::ForEachAnswer(std::optional<std::int64_t> playerId,
+                           const std::function<void(const ExportedAnswer&)>& take) {
+    const std::string sql = std::string(
+                                "SELECT x.answered_at, p.name, x.operation, x.a, x.b, x.typed, x.outcome,"
+                                " x.duration_ms FROM answers x JOIN games g ON g.id = x.game_id"
+                                " JOIN players p ON p.id = g.player_id") +
+                            (playerId ? " WHERE p.id = ?" : "") + " ORDER BY x.answered_at, x.id";
+    Statement select(store.Database(), sql.c_str(), "reading the answers");
+    if (playerId) select << qint64(*playerId);
+    QSqlQuery& row = select.Run();
+    ExportedAnswer answer;
+    while (row.next()) {
+        answer.at = row.value(0).toLongLong();
+        answer.player = row.value(1).toString();
+        answer.operation = row.value(2).toInt();
+        answer.a = row.value(3).toInt();
+        answer.b = row.value(4).toInt();
+        answer.typed = row.value(5).toString();
+        answer.outcome = OutcomeFromCode(row.value(6).toString());
+        answer.durationMs = row.value(7).toLongLong();
+        take(answer);
+    }
+}
+
+}  // namespace record

@@ -1,0 +1,121 @@
+#pragma once
+// What the parents' view reads from the record and changes in it: the players and their
+// settings, what a player practised (fact by fact, day by day, in all), the notes on the record
+// itself, and every answer in order for an export. Reads go through the same connection as the
+// writes (a Store); every value is a bound parameter.
+
+#include "record/store.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace record {
+
+// What a parent may call a player, or the one line (French) that says why not: 1 to 40
+// characters, not only blanks, no control character, valid text.
+std::optional<QString> NameProblem(const QString& name);
+
+// A name another player already has.
+class NameTaken : public StoreError {
+public:
+    explicit NameTaken(const QString& name);
+};
+
+// One fact (first operand, second operand) of one operation, as a player answered it.
+struct FactStats {
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    // Problems shown: answers that were a first try (an answer that is not a number leaves the
+    // problem in place, so the next answer is a second try at it).
+    int firstTries = 0;
+    int rightFirstTime = 0;
+    // Every answer, second tries included, and those that were not right.
+    int answers = 0;
+    int missed = 0;
+    // The sum of the answers' times, from the problem appearing to the answer.
+    std::int64_t totalMs = 0;
+
+    double ShareRight() const { return firstTries > 0 ? double(rightFirstTime) / firstTries : 0.0; }
+    double MeanMs() const { return answers > 0 ? double(totalMs) / answers : 0.0; }
+    bool operator==(const FactStats&) const = default;
+};
+
+// One day (local time) of one operation: problems shown and right at the first try.
+struct DayStats {
+    QDate day;
+    int problems = 0;
+    int right = 0;
+    bool operator==(const DayStats&) const = default;
+};
+
+// A player's games of one operation: the time they lasted and how they ended. A game whose
+// program was killed has no end and no length.
+struct Totals {
+    std::int64_t playedMs = 0;
+    int games = 0;
+    int won = 0;
+    int lostOnErrors = 0;
+    int lostOnTime = 0;
+    int left = 0;
+    int problems = 0;
+    bool operator==(const Totals&) const = default;
+};
+
+// What happened to the record itself. kind: "damaged" (detail: where the damaged file was
+// put) or "interrupted" (detail: why answers could not be written).
+struct RecordNote {
+    game::Milliseconds notedAt = 0;
+    QString kind;
+    game::Milliseconds incompleteSince = 0;
+    int lostAnswers = 0;
+    QString detail;
+};
+
+// One answer as an export gives it.
+struct ExportedAnswer {
+    game::Milliseconds at = 0;
+    QString player;
+    std::int32_t operation = 0;
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    QString typed;
+    game::Outcome outcome = game::Outcome::Right;
+    std::int64_t durationMs = 0;
+};
+
+class Report {
+public:
+    explicit Report(Store& store) : store(store) {}
+
+    // Every player, by name.
+    std::vector<Player> Players();
+    std::optional<Player> FindPlayer(const QString& name);
+    // Throws NameTaken when the name is another player's.
+    Player AddPlayer(const QString& name, const game::Settings& settings, game::Milliseconds now);
+    void RenamePlayer(std::int64_t playerId, const QString& name);
+    // The player and the player's whole record.
+    void RemovePlayer(std::int64_t playerId);
+    // The player's games and answers; the player and the settings stay.
+    void EraseRecord(std::int64_t playerId);
+
+    // The facts of `operation` the player answered, by first operand then second.
+    std::vector<FactStats> Facts(std::int64_t playerId, std::int32_t operation);
+    // Each day from `first` to `last` (local time), days without play included.
+    std::vector<DayStats> Days(std::int64_t playerId, std::int32_t operation, QDate first, QDate last);
+    Totals TotalsOf(std::int64_t playerId, std::int32_t operation);
+    // Newest first.
+    std::vector<RecordNote> Notes();
+
+    // Every answer of the player (or of every player), oldest first.
+    void ForEachAnswer(std::optional<std::int64_t> playerId, const std::function<void(const ExportedAnswer&)>& take);
+
+private:
+    Store& store;
+};
+
+}  // namespace record

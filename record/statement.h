@@ -1,0 +1,83 @@
+#pragma once
+// A prepared statement of the record, with its values bound in order: every value of every
+// query travels this way, never inside the text of the statement.
+
+#include "store.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cstdint>
+
+namespace record {
+
+// A prepared statement with its values bound in order.
+class Statement {
+public:
+    Statement(const QSqlDatabase& database, const char* sql, const char* what) : query(database), what(what) {
+        // Rows are read once, in order: none is kept in memory behind the one read.
+        query.setForwardOnly(true);
+        if (!query.prepare(QString::fromLatin1(sql))) throw StoreError(query.lastError(), what);
+    }
+    Statement& operator<<(const QVariant& value) {
+        query.addBindValue(value);
+        return *this;
+    }
+    QSqlQuery& Run() {
+        if (!query.exec()) throw StoreError(query.lastError(), what);
+        return query;
+    }
+    // Runs an INSERT to its end (SQLite commits it there, and says so when it cannot) and
+    // gives the key of the new row.
+    std::int64_t RunForKey() {
+        Run();
+        return query.lastInsertId().toLongLong();
+    }
+
+private:
+    QSqlQuery query;
+    const char* what;
+};
+
+inline const char* OutcomeCode(game::Outcome outcome) {
+    switch (outcome) {
+    case game::Outcome::Right:
+        return "right";
+    case game::Outcome::Wrong:
+        return "wrong";
+    case game::Outcome::NotANumber:
+        return "not_a_number";
+    }
+    return "wrong";
+}
+
+// The nine settings, in the order of the settings columns of the schema.
+inline void BindSettings(Statement& statement, const game::Settings& s) {
+    statement << s.operation << s.maxNumber << int(s.constantOn) << s.constantValue << int(s.clockOn) << s.timeLimit
+              << s.maxErrors << s.operationsToWin << int(s.soundOn);
+}
+
+inline game::Outcome OutcomeFromCode(const QString& code) {
+    if (code == QLatin1String("right")) return game::Outcome::Right;
+    if (code == QLatin1String("not_a_number")) return game::Outcome::NotANumber;
+    return game::Outcome::Wrong;
+}
+
+// The nine settings from the row's columns, from `first` on, in the order BindSettings binds them.
+inline game::Settings ReadSettings(const QSqlQuery& row, int first) {
+    game::Settings s;
+    s.operation = row.value(first).toInt();
+    s.maxNumber = row.value(first + 1).toInt();
+    s.constantOn = row.value(first + 2).toInt() != 0;
+    s.constantValue = row.value(first + 3).toInt();
+    s.clockOn = row.value(first + 4).toInt() != 0;
+    s.timeLimit = row.value(first + 5).toInt();
+    s.maxErrors = row.value(first + 6).toInt();
+    s.operationsToWin = row.value(first + 7).toInt();
+    s.soundOn = row.value(first + 8).toInt() != 0;
+    return s;
+}
+
+}  // namespace record
