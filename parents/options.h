@@ -1,0 +1,22 @@
+#pragma once
+// The parents' program's command line: nothing (the window), or "--exporter FICHIER
+// [--joueur NOM]" (an export, with no window). Read before Qt starts.
+
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace parents {
+
+struct Options {
+    // The file to export to; none for the window.
+    std::optional<QString> exportTo;
+    // The one player to export; none for every player.
+    std::optional<QString> player;
+};
+
+// The options, or the one line (French, without its end of line) that says what is wrong.
+std::variant<Options, QString> ReadOptions(int argc, const char* const* argv);
+
+}  // namespace parents
