@@ -12,6 +12,8 @@
 namespace parents {
 
 class DaysChart : public QWidget {
+    Q_OBJECT
+
 public:
     explicit DaysChart(QWidget* parent = nullptr);
 

@@ -22,6 +22,8 @@ QColor TextOn(const QColor& background);
 std::vector<std::int32_t> Operands(const std::vector<std::int32_t>& played);
 
 class FactGrid : public QTableWidget {
+    Q_OBJECT
+
 public:
     explicit FactGrid(QWidget* parent = nullptr);
 
@@ -30,6 +32,8 @@ public:
 
 // The scale itself, from 0 % to 100 %, to read the table's colours by.
 class ShareScale : public QWidget {
+    Q_OBJECT
+
 public:
     explicit ShareScale(QWidget* parent = nullptr);
     QSize sizeHint() const override;

@@ -27,6 +27,8 @@ class DaysChart;
 class FactGrid;
 
 class ParentsWindow : public QWidget {
+    Q_OBJECT
+
 public:
     struct Hooks {
         // A name typed by the parent (none when cancelled), with the caption, the question and
