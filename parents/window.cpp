@@ -370,14 +370,15 @@ void ParentsWindow::ShowReport() {
     if (!player || !report) return;
     const std::int32_t operation = reportOperation->currentIndex();
     try {
-        const std::vector<record::FactStats> stats = report->Facts(player->id, operation);
-        facts->Show(operation, stats);
-        review->clear();
-        for (const ReviewItem& item : ToReview(stats, ReviewLength)) review->addItem(ReviewText(operation, item));
-        if (review->count() == 0) review->addItem(QStringLiteral("Rien à revoir pour l'instant."));
-        totals->setText(TotalsText(report->TotalsOf(player->id, operation)));
         const QDate today = QDate::currentDate();
-        chart->Show(report->Days(player->id, operation, today.addDays(1 - ChartDays), today));
+        const record::Overview overview = report->OverviewOf(player->id, operation, today.addDays(1 - ChartDays), today);
+        facts->Show(operation, overview.facts);
+        review->clear();
+        for (const ReviewItem& item : ToReview(overview.facts, ReviewLength))
+            review->addItem(ReviewText(operation, item));
+        if (review->count() == 0) review->addItem(QStringLiteral("Rien à revoir pour l'instant."));
+        totals->setText(TotalsText(overview.totals));
+        chart->Show(overview.days);
     } catch (const record::StoreError& error) {
         hooks.warn(windowTitle(), QStringLiteral("Le bilan ne peut pas être lu : %1").arg(error.what()));
     }
