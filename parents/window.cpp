@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSplitter>
@@ -96,7 +98,9 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     : QWidget(parent), recordFile(recordFile), gameProgram(gameProgram), applicationsFolder(applicationsFolder) {
     setWindowTitle(QStringLiteral("Espace parents"));
     setAccessibleName(windowTitle());
-    resize(980, 680);
+    // As large as the work needs, within the screen it opens on.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    resize(std::min(980, screen.width() * 9 / 10), std::min(680, screen.height() * 9 / 10));
 
     hooks.askName = [this](const QString& caption, const QString& question, const QString& text) {
         bool ok = false;
@@ -132,15 +136,25 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     BuildPlayers(side);
     splitter->addWidget(side);
     tabs = new QTabWidget;
-    tabs->addTab(BuildReport(), QStringLiteral("&Bilan"));
-    tabs->addTab(BuildSettings(), QStringLiteral("&Réglages"));
+    // On a small screen (or a large scale) each page scrolls rather than overflow the window.
+    const auto scrolled = [](QWidget* page) {
+        auto* area = new QScrollArea;
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidget(page);
+        return area;
+    };
+    tabs->addTab(scrolled(BuildReport()), QStringLiteral("&Bilan"));
+    tabs->addTab(scrolled(BuildSettings()), QStringLiteral("&Réglages"));
     splitter->addWidget(tabs);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({200, 760});
+    splitter->setSizes({width() / 5, width() * 4 / 5});
     layout->addWidget(splitter, 1);
 
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
     connect(refresh, &QShortcut::activated, this, &ParentsWindow::Refresh);
+    auto* quit = new QShortcut(QKeySequence::Quit, this);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
 
     OpenRecord();
     Refresh();
