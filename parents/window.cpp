@@ -162,6 +162,12 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
 
 ParentsWindow::~ParentsWindow() = default;
 
+void ParentsWindow::changeEvent(QEvent* event) {
+    // Back from a child's game, the figures are the latest.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && report) Refresh();
+    QWidget::changeEvent(event);
+}
+
 void ParentsWindow::OpenRecord() {
     const game::Milliseconds now = Now();
     try {
@@ -367,15 +373,19 @@ void ParentsWindow::ShowPlayer() {
     if (!report) playerList->parentWidget()->setEnabled(false);
     if (!player) {
         menuButton->setChecked(false);
+        shown.reset();
         return;
     }
-    FillSettings(player->settings);
+    // The fields keep what the parent is typing until the player changes, or the player's
+    // settings do (saved here, or by the settings dialog of the player's game).
+    const bool another = !shown || shown->id != player->id;
+    if (another || shown->settings != player->settings) FillSettings(player->settings);
     menuButton->setChecked(HasMenuEntry(applicationsFolder, player->name));
-    {
+    if (another && player->settings.operation >= 0 && player->settings.operation <= 2) {
         const QSignalBlocker blocker(reportOperation);
-        if (player->settings.operation >= 0 && player->settings.operation <= 2)
-            reportOperation->setCurrentIndex(player->settings.operation);
+        reportOperation->setCurrentIndex(player->settings.operation);
     }
+    shown = player;
     ShowReport();
 }
 

@@ -57,6 +57,9 @@ public:
     // The player chosen in the list, if any.
     std::optional<record::Player> ChosenPlayer() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void OpenRecord();
     void BuildPlayers(QWidget* side);
@@ -87,6 +90,8 @@ private:
     std::unique_ptr<record::Store> store;
     std::unique_ptr<record::Report> report;
     std::vector<record::Player> players;
+    // The player whose settings and figures are shown.
+    std::optional<record::Player> shown;
 
     QLabel* notes = nullptr;
     QListWidget* playerList = nullptr;

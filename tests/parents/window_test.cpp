@@ -190,6 +190,21 @@ TEST_F(ParentsWindowTest, ATextThatIsNoNumberIsSaidAndNothingIsKept) {
     EXPECT_EQ(recorder.PlayerSettings(std::chrono::seconds(10)), Settings{});
 }
 
+// Coming back to the window reads the record again without losing what the parent is typing,
+// while settings the player's game changed meanwhile are shown.
+TEST_F(ParentsWindowTest, ARefreshKeepsWhatIsTypedUntilThePlayersSettingsChange) {
+    Play(QStringLiteral("Zoé"), [](record::Recorder&) {});
+    Open();
+    QLineEdit* largest = Named<QLineEdit>(QStringLiteral("nombre max utilisé"));
+    largest->setText(QStringLiteral("12"));
+    window->Refresh();
+    EXPECT_EQ(largest->text(), QStringLiteral("12"));
+    Play(QStringLiteral("Zoé"), [](record::Recorder& r) { r.SettingsApplied(Settings{1, 20}); });
+    window->Refresh();
+    EXPECT_EQ(largest->text(), QStringLiteral("20"));
+    EXPECT_TRUE(window->findChildren<QRadioButton*>()[1]->isChecked());
+}
+
 TEST_F(ParentsWindowTest, TheChosenPlayersFiguresAreShownAndNamedForAScreenReader) {
     Play(QStringLiteral("Tom"), [](record::Recorder& r) {
         Settings multiplication;
