@@ -139,4 +139,13 @@ void Migrate(QSqlDatabase& database, Dialect dialect) {
     }
 }
 
+void CheckVersion(QSqlDatabase& database) {
+    const int version = VersionOf(database);
+    if (version != LatestSchemaVersion())
+        throw StoreError(StoreError::Kind::Other,
+                         QStringLiteral("the record is of schema version %1, this program reads %2")
+                             .arg(version)
+                             .arg(LatestSchemaVersion()));
+}
+
 }  // namespace record

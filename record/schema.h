@@ -16,4 +16,7 @@ int LatestSchemaVersion();
 // later version than this program knows is left alone: StoreError. Throws StoreError.
 void Migrate(QSqlDatabase& database, Dialect dialect);
 
+// For a reader that changes nothing: StoreError unless the database is of the latest version.
+void CheckVersion(QSqlDatabase& database);
+
 }  // namespace record

@@ -68,23 +68,41 @@ QString DataFolder() {
     return base + QStringLiteral("/vostrel");
 }
 
-Store::Store(const QString& file, int busyTimeoutMs) : connection(NewConnectionName()) {
+Store::Store(const QString& file, int busyTimeoutMs, Access access) : connection(NewConnectionName()) {
+    const bool readOnly = access == Access::ReadOnly;
+    // SQLite would make a missing file even for a reader's failed open: none is made here.
+    if (readOnly && !QFileInfo::exists(file))
+        throw StoreError(StoreError::Kind::Other, QStringLiteral("the record file is missing"));
     // The folder holds children's answers: the user's alone.
     const QString folder = QFileInfo(file).absolutePath();
-    if (!QFileInfo::exists(folder)) {
+    if (!readOnly && !QFileInfo::exists(folder)) {
         QDir().mkpath(QFileInfo(folder).absolutePath());
         ::mkdir(QFile::encodeName(folder).constData(), 0700);
     }
 
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    if (!database.isValid()) throw StoreError(StoreError::Kind::Other, QStringLiteral("no SQLite driver for Qt"));
-    database.setDatabaseName(file);
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
-    if (!database.open()) throw StoreError(database.lastError(), "opening the record");
-    Pragma(database, QStringLiteral("PRAGMA journal_mode=WAL"));
-    Pragma(database, QStringLiteral("PRAGMA synchronous=FULL"));
-    Pragma(database, QStringLiteral("PRAGMA foreign_keys=ON"));
-    Migrate(database, Dialect::SQLite);
+    try {
+        if (!database.isValid()) throw StoreError(StoreError::Kind::Other, QStringLiteral("no SQLite driver for Qt"));
+        database.setDatabaseName(file);
+        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs) +
+                                   (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
+        if (!database.open()) throw StoreError(database.lastError(), "opening the record");
+        if (readOnly) {
+            CheckVersion(database);
+            return;
+        }
+        Pragma(database, QStringLiteral("PRAGMA journal_mode=WAL"));
+        Pragma(database, QStringLiteral("PRAGMA synchronous=FULL"));
+        Pragma(database, QStringLiteral("PRAGMA foreign_keys=ON"));
+        Migrate(database, Dialect::SQLite);
+    } catch (...) {
+        // No destructor runs for a store that failed to open: its connection goes here, and with
+        // it the file it held open.
+        database.close();
+        database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+        throw;
+    }
 }
 
 Store::~Store() {
