@@ -28,12 +28,12 @@ int main(int argc, char* argv[]) {
     const auto read = parents::ReadOptions(argc, argv);
     if (const QString* problem = std::get_if<QString>(&read)) return Fail(*problem);
     const parents::Options& options = std::get<parents::Options>(read);
-    const QString recordFile = record::RecordFile(record::DataFolder());
 
+    // An export needs no display: Qt Core alone, for the SQL driver.
     if (options.exportTo) {
-        if (const std::optional<QString> problem = parents::ExportRecord(recordFile, *options.exportTo, options.player))
-            return Fail(*problem);
-        return 0;
+        int qtArgc = 1;
+        QCoreApplication core(qtArgc, argv);
+        return parents::RunExport(options);
     }
 
     platform::KeepNoSettings();
@@ -49,7 +49,7 @@ int main(int argc, char* argv[]) {
     platform::UseFrench(&application);
 
     // The game lies beside this program, in a build as once installed.
-    parents::ParentsWindow window(recordFile, QCoreApplication::applicationDirPath() + QStringLiteral("/vostrel"),
+    parents::ParentsWindow window(record::RecordFile(record::DataFolder()), QCoreApplication::applicationDirPath() + QStringLiteral("/vostrel"),
                                   parents::ApplicationsFolder());
     window.show();
     return application.exec();
