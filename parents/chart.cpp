@@ -13,9 +13,10 @@ namespace parents {
 
 namespace {
 
-// A round number of problems at or above the busiest day, for the left axis.
+// A round number of problems at or above the busiest day, for the left axis: its quarters are
+// whole numbers too.
 int RoundUp(int most) {
-    for (const int step : {5, 10, 20, 50, 100, 200, 500, 1000})
+    for (const int step : {4, 8, 20, 40, 100, 200, 400, 1000})
         if (most <= step) return step;
     return (most + 999) / 1000 * 1000;
 }

@@ -95,7 +95,7 @@ QString Text(std::int32_t value) {
 
 ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgram, const QString& applicationsFolder,
                              QWidget* parent)
-    : QWidget(parent), recordFile(recordFile), gameProgram(gameProgram), applicationsFolder(applicationsFolder) {
+    : QMainWindow(parent), recordFile(recordFile), gameProgram(gameProgram), applicationsFolder(applicationsFolder) {
     setWindowTitle(QStringLiteral("Espace parents"));
     setAccessibleName(windowTitle());
     // As large as the work needs, within the screen it opens on.
@@ -121,7 +121,9 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
         return QProcess::startDetached(program, arguments);
     };
 
-    auto* layout = new QVBoxLayout(this);
+    auto* central = new QWidget;
+    setCentralWidget(central);
+    auto* layout = new QVBoxLayout(central);
     notes = new QLabel;
     notes->setWordWrap(true);
     notes->setTextFormat(Qt::PlainText);
@@ -165,7 +167,7 @@ ParentsWindow::~ParentsWindow() = default;
 void ParentsWindow::changeEvent(QEvent* event) {
     // Back from a child's game, the figures are the latest.
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && report) Refresh();
-    QWidget::changeEvent(event);
+    QMainWindow::changeEvent(event);
 }
 
 void ParentsWindow::OpenRecord() {

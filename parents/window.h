@@ -6,7 +6,7 @@
 #include "record/report.h"
 
 #include <QString>
-#include <QWidget>
+#include <QMainWindow>
 
 #include <functional>
 #include <memory>
@@ -26,7 +26,7 @@ namespace parents {
 class DaysChart;
 class FactGrid;
 
-class ParentsWindow : public QWidget {
+class ParentsWindow : public QMainWindow {
     Q_OBJECT
 
 public:

@@ -89,29 +89,31 @@ window = wait_for("the window as a frame", lambda: find(application, "frame", "E
 players = wait_for("the list of players", lambda: find(window, "list", "Joueurs"))
 wait_for("the player in the list", lambda: find(players, "list item", player))
 table = wait_for("the facts' table", lambda: find(window, "table", "Table des faits"))
-# One wrong answer at the first try: its fact reads 0 right of 1, the other fact 1 of 1.
-missed = wait_for("the missed fact's cell", lambda: next(
-    (c for c in descendants(table) if " : 0 juste du premier coup sur 1 (0\u00a0%)" in describe(c)[1]), None))
-print("cell:", describe(missed)[1])
-fact = describe(missed)[1].split(" : ")[0]
+# Under these settings every problem is 0 × 0: one wrong answer of three, each a first try.
+cell = wait_for("the fact's cell", lambda: find(table, "table cell", start="0 × 0 : "))
+if not describe(cell)[1].startswith("0 × 0 : 2 justes du premier coup sur 3 (67\u00a0%)"):
+    failure(f"the cell read as its figures, not {describe(cell)[1]!r}")
+print("cell:", describe(cell)[1])
+fact = "0 × 0"
 review = wait_for("the list to go over again", lambda: find(window, "list", "À revoir"))
-wait_for(f"'{fact}' to go over again", lambda: find(review, "list item", start=f"{fact} : 1 erreur sur 1"))
-chart = next((c for c in descendants(window) if describe(c)[1] == "Les 30 derniers jours"), None)
+wait_for(f"'{fact}' to go over again", lambda: find(review, "list item", start=f"{fact} : 1 erreur sur 3"))
+chart = next((c for c in descendants(window) if describe(c) not in (("label", "Les 30 derniers jours"),) and describe(c)[1] == "Les 30 derniers jours"), None)
 if chart is None or not chart.get_description().startswith("1 jour de jeu sur 30, 3 problèmes"):
     failure(f"the chart described in words, not {chart and chart.get_description()!r}")
 print("chart:", chart.get_description())
 for button in ("Ajouter…", "Renommer…", "Supprimer…", "Jouer", "Dans le menu", "Exporter…",
                "Effacer le bilan…"):
-    if find(window, "push button", button) is None and find(window, "toggle button", button) is None:
+    if all(find(window, role, button) is None for role in ("push button", "toggle button", "check box")):
         failure(f"no button named '{button}'")
 
 # The keyboard alone: Alt+R shows the settings, which hold the player's multiplication.
 keys("alt+r")
 radio = wait_for("the settings' multiplication", lambda: find(window, "radio button", "multiplication"))
+wait_for("the settings shown", lambda: radio.get_state_set().contains(Atspi.StateType.SHOWING))
 wait_for("multiplication chosen", lambda: radio.get_state_set().contains(Atspi.StateType.CHECKED))
 keys("alt+b")
-wait_for("the report again", lambda: find(window, "page tab", "Bilan").get_state_set().contains(
-    Atspi.StateType.SELECTED))
+wait_for("the report again", lambda: table.get_state_set().contains(Atspi.StateType.SHOWING) and not
+         radio.get_state_set().contains(Atspi.StateType.SHOWING))
 subprocess.run(["import", "-window", "root", f"{artifacts}/parents-view.png"], check=False)
 keys("ctrl+q")
 print("parents view: read and driven by keys")
