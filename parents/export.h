@@ -1,10 +1,19 @@
 #pragma once
-// The record as a CSV file, for scripts and teachers: one line per answer, oldest first, UTF-8,
-// ";"-separated, under the header "date;joueur;operation;a;b;reponse;resultat;duree_ms".
-// A field holding ";", a quote or an end of line is quoted as RFC 4180 says, and a text that a
-// spreadsheet would run as a formula is written with a leading apostrophe, while a plain number
-// such as "-5" stays as typed.
+// The record as a CSV file, for scripts and teachers: one line per answer, oldest first, UTF-8
+// without a byte order mark, ";"-separated, under the header
+// "date;joueur;operation;a;b;reponse;resultat;duree_ms", every line (the last one included)
+// ended by CR LF as RFC 4180 says.
+//
+// date: local time, as 2026-12-16T17:45:03; operation: "addition", "soustraction" or
+// "multiplication"; a, b: the operands; reponse: the text typed, as typed; resultat: "juste",
+// "faux" or "pas un nombre"; duree_ms: from the problem appearing to the answer.
+//
+// Every field goes through CsvField: one holding ";", a quote, a CR or an LF is quoted as RFC
+// 4180 says (its quotes doubled), and one that a spreadsheet would run as a formula (starting
+// with "=", "+", "-", "@", a tab or a CR) is written with a leading apostrophe, except a plain
+// number, an optional sign then digits, such as "-5" or "+3", which stays as typed.
 
+#include "parents/options.h"
 #include "record/report.h"
 
 #include <QString>
@@ -15,16 +24,23 @@ namespace parents {
 
 // The header line, without its end of line.
 QString CsvHeader();
-// One answer's line, without its end of line; `date` in local time, as 2026-12-16T17:45:03.
+// One answer's line, without its end of line.
 QString CsvLine(const record::ExportedAnswer& answer);
 // One field as it goes between the separators.
 QString CsvField(const QString& text);
 
 // Writes every answer of `player` (or of every player) from the record file `recordFile` into
-// `output`, replacing it only once the whole export is written. Returns none, or the one line
-// (French, without its end of line) that says what went wrong: unknown player, unwritable
-// file, unreadable record.
+// `output`, replacing it only once the whole export is written: a failed export leaves an
+// older file of that name as it was. The record is only read: a missing record file (or
+// folder) is not made, and counts as a record without players. Returns none, or the one line
+// (French, without the program's name and without an end of line) that says what went wrong:
+// unknown player, unwritable file, damaged or unreadable record, output that is the record.
 std::optional<QString> ExportRecord(const QString& recordFile, const QString& output,
                                     const std::optional<QString>& player);
+
+// The export that the command line asks (options.exportTo set) from the user's record file:
+// returns the exit status, 0, or 2 after one line "vostrel-parents : ..." on standard error.
+// Needs a QCoreApplication (Qt's SQL drivers are plugins), and neither a window nor a display.
+int RunExport(const Options& options);
 
 }  // namespace parents

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <map>
+
 namespace record {
 
 namespace {
@@ -19,17 +21,6 @@ Player ReadPlayer(const QSqlQuery& row) {
     player.settings = ReadSettings(row, 2);
     return player;
 }
-
-// Each answer of the player's games of `operation`, with whether it was a first try: an answer
-// is a second try when the one before it in its game was no number at the same problem.
-const char* const AnswersWithFirstTries =
-    "SELECT x.a AS a, x.b AS b, x.outcome AS outcome, x.duration_ms AS duration_ms,"
-    " x.answered_at AS answered_at,"
-    " CASE WHEN LAG(x.outcome) OVER w = 'not_a_number' AND LAG(x.a) OVER w = x.a AND LAG(x.b) OVER w = x.b"
-    " THEN 0 ELSE 1 END AS first_try"
-    " FROM answers x JOIN games g ON g.id = x.game_id"
-    " WHERE g.player_id = ? AND x.operation = ?"
-    " WINDOW w AS (PARTITION BY x.game_id ORDER BY x.id)";
 
 game::Milliseconds StartOfDay(QDate day) {
     return day.startOfDay().toMSecsSinceEpoch();
@@ -113,53 +104,82 @@ void Report::EraseRecord(std::int64_t playerId) {
     erase.Run();
 }
 
+Overview Report::OverviewOf(std::int64_t playerId, std::int32_t operation, QDate first, QDate last) {
+    Overview overview;
+    ReadAnswers(playerId, operation, first, last, overview);
+    ReadGames(playerId, operation, overview.totals);
+    return overview;
+}
+
 std::vector<FactStats> Report::Facts(std::int64_t playerId, std::int32_t operation) {
-    const std::string sql = std::string("SELECT a, b, SUM(first_try),"
-                                        " SUM(CASE WHEN first_try = 1 AND outcome = 'right' THEN 1 ELSE 0 END),"
-                                        " COUNT(*), SUM(CASE WHEN outcome = 'right' THEN 0 ELSE 1 END),"
-                                        " SUM(duration_ms) FROM (") +
-                            AnswersWithFirstTries + ") t GROUP BY a, b ORDER BY a, b";
-    Statement select(store.Database(), sql.c_str(), "reading the facts");
-    select << qint64(playerId) << operation;
-    QSqlQuery& row = select.Run();
-    std::vector<FactStats> facts;
-    while (row.next()) {
-        FactStats fact;
-        fact.a = row.value(0).toInt();
-        fact.b = row.value(1).toInt();
-        fact.firstTries = row.value(2).toInt();
-        fact.rightFirstTime = row.value(3).toInt();
-        fact.answers = row.value(4).toInt();
-        fact.missed = row.value(5).toInt();
-        fact.totalMs = row.value(6).toLongLong();
-        facts.push_back(fact);
-    }
-    return facts;
+    Overview overview;
+    ReadAnswers(playerId, operation, {}, {}, overview);
+    return overview.facts;
 }
 
 std::vector<DayStats> Report::Days(std::int64_t playerId, std::int32_t operation, QDate first, QDate last) {
-    std::vector<DayStats> days;
-    if (!first.isValid() || !last.isValid() || last < first) return days;
-    for (QDate day = first; day <= last; day = day.addDays(1)) days.push_back(DayStats{day, 0, 0});
-    // Local days have no fixed length (summer time): each answer is put in its day here.
-    const std::string sql = std::string("SELECT answered_at, first_try, outcome FROM (") + AnswersWithFirstTries +
-                            ") t WHERE answered_at >= ? AND answered_at < ? AND first_try = 1";
-    Statement select(store.Database(), sql.c_str(), "reading the days");
-    select << qint64(playerId) << operation << qint64(StartOfDay(first)) << qint64(StartOfDay(last.addDays(1)));
-    QSqlQuery& row = select.Run();
-    while (row.next()) {
-        const QDate day = QDateTime::fromMSecsSinceEpoch(row.value(0).toLongLong()).date();
-        const qint64 index = first.daysTo(day);
-        if (index < 0 || index >= qint64(days.size())) continue;
-        DayStats& stats = days[std::size_t(index)];
-        ++stats.problems;
-        if (row.value(2).toString() == QLatin1String("right")) ++stats.right;
-    }
-    return days;
+    Overview overview;
+    ReadAnswers(playerId, operation, first, last, overview);
+    return overview.days;
 }
 
 Totals Report::TotalsOf(std::int64_t playerId, std::int32_t operation) {
-    Totals totals;
+    return OverviewOf(playerId, operation, {}, {}).totals;
+}
+
+void Report::ReadAnswers(std::int64_t playerId, std::int32_t operation, QDate first, QDate last, Overview& overview) {
+    const bool withDays = first.isValid() && last.isValid() && first <= last;
+    if (withDays)
+        for (QDate day = first; day <= last; day = day.addDays(1)) overview.days.push_back(DayStats{day, 0, 0});
+    const game::Milliseconds from = withDays ? StartOfDay(first) : 0;
+    const game::Milliseconds to = withDays ? StartOfDay(last.addDays(1)) : 0;
+
+    // The answers in the order they were given, game by game: an answer is a second try when the
+    // one before it in its game was no number at the same problem (the problem stayed on screen).
+    Statement select(store.Database(),
+                     "SELECT x.game_id, x.a, x.b, x.outcome, x.duration_ms, x.answered_at"
+                     " FROM answers x JOIN games g ON g.id = x.game_id"
+                     " WHERE g.player_id = ? AND x.operation = ? ORDER BY x.game_id, x.id",
+                     "reading the answers");
+    select << qint64(playerId) << operation;
+    QSqlQuery& row = select.Run();
+    std::map<std::pair<std::int32_t, std::int32_t>, FactStats> facts;
+    std::int64_t previousGame = 0;
+    std::pair<std::int32_t, std::int32_t> previousFact;
+    bool previousWasNoNumber = false;
+    while (row.next()) {
+        const std::int64_t gameId = row.value(0).toLongLong();
+        const std::pair<std::int32_t, std::int32_t> fact{row.value(1).toInt(), row.value(2).toInt()};
+        const game::Outcome outcome = OutcomeFromCode(row.value(3).toString());
+        const bool firstTry = !(gameId == previousGame && previousWasNoNumber && fact == previousFact);
+        previousGame = gameId;
+        previousFact = fact;
+        previousWasNoNumber = outcome == game::Outcome::NotANumber;
+
+        FactStats& stats = facts[fact];
+        stats.a = fact.first;
+        stats.b = fact.second;
+        ++stats.answers;
+        stats.totalMs += row.value(4).toLongLong();
+        if (outcome != game::Outcome::Right) ++stats.missed;
+        if (!firstTry) continue;
+        ++stats.firstTries;
+        if (outcome == game::Outcome::Right) ++stats.rightFirstTime;
+        ++overview.totals.problems;
+
+        // Local days have no fixed length (summer time): each answer is put in its day here.
+        const game::Milliseconds at = row.value(5).toLongLong();
+        if (!withDays || at < from || at >= to) continue;
+        const qint64 index = first.daysTo(QDateTime::fromMSecsSinceEpoch(at).date());
+        if (index < 0 || index >= qint64(overview.days.size())) continue;
+        DayStats& day = overview.days[std::size_t(index)];
+        ++day.problems;
+        if (outcome == game::Outcome::Right) ++day.right;
+    }
+    for (const auto& [fact, stats] : facts) overview.facts.push_back(stats);
+}
+
+void Report::ReadGames(std::int64_t playerId, std::int32_t operation, Totals& totals) {
     Statement games(store.Database(),
                     "SELECT COUNT(*),"
                     " COALESCE(SUM(CASE WHEN ended_at IS NOT NULL THEN ended_at - started_at ELSE 0 END), 0),"
@@ -171,20 +191,13 @@ Totals Report::TotalsOf(std::int64_t playerId, std::int32_t operation) {
                     "reading the games");
     games << qint64(playerId) << operation;
     QSqlQuery& row = games.Run();
-    if (row.next()) {
-        totals.games = row.value(0).toInt();
-        totals.playedMs = row.value(1).toLongLong();
-        totals.won = row.value(2).toInt();
-        totals.lostOnErrors = row.value(3).toInt();
-        totals.lostOnTime = row.value(4).toInt();
-        totals.left = row.value(5).toInt();
-    }
-    const std::string sql = std::string("SELECT COALESCE(SUM(first_try), 0) FROM (") + AnswersWithFirstTries + ") t";
-    Statement problems(store.Database(), sql.c_str(), "reading the problems");
-    problems << qint64(playerId) << operation;
-    QSqlQuery& count = problems.Run();
-    if (count.next()) totals.problems = count.value(0).toInt();
-    return totals;
+    if (!row.next()) return;
+    totals.games = row.value(0).toInt();
+    totals.playedMs = row.value(1).toLongLong();
+    totals.won = row.value(2).toInt();
+    totals.lostOnErrors = row.value(3).toInt();
+    totals.lostOnTime = row.value(4).toInt();
+    totals.left = row.value(5).toInt();
 }
 
 std::vector<RecordNote> Report::Notes() {

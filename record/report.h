@@ -88,6 +88,13 @@ struct ExportedAnswer {
     std::int64_t durationMs = 0;
 };
 
+// Everything the parents' view shows of one player's operation, read in one pass.
+struct Overview {
+    std::vector<FactStats> facts;
+    std::vector<DayStats> days;
+    Totals totals;
+};
+
 class Report {
 public:
     explicit Report(Store& store) : store(store) {}
@@ -103,6 +110,8 @@ public:
     // The player's games and answers; the player and the settings stay.
     void EraseRecord(std::int64_t playerId);
 
+    // The facts, the days from `first` to `last` and the totals together.
+    Overview OverviewOf(std::int64_t playerId, std::int32_t operation, QDate first, QDate last);
     // The facts of `operation` the player answered, by first operand then second.
     std::vector<FactStats> Facts(std::int64_t playerId, std::int32_t operation);
     // Each day from `first` to `last` (local time), days without play included.
@@ -115,6 +124,9 @@ public:
     void ForEachAnswer(std::optional<std::int64_t> playerId, const std::function<void(const ExportedAnswer&)>& take);
 
 private:
+    void ReadAnswers(std::int64_t playerId, std::int32_t operation, QDate first, QDate last, Overview& overview);
+    void ReadGames(std::int64_t playerId, std::int32_t operation, Totals& totals);
+
     Store& store;
 };
 

@@ -139,4 +139,15 @@ void Migrate(QSqlDatabase& database, Dialect dialect) {
     }
 }
 
+void CheckVersion(QSqlDatabase& database) {
+    // An older record (the game not played since this program came) reads as it is: its newer
+    // tables and columns are only ever added.
+    const int version = VersionOf(database);
+    if (version < 1 || version > LatestSchemaVersion())
+        throw StoreError(StoreError::Kind::Other,
+                         QStringLiteral("the record is of schema version %1, this program reads up to %2")
+                             .arg(version)
+                             .arg(LatestSchemaVersion()));
+}
+
 }  // namespace record

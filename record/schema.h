@@ -16,4 +16,8 @@ int LatestSchemaVersion();
 // later version than this program knows is left alone: StoreError. Throws StoreError.
 void Migrate(QSqlDatabase& database, Dialect dialect);
 
+// For a reader that changes nothing: StoreError unless the database holds a schema this
+// program knows (the latest, or an older one).
+void CheckVersion(QSqlDatabase& database);
+
 }  // namespace record

@@ -15,6 +15,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
+#include <thread>
+
 Q_LOGGING_CATEGORY(LogRecord, "vostrel.record", QtWarningMsg)
 
 namespace record {
@@ -24,6 +27,7 @@ namespace {
 // SQLite's result codes for a damaged file, as the driver reports them.
 const QString SqliteCorrupt = QStringLiteral("11");
 const QString SqliteNotADatabase = QStringLiteral("26");
+const QString SqliteBusy = QStringLiteral("5");
 
 QString NewConnectionName() {
     static QAtomicInteger<int> count = 0;
@@ -49,6 +53,20 @@ void Pragma(QSqlDatabase& database, const QString& sql) {
     if (!query.exec(sql)) throw StoreError(query.lastError(), "setting up the file");
 }
 
+// Switching a new file to its write-ahead journal needs the file to itself: a second game
+// making the same new file at the same moment is told "busy" at once, without SQLite's busy
+// wait, so the switch is tried again for as long as a write would wait.
+void JournalInWal(QSqlDatabase& database, int busyTimeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+    for (;;) {
+        QSqlQuery query(database);
+        if (query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) return;
+        if (query.lastError().nativeErrorCode() != SqliteBusy || std::chrono::steady_clock::now() >= deadline)
+            throw StoreError(query.lastError(), "setting up the file");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 }  // namespace
 
 StoreError::StoreError(Kind kind, const QString& message) : std::runtime_error(message.toStdString()), kind(kind) {}
@@ -68,23 +86,41 @@ QString DataFolder() {
     return base + QStringLiteral("/vostrel");
 }
 
-Store::Store(const QString& file, int busyTimeoutMs) : connection(NewConnectionName()) {
+Store::Store(const QString& file, int busyTimeoutMs, Access access) : connection(NewConnectionName()) {
+    const bool readOnly = access == Access::ReadOnly;
+    // SQLite would make a missing file even for a reader's failed open: none is made here.
+    if (readOnly && !QFileInfo::exists(file))
+        throw StoreError(StoreError::Kind::Other, QStringLiteral("the record file is missing"));
     // The folder holds children's answers: the user's alone.
     const QString folder = QFileInfo(file).absolutePath();
-    if (!QFileInfo::exists(folder)) {
+    if (!readOnly && !QFileInfo::exists(folder)) {
         QDir().mkpath(QFileInfo(folder).absolutePath());
         ::mkdir(QFile::encodeName(folder).constData(), 0700);
     }
 
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    if (!database.isValid()) throw StoreError(StoreError::Kind::Other, QStringLiteral("no SQLite driver for Qt"));
-    database.setDatabaseName(file);
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
-    if (!database.open()) throw StoreError(database.lastError(), "opening the record");
-    Pragma(database, QStringLiteral("PRAGMA journal_mode=WAL"));
-    Pragma(database, QStringLiteral("PRAGMA synchronous=FULL"));
-    Pragma(database, QStringLiteral("PRAGMA foreign_keys=ON"));
-    Migrate(database, Dialect::SQLite);
+    try {
+        if (!database.isValid()) throw StoreError(StoreError::Kind::Other, QStringLiteral("no SQLite driver for Qt"));
+        database.setDatabaseName(file);
+        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs) +
+                                   (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
+        if (!database.open()) throw StoreError(database.lastError(), "opening the record");
+        if (readOnly) {
+            CheckVersion(database);
+            return;
+        }
+        JournalInWal(database, busyTimeoutMs);
+        Pragma(database, QStringLiteral("PRAGMA synchronous=FULL"));
+        Pragma(database, QStringLiteral("PRAGMA foreign_keys=ON"));
+        Migrate(database, Dialect::SQLite);
+    } catch (...) {
+        // No destructor runs for a store that failed to open: its connection goes here, and with
+        // it the file it held open.
+        database.close();
+        database = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connection);
+        throw;
+    }
 }
 
 Store::~Store() {

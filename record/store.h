@@ -49,9 +49,17 @@ QString DataFolder();
 
 class Store {
 public:
-    // Opens the file, making it (and its folder, private to the user) when missing: WAL journal,
-    // synchronous=FULL, foreign keys, the given busy timeout, the schema up to date.
-    Store(const QString& file, int busyTimeoutMs);
+    // How the file is opened: for writing, or only to read it (an export) without changing
+    // anything of it.
+    enum class Access { Write, ReadOnly };
+
+    // Write: opens the file, making it (and its folder, private to the user) when missing: WAL
+    // journal, synchronous=FULL, foreign keys, the given busy timeout, the schema up to date.
+    // ReadOnly: opens an existing file with a read-only connection and the busy timeout; nothing
+    // is made, migrated or set aside. A missing file, or one of another schema version than this
+    // program's, is StoreError. SQLite may still make the journal's shared-memory files beside
+    // the file, as any reader of a WAL file does; the file itself is never written.
+    Store(const QString& file, int busyTimeoutMs, Access access = Access::Write);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;

@@ -1,0 +1,113 @@
+// How long "Espace parents" takes to show a record of a year of daily play for three children
+// (100,000 answers by default): from the window's making to its first complete drawing, the
+// record opened and every figure of the first player read; then choosing another player and
+// another operation. Runs on whatever platform Qt is given (offscreen by default).
+//
+//     parents_view [ANSWERS [RUNS]]
+
+#include "parents/window.h"
+#include "record/store.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QListWidget>
+#include <QComboBox>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// A year of games, one or two a day, for each of three players, each with its own operation.
+void Seed(const QString& file, int answers) {
+    record::Store store(file, 5000);
+    QSqlDatabase database = store.Database();
+    database.transaction();
+    std::mt19937 random(7);
+    const QString names[] = {QStringLiteral("Léa"), QStringLiteral("Tom"), QStringLiteral("Zoé « Zaza »")};
+    const game::Milliseconds now = QDateTime::currentMSecsSinceEpoch();
+    const int perPlayer = answers / 3;
+    for (int p = 0; p < 3; ++p) {
+        game::Settings settings;
+        settings.operation = p;
+        settings.maxNumber = 10;
+        const std::int64_t player = store.FindOrAddPlayer(names[p], settings, now).id;
+        const int perDay = std::max(1, perPlayer / 365);
+        for (int written = 0, day = 365; written < perPlayer; --day) {
+            game::Milliseconds at = now - game::Milliseconds(std::max(day, 0)) * 86'400'000;
+            const std::int64_t gameId = store.AddGame(player, settings, at);
+            for (int i = 0; i < perDay && written < perPlayer; ++i, ++written) {
+                const std::int32_t a = std::int32_t(random() % 11);
+                const std::int32_t b = std::int32_t(random() % 11);
+                const bool right = random() % 10 < 8;
+                at += 3000 + game::Milliseconds(random() % 5000);
+                store.AddAnswer(gameId, {p, a, b}, right ? "7" : "8", right ? game::Outcome::Right : game::Outcome::Wrong,
+                                game::Milliseconds(800 + random() % 6000), at);
+            }
+            store.EndGame(gameId, random() % 2 ? game::Ending::Won : game::Ending::LostOnErrors, at + 1000);
+        }
+    }
+    database.commit();
+}
+
+void Report(const char* what, std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-40s min %7.1f ms   median %7.1f ms   max %7.1f ms\n", what, ms.front(), ms[ms.size() / 2],
+                ms.back());
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    const int answers = argc > 1 ? std::atoi(argv[1]) : 100'000;
+    const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
+
+    QTemporaryDir dir;
+    const QString file = record::RecordFile(dir.filePath(QStringLiteral("vostrel")));
+    const auto seedStart = Clock::now();
+    Seed(file, answers);
+    std::printf("%d answers recorded in %.0f ms\n", answers, Ms(Clock::now() - seedStart));
+
+    std::vector<double> shown;
+    std::vector<double> otherPlayer;
+    std::vector<double> otherOperation;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        parents::ParentsWindow window(file, QStringLiteral("/bin/false"), dir.filePath(QStringLiteral("apps")));
+        window.show();
+        QApplication::processEvents();
+        window.grab();
+        shown.push_back(Ms(Clock::now() - start));
+
+        QListWidget* players = nullptr;
+        for (QListWidget* list : window.findChildren<QListWidget*>())
+            if (list->accessibleName() == QLatin1String("Joueurs")) players = list;
+        const auto choose = Clock::now();
+        players->setCurrentRow(1 + run % 2);
+        window.grab();
+        otherPlayer.push_back(Ms(Clock::now() - choose));
+
+        auto* operation = window.findChild<QComboBox*>();
+        const auto change = Clock::now();
+        operation->setCurrentIndex((operation->currentIndex() + 1) % 3);
+        window.grab();
+        otherOperation.push_back(Ms(Clock::now() - change));
+    }
+    Report("window shown, first player's figures", shown);
+    Report("another player chosen", otherPlayer);
+    Report("another operation chosen", otherOperation);
+    return 0;
+}

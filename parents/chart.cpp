@@ -1,0 +1,186 @@
+#include "chart.h"
+
+#include "review.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace parents {
+
+namespace {
+
+// A round number of problems at or above the busiest day, for the left axis.
+int RoundUp(int most) {
+    for (const int step : {5, 10, 20, 50, 100, 200, 500, 1000})
+        if (most <= step) return step;
+    return (most + 999) / 1000 * 1000;
+}
+
+const QColor BarColour(86, 180, 233);     // sky blue
+const QColor LineColour(213, 94, 0);      // vermillion: told from the blue by every eye
+
+}  // namespace
+
+QString DayText(const record::DayStats& day) {
+    const QString date = day.day.toString(QStringLiteral("dd/MM"));
+    if (day.problems == 0) return QStringLiteral("%1 : pas de jeu").arg(date);
+    return QStringLiteral("%1 : %2 problème%3, %4 justes du premier coup")
+        .arg(date)
+        .arg(day.problems)
+        .arg(day.problems > 1 ? QStringLiteral("s") : QString())
+        .arg(PercentText(double(day.right) / day.problems));
+}
+
+DaysChart::DaysChart(QWidget* parent) : QWidget(parent) {
+    setAccessibleName(QStringLiteral("Les 30 derniers jours"));
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void DaysChart::Show(const std::vector<record::DayStats>& shown) {
+    days = shown;
+    setAccessibleDescription(Summary());
+    update();
+}
+
+QSize DaysChart::sizeHint() const {
+    return QSize(520, 200);
+}
+
+QSize DaysChart::minimumSizeHint() const {
+    return QSize(300, 140);
+}
+
+QString DaysChart::Summary() const {
+    int played = 0;
+    int problems = 0;
+    int right = 0;
+    QStringList lines;
+    for (const record::DayStats& day : days) {
+        if (day.problems == 0) continue;
+        ++played;
+        problems += day.problems;
+        right += day.right;
+        lines << DayText(day);
+    }
+    if (played == 0) return QStringLiteral("Aucun jeu ces %1 derniers jours.").arg(days.size());
+    return QStringLiteral("%1 jour%2 de jeu sur %3, %4 problèmes, %5 justes du premier coup. ")
+               .arg(played)
+               .arg(played > 1 ? QStringLiteral("s") : QString())
+               .arg(days.size())
+               .arg(problems)
+               .arg(PercentText(double(right) / problems)) +
+           lines.join(QStringLiteral(" ; ")) + QLatin1Char('.');
+}
+
+int DaysChart::Ceiling() const {
+    int most = 0;
+    for (const record::DayStats& day : days) most = std::max(most, day.problems);
+    return RoundUp(std::max(most, 1));
+}
+
+QRectF DaysChart::Plot() const {
+    const QFontMetrics metrics = fontMetrics();
+    const double left = metrics.horizontalAdvance(QStringLiteral("0000")) + 8;
+    const double right = metrics.horizontalAdvance(QStringLiteral("100 %")) + 8;
+    const double top = metrics.height();
+    const double bottom = metrics.height() * 2 + 4;
+    return QRectF(left, top, std::max(10.0, width() - left - right), std::max(10.0, height() - top - bottom));
+}
+
+QRectF DaysChart::Bar(std::size_t day) const {
+    const QRectF plot = Plot();
+    const double slot = plot.width() / double(std::max<std::size_t>(days.size(), 1));
+    const double barHeight = plot.height() * days[day].problems / Ceiling();
+    return QRectF(plot.left() + slot * double(day) + slot * 0.15, plot.bottom() - barHeight, slot * 0.7, barHeight);
+}
+
+void DaysChart::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF plot = Plot();
+    const QColor text = palette().color(QPalette::WindowText);
+    const QFontMetrics metrics = fontMetrics();
+
+    // Axes: problems on the left, share on the right, a faint line at each quarter.
+    const int ceiling = Ceiling();
+    for (int quarter = 0; quarter <= 4; ++quarter) {
+        const double y = plot.bottom() - plot.height() * quarter / 4.0;
+        painter.setPen(QPen(palette().color(QPalette::Mid), 0, quarter == 0 ? Qt::SolidLine : Qt::DotLine));
+        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        painter.setPen(BarColour.darker(160));
+        painter.drawText(QRectF(0, y - metrics.height() / 2.0, plot.left() - 4, metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, QString::number(ceiling * quarter / 4));
+        painter.setPen(LineColour);
+        painter.drawText(QRectF(plot.right() + 4, y - metrics.height() / 2.0, width(), metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, PercentText(quarter / 4.0));
+    }
+
+    QPainterPath line;
+    bool started = false;
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const QRectF bar = Bar(i);
+        painter.fillRect(bar, BarColour);
+        if (days[i].problems > 0) {
+            const QPointF point(bar.center().x(),
+                                plot.bottom() - plot.height() * double(days[i].right) / days[i].problems);
+            started ? line.lineTo(point) : line.moveTo(point);
+            started = true;
+        }
+        // A date under every fifth day, and under the last.
+        if (i % 5 == 0 || i + 1 == days.size()) {
+            painter.setPen(text);
+            const QString date = days[i].day.toString(QStringLiteral("dd/MM"));
+            const double w = metrics.horizontalAdvance(date);
+            painter.drawText(QRectF(bar.center().x() - w / 2, plot.bottom() + 2, w, metrics.height()),
+                             Qt::AlignCenter, date);
+        }
+    }
+    painter.setPen(QPen(LineColour, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(line);
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        if (days[i].problems == 0) continue;
+        const QPointF point(Bar(i).center().x(), plot.bottom() - plot.height() * double(days[i].right) / days[i].problems);
+        painter.setBrush(LineColour);
+        painter.drawEllipse(point, 3, 3);
+    }
+
+    // The legend, under the dates.
+    const double y = plot.bottom() + metrics.height() + 4;
+    painter.fillRect(QRectF(plot.left(), y + 3, 12, metrics.height() - 6), BarColour);
+    painter.setPen(text);
+    const QString problems = QStringLiteral("problèmes par jour");
+    painter.drawText(QPointF(plot.left() + 16, y + metrics.ascent()), problems);
+    const double x = plot.left() + 16 + metrics.horizontalAdvance(problems) + 16;
+    painter.setPen(QPen(LineColour, 2));
+    painter.drawLine(QPointF(x, y + metrics.height() / 2.0), QPointF(x + 12, y + metrics.height() / 2.0));
+    painter.setPen(text);
+    painter.drawText(QPointF(x + 16, y + metrics.ascent()), QStringLiteral("part juste du premier coup"));
+
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+bool DaysChart::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QRectF plot = Plot();
+        const double slot = plot.width() / double(std::max<std::size_t>(days.size(), 1));
+        const double index = (help->pos().x() - plot.left()) / slot;
+        if (index >= 0 && index < double(days.size()))
+            QToolTip::showText(help->globalPos(), DayText(days[std::size_t(index)]), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+}  // namespace parents

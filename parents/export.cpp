@@ -1,0 +1,169 @@
+#include "export.h"
+
+#include "record/recorder.h"
+#include "record/store.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSqlDatabase>
+
+#include <cstdio>
+
+namespace parents {
+
+namespace {
+
+const QString Separator = QStringLiteral(";");
+const QByteArray EndOfLine = QByteArrayLiteral("\r\n");
+
+QString OperationName(std::int32_t operation) {
+    switch (operation) {
+    case game::Addition:
+        return QStringLiteral("addition");
+    case game::Subtraction:
+        return QStringLiteral("soustraction");
+    case game::Multiplication:
+        return QStringLiteral("multiplication");
+    }
+    // The game records no other; a record changed by hand still exports what it holds.
+    return QString::number(operation);
+}
+
+QString OutcomeName(game::Outcome outcome) {
+    switch (outcome) {
+    case game::Outcome::Right:
+        return QStringLiteral("juste");
+    case game::Outcome::Wrong:
+        return QStringLiteral("faux");
+    case game::Outcome::NotANumber:
+        return QStringLiteral("pas un nombre");
+    }
+    return QStringLiteral("faux");
+}
+
+// What a spreadsheet takes for the start of a formula.
+bool StartsAFormula(const QString& text) {
+    if (text.isEmpty()) return false;
+    const QChar first = text.front();
+    return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r';
+}
+
+// A sign then digits: a spreadsheet reads it as the number it is, and the game may have taken
+// it for one, so it stays as typed.
+bool IsPlainNumber(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("\\A[+-]?[0-9]+\\z"));
+    return number.match(text).hasMatch();
+}
+
+// Is the output the record itself (or its journal)? An export must never replace it.
+bool IsRecordFile(const QString& output, const QString& recordFile) {
+    const QString target = QFileInfo(output).canonicalFilePath();
+    if (target.isEmpty()) return false;
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (target == QFileInfo(recordFile + suffix).canonicalFilePath()) return true;
+    return false;
+}
+
+QString Unreadable(const QString& recordFile, const record::StoreError& error) {
+    if (error.kind == record::StoreError::Kind::Damaged)
+        return QStringLiteral("le bilan « %1 » est endommagé").arg(recordFile);
+    return QStringLiteral("le bilan « %1 » ne peut pas être lu (%2)")
+        .arg(recordFile, QString::fromStdString(error.what()));
+}
+
+// Writes the header, then the lines `each` gives, and puts the file in place: none, or why it
+// could not be written.
+std::optional<QString> WriteAnswers(QSaveFile& file, const QString& output,
+                                    const std::function<void(const std::function<void(const QString&)>&)>& each) {
+    if (!file.open(QIODevice::WriteOnly))
+        return QStringLiteral("« %1 » ne peut pas être écrit : %2").arg(output, file.errorString());
+    const auto writeLine = [&file](const QString& line) {
+        file.write(line.toUtf8());
+        file.write(EndOfLine);
+    };
+    writeLine(CsvHeader());
+    each(writeLine);
+    if (!file.commit()) return QStringLiteral("« %1 » ne peut pas être écrit : %2").arg(output, file.errorString());
+    return std::nullopt;
+}
+
+QString UnknownPlayer(const QString& name) {
+    return QStringLiteral("aucun joueur « %1 » dans le bilan").arg(name);
+}
+
+}  // namespace
+
+QString CsvHeader() {
+    return QStringLiteral("date;joueur;operation;a;b;reponse;resultat;duree_ms");
+}
+
+QString CsvLine(const record::ExportedAnswer& answer) {
+    const QString date = QDateTime::fromMSecsSinceEpoch(answer.at).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    const QStringList fields{date,
+                             answer.player,
+                             OperationName(answer.operation),
+                             QString::number(answer.a),
+                             QString::number(answer.b),
+                             answer.typed,
+                             OutcomeName(answer.outcome),
+                             QString::number(answer.durationMs)};
+    QStringList written;
+    for (const QString& field : fields) written << CsvField(field);
+    return written.join(Separator);
+}
+
+QString CsvField(const QString& text) {
+    QString field = text;
+    if (StartsAFormula(field) && !IsPlainNumber(field)) field.prepend(u'\'');
+    if (!field.contains(u';') && !field.contains(u'"') && !field.contains(u'\r') && !field.contains(u'\n'))
+        return field;
+    field.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + field + u'"';
+}
+
+std::optional<QString> ExportRecord(const QString& recordFile, const QString& output,
+                                    const std::optional<QString>& player) {
+    if (IsRecordFile(output, recordFile))
+        return QStringLiteral("« %1 » est le bilan lui-même : il ne peut pas être remplacé par l'export").arg(output);
+    QSaveFile file(output);
+    // A missing record is one without players: nothing is made for it.
+    if (!QFileInfo::exists(recordFile)) {
+        if (player) return UnknownPlayer(*player);
+        return WriteAnswers(file, output, [](const auto&) {});
+    }
+    try {
+        record::Store store(recordFile, record::BusyTimeoutMs, record::Store::Access::ReadOnly);
+        record::Report report(store);
+        // One read transaction: the player and the answers come from the same moment of the
+        // record, while a game may be writing to it.
+        QSqlDatabase database = store.Database();
+        database.transaction();
+        std::optional<std::int64_t> playerId;
+        if (player) {
+            const std::optional<record::Player> found = report.FindPlayer(*player);
+            if (!found) return UnknownPlayer(*player);
+            playerId = found->id;
+        }
+        std::optional<QString> problem = WriteAnswers(file, output, [&](const auto& writeLine) {
+            report.ForEachAnswer(playerId, [&](const record::ExportedAnswer& answer) { writeLine(CsvLine(answer)); });
+        });
+        database.rollback();
+        return problem;
+    } catch (const record::StoreError& error) {
+        // Nothing replaced the older export: the new one was never committed.
+        file.cancelWriting();
+        return Unreadable(recordFile, error);
+    }
+}
+
+int RunExport(const Options& options) {
+    const std::optional<QString> problem =
+        ExportRecord(record::RecordFile(record::DataFolder()), options.exportTo.value_or(QString()), options.player);
+    if (!problem) return 0;
+    std::fprintf(stderr, "vostrel-parents : %s\n", problem->toUtf8().constData());
+    return 2;
+}
+
+}  // namespace parents

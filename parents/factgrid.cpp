@@ -1,0 +1,136 @@
+#include "factgrid.h"
+
+#include "review.h"
+
+#include <QHeaderView>
+#include <QPainter>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
+namespace parents {
+
+namespace {
+
+// Stops along the scale, from the "cividis" map made for colour-blind readers.
+constexpr std::array<std::array<int, 3>, 5> ScaleStops = {{
+    {0, 32, 77},
+    {65, 77, 107},
+    {124, 123, 120},
+    {188, 175, 111},
+    {255, 234, 70},
+}};
+
+// A side of the table is the whole range while it stays this small.
+constexpr std::int64_t MaxRange = 31;
+
+}  // namespace
+
+QColor ShareColour(double share) {
+    share = std::clamp(share, 0.0, 1.0);
+    const double position = share * double(ScaleStops.size() - 1);
+    const std::size_t low = std::min(std::size_t(position), ScaleStops.size() - 2);
+    const double t = position - double(low);
+    std::array<int, 3> rgb{};
+    for (std::size_t i = 0; i < 3; ++i)
+        rgb[i] = int(std::lround(ScaleStops[low][i] + t * (ScaleStops[low + 1][i] - ScaleStops[low][i])));
+    return QColor(rgb[0], rgb[1], rgb[2]);
+}
+
+QColor TextOn(const QColor& background) {
+    return background.lightnessF() > 0.5 ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+std::vector<std::int32_t> Operands(const std::vector<std::int32_t>& played) {
+    const std::set<std::int32_t> values(played.begin(), played.end());
+    if (values.empty()) return {};
+    const std::int64_t first = std::min<std::int64_t>(0, *values.begin());
+    const std::int64_t last = *values.rbegin();
+    if (last - first >= MaxRange) return {values.begin(), values.end()};
+    std::vector<std::int32_t> all;
+    for (std::int64_t v = first; v <= last; ++v) all.push_back(std::int32_t(v));
+    return all;
+}
+
+FactGrid::FactGrid(QWidget* parent) : QTableWidget(parent) {
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    setAccessibleName(QStringLiteral("Table des faits"));
+}
+
+void FactGrid::Show(std::int32_t operation, const std::vector<record::FactStats>& facts) {
+    std::vector<std::int32_t> firsts;
+    std::vector<std::int32_t> seconds;
+    std::map<std::pair<std::int32_t, std::int32_t>, const record::FactStats*> byFact;
+    for (const record::FactStats& fact : facts) {
+        firsts.push_back(fact.a);
+        seconds.push_back(fact.b);
+        byFact[{fact.a, fact.b}] = &fact;
+    }
+    const std::vector<std::int32_t> rows = Operands(firsts);
+    const std::vector<std::int32_t> columns = Operands(seconds);
+    clear();
+    setRowCount(int(rows.size()));
+    setColumnCount(int(columns.size()));
+    QStringList rowNames;
+    for (const std::int32_t a : rows) rowNames << QString::number(a);
+    QStringList columnNames;
+    for (const std::int32_t b : columns) columnNames << QString::number(b);
+    setVerticalHeaderLabels(rowNames);
+    setHorizontalHeaderLabels(columnNames);
+    setAccessibleDescription(
+        QStringLiteral("%1 : premier nombre en ligne, second en colonne, part juste du premier coup dans chaque case")
+            .arg(OperationName(operation)));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            auto* item = new QTableWidgetItem;
+            const auto found = byFact.find({rows[r], columns[c]});
+            QString description;
+            if (found == byFact.end() || found->second->firstTries == 0) {
+                description = UnplayedDescription(operation, rows[r], columns[c]);
+                item->setBackground(palette().base());
+            } else {
+                const record::FactStats& fact = *found->second;
+                const QColor colour = ShareColour(fact.ShareRight());
+                item->setBackground(colour);
+                item->setForeground(TextOn(colour));
+                item->setText(PercentText(fact.ShareRight()));
+                description = FactDescription(operation, fact);
+            }
+            item->setTextAlignment(Qt::AlignCenter);
+            item->setToolTip(description);
+            item->setData(Qt::AccessibleTextRole, description);
+            setItem(int(r), int(c), item);
+        }
+    }
+}
+
+ShareScale::ShareScale(QWidget* parent) : QWidget(parent) {
+    setAccessibleName(QStringLiteral("Échelle des couleurs"));
+    setAccessibleDescription(QStringLiteral("Du bleu foncé, 0 % juste du premier coup, au jaune, 100 %"));
+    setToolTip(accessibleDescription());
+}
+
+QSize ShareScale::sizeHint() const {
+    return QSize(240, fontMetrics().height() * 2 + 8);
+}
+
+void ShareScale::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const int textHeight = fontMetrics().height();
+    const QRectF bar(0, 0, width(), height() - textHeight - 4);
+    QLinearGradient gradient(bar.topLeft(), bar.topRight());
+    for (int i = 0; i <= 10; ++i) gradient.setColorAt(i / 10.0, ShareColour(i / 10.0));
+    painter.fillRect(bar, gradient);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QRectF labels(0, bar.bottom() + 2, width(), textHeight);
+    painter.drawText(labels, Qt::AlignLeft | Qt::AlignVCenter, PercentText(0));
+    painter.drawText(labels, Qt::AlignHCenter | Qt::AlignVCenter, PercentText(0.5));
+    painter.drawText(labels, Qt::AlignRight | Qt::AlignVCenter, PercentText(1));
+}
+
+}  // namespace parents

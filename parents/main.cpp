@@ -1,0 +1,56 @@
+// The parents' program: the window "Espace parents", or, with --exporter, the record written as
+// CSV with no window at all.
+
+#include "parents/export.h"
+#include "parents/launcher.h"
+#include "parents/options.h"
+#include "parents/window.h"
+#include "platform/core/french.h"
+#include "platform/core/startup.h"
+#include "record/store.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+
+#include <cstdio>
+
+namespace {
+
+int Fail(const QString& line) {
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const auto read = parents::ReadOptions(argc, argv);
+    if (const QString* problem = std::get_if<QString>(&read)) return Fail(*problem);
+    const parents::Options& options = std::get<parents::Options>(read);
+
+    // An export needs no display: Qt Core alone, for the SQL driver.
+    if (options.exportTo) {
+        int qtArgc = 1;
+        QCoreApplication core(qtArgc, argv);
+        return parents::RunExport(options);
+    }
+
+    platform::KeepNoSettings();
+    platform::StartNoSessionBus();
+    platform::ScreenCheck screenCheck;
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    screenCheck.Passed();
+    QApplication::setApplicationName(QStringLiteral("vostrel-parents"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Espace parents"));
+    QApplication::setDesktopFileName(QStringLiteral("io.github.vostrel.Vostrel.Parents"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.vostrel.Vostrel.Parents")));
+    platform::UseFrench(&application);
+
+    // The game lies beside this program, in a build as once installed.
+    parents::ParentsWindow window(record::RecordFile(record::DataFolder()), QCoreApplication::applicationDirPath() + QStringLiteral("/vostrel"),
+                                  parents::ApplicationsFolder());
+    window.show();
+    return application.exec();
+}

@@ -1,0 +1,570 @@
+#include "window.h"
+
+#include "chart.h"
+#include "export.h"
+#include "factgrid.h"
+#include "launcher.h"
+#include "review.h"
+
+#include "game/number.h"
+#include "record/recorder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace parents {
+
+namespace {
+
+// The facts "À revoir" lists at most.
+constexpr std::size_t ReviewLength = 8;
+// The days of the chart, today included.
+constexpr int ChartDays = 30;
+
+game::Milliseconds Now() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QString DateTimeText(game::Milliseconds at) {
+    return QDateTime::fromMSecsSinceEpoch(at).toString(QStringLiteral("dd/MM/yyyy 'à' HH:mm"));
+}
+
+QString NoteText(const record::RecordNote& note) {
+    if (note.kind == QLatin1String("damaged"))
+        return QStringLiteral("Le %1, le fichier du bilan était endommagé : il a été mis de côté (%2) et un "
+                              "nouveau bilan a commencé. Ce qui a été joué avant manque ici.")
+            .arg(DateTimeText(note.notedAt), note.detail);
+    return QStringLiteral("Du %1 au %2, %3 réponse%4 n'ont pas pu être enregistrées : le bilan est incomplet "
+                          "depuis le %1.")
+        .arg(DateTimeText(note.incompleteSince), DateTimeText(note.notedAt))
+        .arg(note.lostAnswers)
+        .arg(note.lostAnswers > 1 ? QStringLiteral("s") : QString());
+}
+
+QString TotalsText(const record::Totals& totals) {
+    const int lost = totals.lostOnErrors + totals.lostOnTime;
+    return QStringLiteral("Temps de jeu : %1 · %2 problème%3 · %4 partie%5 gagnée%5 · %6 perdue%7 "
+                          "(%8 sur les erreurs, %9 au temps) · %10 abandonnée%11")
+        .arg(PlayedText(totals.playedMs))
+        .arg(totals.problems)
+        .arg(totals.problems > 1 ? QStringLiteral("s") : QString())
+        .arg(totals.won)
+        .arg(totals.won > 1 ? QStringLiteral("s") : QString())
+        .arg(lost)
+        .arg(lost > 1 ? QStringLiteral("s") : QString())
+        .arg(totals.lostOnErrors)
+        .arg(totals.lostOnTime)
+        .arg(totals.left)
+        .arg(totals.left > 1 ? QStringLiteral("s") : QString());
+}
+
+QLineEdit* NumberEdit(const QString& name) {
+    auto* edit = new QLineEdit;
+    edit->setAccessibleName(name);
+    edit->setMaxLength(40);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + 16);
+    return edit;
+}
+
+QString Text(std::int32_t value) {
+    return QString::fromStdString(game::FormatInteger(value));
+}
+
+}  // namespace
+
+ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgram, const QString& applicationsFolder,
+                             QWidget* parent)
+    : QWidget(parent), recordFile(recordFile), gameProgram(gameProgram), applicationsFolder(applicationsFolder) {
+    setWindowTitle(QStringLiteral("Espace parents"));
+    setAccessibleName(windowTitle());
+    // As large as the work needs, within the screen it opens on.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    resize(std::min(980, screen.width() * 9 / 10), std::min(680, screen.height() * 9 / 10));
+
+    hooks.askName = [this](const QString& caption, const QString& question, const QString& text) {
+        bool ok = false;
+        const QString name = QInputDialog::getText(this, caption, question, QLineEdit::Normal, text, &ok);
+        return ok ? std::optional<QString>(name) : std::nullopt;
+    };
+    hooks.confirm = [this](const QString& caption, const QString& question) {
+        return QMessageBox::question(this, caption, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
+    hooks.warn = [this](const QString& caption, const QString& text) { QMessageBox::warning(this, caption, text); };
+    hooks.askExportFile = [this](const QString& suggested) {
+        const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Exporter le bilan"), suggested,
+                                                          QStringLiteral("Fichiers CSV (*.csv)"));
+        return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
+    };
+    hooks.start = [](const QString& program, const QStringList& arguments) {
+        return QProcess::startDetached(program, arguments);
+    };
+
+    auto* layout = new QVBoxLayout(this);
+    notes = new QLabel;
+    notes->setWordWrap(true);
+    notes->setTextFormat(Qt::PlainText);
+    notes->setAccessibleName(QStringLiteral("État du bilan"));
+    notes->setFrameShape(QFrame::StyledPanel);
+    notes->setMargin(6);
+    notes->hide();
+    layout->addWidget(notes);
+
+    auto* splitter = new QSplitter;
+    auto* side = new QWidget;
+    BuildPlayers(side);
+    splitter->addWidget(side);
+    tabs = new QTabWidget;
+    // On a small screen (or a large scale) each page scrolls rather than overflow the window.
+    const auto scrolled = [](QWidget* page) {
+        auto* area = new QScrollArea;
+        area->setWidgetResizable(true);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidget(page);
+        return area;
+    };
+    tabs->addTab(scrolled(BuildReport()), QStringLiteral("&Bilan"));
+    tabs->addTab(scrolled(BuildSettings()), QStringLiteral("&Réglages"));
+    splitter->addWidget(tabs);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({width() / 5, width() * 4 / 5});
+    layout->addWidget(splitter, 1);
+
+    auto* refresh = new QShortcut(QKeySequence::Refresh, this);
+    connect(refresh, &QShortcut::activated, this, &ParentsWindow::Refresh);
+    auto* quit = new QShortcut(QKeySequence::Quit, this);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
+
+    OpenRecord();
+    Refresh();
+}
+
+ParentsWindow::~ParentsWindow() = default;
+
+void ParentsWindow::changeEvent(QEvent* event) {
+    // Back from a child's game, the figures are the latest.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && report) Refresh();
+    QWidget::changeEvent(event);
+}
+
+void ParentsWindow::OpenRecord() {
+    const game::Milliseconds now = Now();
+    try {
+        try {
+            store = std::make_unique<record::Store>(recordFile, record::BusyTimeoutMs);
+            store->Check();
+        } catch (const record::StoreError& error) {
+            if (error.kind != record::StoreError::Kind::Damaged) throw;
+            // As a game does: the damaged file is kept aside, never deleted, and a new one begun.
+            store.reset();
+            const QString aside = record::SetAside(recordFile, QDateTime::fromMSecsSinceEpoch(now));
+            if (aside.isEmpty()) throw;
+            store = std::make_unique<record::Store>(recordFile, record::BusyTimeoutMs);
+            store->AddNote(QStringLiteral("damaged"), now, now, 0, aside);
+        }
+        report = std::make_unique<record::Report>(*store);
+    } catch (const record::StoreError& error) {
+        store.reset();
+        report.reset();
+        notes->setText(QStringLiteral("Le bilan (%1) ne peut pas être ouvert : %2").arg(recordFile,
+                                                                                        QString::fromUtf8(error.what())));
+        notes->show();
+        setEnabled(true);
+    }
+}
+
+void ParentsWindow::BuildPlayers(QWidget* side) {
+    auto* layout = new QVBoxLayout(side);
+    auto* label = new QLabel(QStringLiteral("&Joueurs"));
+    playerList = new QListWidget;
+    playerList->setAccessibleName(QStringLiteral("Joueurs"));
+    label->setBuddy(playerList);
+    layout->addWidget(label);
+    layout->addWidget(playerList, 1);
+    connect(playerList, &QListWidget::currentRowChanged, this, [this] { ShowPlayer(); });
+
+    auto button = [&](const QString& text, void (ParentsWindow::*slot)()) {
+        auto* b = new QPushButton(text);
+        connect(b, &QPushButton::clicked, this, slot);
+        layout->addWidget(b);
+        return b;
+    };
+    button(QStringLiteral("&Ajouter…"), &ParentsWindow::AddPlayer);
+    renameButton = button(QStringLiteral("Re&nommer…"), &ParentsWindow::RenamePlayer);
+    removeButton = button(QStringLiteral("&Supprimer…"), &ParentsWindow::RemovePlayer);
+    playButton = button(QStringLiteral("Jou&er"), &ParentsWindow::Play);
+    menuButton = button(QStringLiteral("Dans le &menu"), &ParentsWindow::ToggleMenuEntry);
+    menuButton->setCheckable(true);
+}
+
+QWidget* ParentsWindow::BuildSettings() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+
+    auto* operation = new QGroupBox(QStringLiteral("Opération"));
+    auto* operationLayout = new QHBoxLayout(operation);
+    const QString names[3] = {QStringLiteral("a&ddition"), QStringLiteral("s&oustraction"),
+                              QStringLiteral("mu&ltiplication")};
+    for (int i = 0; i < 3; ++i) {
+        operations[i] = new QRadioButton(names[i]);
+        operationLayout->addWidget(operations[i]);
+    }
+    layout->addWidget(operation);
+
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    maxNumber = NumberEdit(QStringLiteral("nombre max utilisé"));
+    maxErrors = NumberEdit(QStringLiteral("nombre d'erreurs max"));
+    operationsToWin = NumberEdit(QStringLiteral("nombre d'opérations"));
+    form->addRow(QStringLiteral("nombre max &utilisé"), maxNumber);
+    form->addRow(QStringLiteral("nombre d'erreurs ma&x"), maxErrors);
+    form->addRow(QStringLiteral("nombre d'o&pérations"), operationsToWin);
+    constantOn = new QCheckBox(QStringLiteral("opération par un nombre &constant"));
+    constantValue = NumberEdit(QStringLiteral("nombre constant"));
+    form->addRow(constantOn, constantValue);
+    clockOn = new QCheckBox(QStringLiteral("&horloge"));
+    timeLimit = NumberEdit(QStringLiteral("temps limite"));
+    form->addRow(clockOn, timeLimit);
+    soundOn = new QCheckBox(QStringLiteral("a&vec le son"));
+    form->addRow(soundOn);
+    layout->addLayout(form);
+
+    auto* hint = new QLabel(QStringLiteral(
+        "Ces réglages sont ceux de la prochaine partie du joueur, comme si vous les aviez choisis dans "
+        "« Paramètres du jeu » avant le premier problème."));
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+
+    saveButton = new QPushButton(QStringLiteral("Enre&gistrer les réglages"));
+    connect(saveButton, &QPushButton::clicked, this, &ParentsWindow::SaveSettings);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(saveButton);
+    layout->addLayout(buttons);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* ParentsWindow::BuildReport() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+
+    auto* top = new QHBoxLayout;
+    auto* operationLabel = new QLabel(QStringLiteral("&Opération :"));
+    reportOperation = new QComboBox;
+    for (int i = 0; i < 3; ++i) reportOperation->addItem(OperationName(i));
+    reportOperation->setAccessibleName(QStringLiteral("Opération du bilan"));
+    operationLabel->setBuddy(reportOperation);
+    connect(reportOperation, &QComboBox::currentIndexChanged, this, [this] { ShowReport(); });
+    top->addWidget(operationLabel);
+    top->addWidget(reportOperation);
+    top->addStretch();
+    exportButton = new QPushButton(QStringLiteral("E&xporter…"));
+    connect(exportButton, &QPushButton::clicked, this, &ParentsWindow::Export);
+    eraseButton = new QPushButton(QStringLiteral("Effa&cer le bilan…"));
+    connect(eraseButton, &QPushButton::clicked, this, &ParentsWindow::EraseRecord);
+    top->addWidget(exportButton);
+    top->addWidget(eraseButton);
+    layout->addLayout(top);
+
+    totals = new QLabel;
+    totals->setWordWrap(true);
+    totals->setAccessibleName(QStringLiteral("Totaux"));
+    layout->addWidget(totals);
+
+    auto* middle = new QHBoxLayout;
+    auto* factsColumn = new QVBoxLayout;
+    auto* factsLabel = new QLabel(QStringLiteral("&Faits (premier nombre en ligne, second en colonne) :"));
+    facts = new FactGrid;
+    factsLabel->setBuddy(facts);
+    factsColumn->addWidget(factsLabel);
+    factsColumn->addWidget(facts, 1);
+    factsColumn->addWidget(new ShareScale);
+    middle->addLayout(factsColumn, 5);
+
+    auto* reviewColumn = new QVBoxLayout;
+    auto* reviewLabel = new QLabel(QStringLiteral("À re&voir"));
+    review = new QListWidget;
+    review->setAccessibleName(QStringLiteral("À revoir"));
+    review->setWordWrap(true);
+    review->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    reviewLabel->setBuddy(review);
+    reviewColumn->addWidget(reviewLabel);
+    reviewColumn->addWidget(review, 1);
+    middle->addLayout(reviewColumn, 2);
+    layout->addLayout(middle, 1);
+
+    auto* chartLabel = new QLabel(QStringLiteral("Les &30 derniers jours"));
+    chart = new DaysChart;
+    chartLabel->setBuddy(chart);
+    layout->addWidget(chartLabel);
+    layout->addWidget(chart);
+    return page;
+}
+
+void ParentsWindow::Refresh() {
+    const std::optional<record::Player> chosen = ChosenPlayer();
+    players.clear();
+    if (report) {
+        try {
+            players = report->Players();
+        } catch (const record::StoreError& error) {
+            hooks.warn(windowTitle(), QStringLiteral("Le bilan ne peut pas être lu : %1").arg(error.what()));
+        }
+    }
+    const QSignalBlocker blocker(playerList);
+    playerList->clear();
+    for (const record::Player& player : players) playerList->addItem(player.name);
+    ShowNotes();
+    if (chosen)
+        ChoosePlayer(chosen->name);
+    else if (!players.empty())
+        playerList->setCurrentRow(0);
+    ShowPlayer();
+}
+
+std::optional<record::Player> ParentsWindow::ChosenPlayer() const {
+    const int row = playerList->currentRow();
+    if (row < 0 || row >= int(players.size())) return std::nullopt;
+    return players[std::size_t(row)];
+}
+
+void ParentsWindow::ChoosePlayer(const QString& name) {
+    for (std::size_t i = 0; i < players.size(); ++i)
+        if (players[i].name == name) playerList->setCurrentRow(int(i));
+}
+
+void ParentsWindow::ShowNotes() {
+    if (!report) return;
+    QStringList lines;
+    try {
+        for (const record::RecordNote& note : report->Notes()) lines << NoteText(note);
+    } catch (const record::StoreError&) {
+    }
+    notes->setText(lines.join(QLatin1Char('\n')));
+    notes->setVisible(!lines.isEmpty());
+}
+
+void ParentsWindow::ShowPlayer() {
+    const std::optional<record::Player> player = ChosenPlayer();
+    for (QWidget* w : std::initializer_list<QWidget*>{renameButton, removeButton, playButton, menuButton, tabs})
+        w->setEnabled(player.has_value());
+    if (!report) playerList->parentWidget()->setEnabled(false);
+    if (!player) {
+        menuButton->setChecked(false);
+        shown.reset();
+        return;
+    }
+    // The fields keep what the parent is typing until the player changes, or the player's
+    // settings do (saved here, or by the settings dialog of the player's game).
+    const bool another = !shown || shown->id != player->id;
+    if (another || shown->settings != player->settings) FillSettings(player->settings);
+    menuButton->setChecked(HasMenuEntry(applicationsFolder, player->name));
+    if (another && player->settings.operation >= 0 && player->settings.operation <= 2) {
+        const QSignalBlocker blocker(reportOperation);
+        reportOperation->setCurrentIndex(player->settings.operation);
+    }
+    shown = player;
+    ShowReport();
+}
+
+void ParentsWindow::ShowReport() {
+    const std::optional<record::Player> player = ChosenPlayer();
+    if (!player || !report) return;
+    const std::int32_t operation = reportOperation->currentIndex();
+    try {
+        const QDate today = QDate::currentDate();
+        const record::Overview overview = report->OverviewOf(player->id, operation, today.addDays(1 - ChartDays), today);
+        facts->Show(operation, overview.facts);
+        review->clear();
+        for (const ReviewItem& item : ToReview(overview.facts, ReviewLength))
+            review->addItem(ReviewText(operation, item));
+        if (review->count() == 0) review->addItem(QStringLiteral("Rien à revoir pour l'instant."));
+        totals->setText(TotalsText(overview.totals));
+        chart->Show(overview.days);
+    } catch (const record::StoreError& error) {
+        hooks.warn(windowTitle(), QStringLiteral("Le bilan ne peut pas être lu : %1").arg(error.what()));
+    }
+}
+
+void ParentsWindow::FillSettings(const game::Settings& s) {
+    for (int i = 0; i < 3; ++i) {
+        operations[i]->setAutoExclusive(false);
+        operations[i]->setChecked(s.operation == i);
+        operations[i]->setAutoExclusive(true);
+    }
+    maxNumber->setText(Text(s.maxNumber));
+    maxErrors->setText(Text(s.maxErrors));
+    operationsToWin->setText(Text(s.operationsToWin));
+    constantOn->setChecked(s.constantOn);
+    constantValue->setText(Text(s.constantValue));
+    clockOn->setChecked(s.clockOn);
+    timeLimit->setText(Text(s.timeLimit));
+    soundOn->setChecked(s.soundOn);
+}
+
+std::optional<game::Settings> ParentsWindow::ReadSettings(const game::Settings& from) {
+    // Read as the game's settings dialog reads its fields: an empty field changes nothing, a
+    // ticked box with an empty field is not ticked, and any 32-bit number is taken as it is.
+    game::Settings s = from;
+    try {
+        for (int i = 0; i < 3; ++i)
+            if (operations[i]->isChecked()) s.operation = i;
+        const auto read = [](QLineEdit* edit, std::int32_t& value) {
+            if (!edit->text().isEmpty()) value = game::ParseInteger(edit->text().toStdString());
+        };
+        read(maxNumber, s.maxNumber);
+        read(maxErrors, s.maxErrors);
+        read(operationsToWin, s.operationsToWin);
+        s.constantOn = constantOn->isChecked() && !constantValue->text().isEmpty();
+        if (s.constantOn) read(constantValue, s.constantValue);
+        s.clockOn = clockOn->isChecked() && !timeLimit->text().isEmpty();
+        if (s.clockOn) read(timeLimit, s.timeLimit);
+        s.soundOn = soundOn->isChecked();
+    } catch (const game::ConversionError& error) {
+        hooks.warn(windowTitle(), QString::fromUtf8(error.what()) + QLatin1Char('.'));
+        return std::nullopt;
+    }
+    return s;
+}
+
+bool ParentsWindow::Change(const QString& what, const std::function<void()>& change) {
+    if (!report) return false;
+    try {
+        change();
+        return true;
+    } catch (const record::NameTaken& taken) {
+        hooks.warn(windowTitle(), QString::fromUtf8(taken.what()) + QLatin1Char('.'));
+    } catch (const record::StoreError& error) {
+        hooks.warn(windowTitle(), QStringLiteral("%1 : le bilan ne peut pas être modifié (%2).").arg(what, error.what()));
+    }
+    return false;
+}
+
+void ParentsWindow::AddPlayer() {
+    std::optional<QString> name = hooks.askName(QStringLiteral("Nouveau joueur"), QStringLiteral("Nom du joueur :"), {});
+    while (name) {
+        if (const std::optional<QString> problem = record::NameProblem(*name)) {
+            hooks.warn(windowTitle(), problem->left(1).toUpper() + problem->mid(1) + QLatin1Char('.'));
+            name = hooks.askName(QStringLiteral("Nouveau joueur"), QStringLiteral("Nom du joueur :"), *name);
+            continue;
+        }
+        if (Change(QStringLiteral("Ajouter un joueur"), [&] { report->AddPlayer(*name, game::Settings{}, Now()); })) {
+            Refresh();
+            ChoosePlayer(*name);
+            tabs->setCurrentIndex(1);
+        }
+        return;
+    }
+}
+
+void ParentsWindow::RenamePlayer() {
+    const std::optional<record::Player> player = ChosenPlayer();
+    if (!player) return;
+    std::optional<QString> name =
+        hooks.askName(QStringLiteral("Renommer"), QStringLiteral("Nouveau nom de « %1 » :").arg(player->name), player->name);
+    while (name && *name != player->name) {
+        if (const std::optional<QString> problem = record::NameProblem(*name)) {
+            hooks.warn(windowTitle(), problem->left(1).toUpper() + problem->mid(1) + QLatin1Char('.'));
+            name = hooks.askName(QStringLiteral("Renommer"), QStringLiteral("Nouveau nom de « %1 » :").arg(player->name),
+                                 *name);
+            continue;
+        }
+        if (Change(QStringLiteral("Renommer"), [&] { report->RenamePlayer(player->id, *name); })) {
+            // The player's own menu entry follows the new name.
+            if (HasMenuEntry(applicationsFolder, player->name)) {
+                RemoveMenuEntry(applicationsFolder, player->name);
+                if (const std::optional<QString> problem = WriteMenuEntry(applicationsFolder, *name, gameProgram))
+                    hooks.warn(windowTitle(), *problem);
+            }
+            Refresh();
+            ChoosePlayer(*name);
+        }
+        return;
+    }
+}
+
+void ParentsWindow::RemovePlayer() {
+    const std::optional<record::Player> player = ChosenPlayer();
+    if (!player) return;
+    if (!hooks.confirm(QStringLiteral("Supprimer un joueur"),
+                       QStringLiteral("Supprimer « %1 » ? Son bilan, toutes ses parties et ses réponses, sera effacé "
+                                      "aussi, et son entrée de menu retirée.")
+                           .arg(player->name)))
+        return;
+    if (Change(QStringLiteral("Supprimer un joueur"), [&] { report->RemovePlayer(player->id); })) {
+        RemoveMenuEntry(applicationsFolder, player->name);
+        playerList->setCurrentRow(-1);
+        Refresh();
+    }
+}
+
+void ParentsWindow::SaveSettings() {
+    const std::optional<record::Player> player = ChosenPlayer();
+    if (!player) return;
+    const std::optional<game::Settings> settings = ReadSettings(player->settings);
+    if (!settings) return;
+    if (Change(QStringLiteral("Enregistrer les réglages"), [&] { store->SaveSettings(player->id, *settings); }))
+        Refresh();
+}
+
+void ParentsWindow::Play() {
+    const std::optional<record::Player> player = ChosenPlayer();
+    if (!player) return;
+    if (!hooks.start(gameProgram, {QStringLiteral("--joueur=") + player->name}))
+        hooks.warn(windowTitle(), QStringLiteral("Le jeu (%1) ne peut pas être lancé.").arg(gameProgram));
+}
+
+void ParentsWindow::ToggleMenuEntry() {
+    const std::optional<record::Player> player = ChosenPlayer();
+    if (!player) return;
+    if (HasMenuEntry(applicationsFolder, player->name)) {
+        RemoveMenuEntry(applicationsFolder, player->name);
+    } else if (const std::optional<QString> problem = WriteMenuEntry(applicationsFolder, player->name, gameProgram)) {
+        hooks.warn(windowTitle(), *problem);
+    }
+    menuButton->setChecked(HasMenuEntry(applicationsFolder, player->name));
+}
+
+void ParentsWindow::Export() {
+    const std::optional<record::Player> player = ChosenPlayer();
+    if (!player) return;
+    const std::optional<QString> file = hooks.askExportFile(QStringLiteral("bilan-%1.csv").arg(player->name));
+    if (!file) return;
+    if (const std::optional<QString> problem = ExportRecord(recordFile, *file, player->name))
+        hooks.warn(windowTitle(), *problem);
+}
+
+void ParentsWindow::EraseRecord() {
+    const std::optional<record::Player> player = ChosenPlayer();
+    if (!player) return;
+    if (!hooks.confirm(QStringLiteral("Effacer le bilan"),
+                       QStringLiteral("Effacer tout le bilan de « %1 » ? Ses parties et ses réponses seront perdues ; "
+                                      "le joueur et ses réglages restent.")
+                           .arg(player->name)))
+        return;
+    if (Change(QStringLiteral("Effacer le bilan"), [&] { report->EraseRecord(player->id); })) Refresh();
+}
+
+}  // namespace parents

@@ -1,0 +1,304 @@
+// "Espace parents" through its real controls, on a real record: players added, renamed and
+// removed as a parent does it (asked first where something is lost), their settings read as
+// the game's settings dialog reads them, the chosen player's figures, a damaged record kept
+// aside and said, and the game started for the player.
+
+#include "parents/chart.h"
+#include "parents/factgrid.h"
+#include "parents/launcher.h"
+#include "parents/window.h"
+#include "record/recorder.h"
+#include "record/report.h"
+#include "record/store.h"
+
+#include "events.h"
+#include "printing.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using game::Outcome;
+using game::Settings;
+
+namespace {
+
+class ParentsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        recordFile = record::RecordFile(dir.filePath(QStringLiteral("data/vostrel")));
+        applications = dir.filePath(QStringLiteral("applications"));
+    }
+
+    // The window, with every question answered by the test.
+    void Open() {
+        window = std::make_unique<parents::ParentsWindow>(recordFile, QStringLiteral("/opt/jeu/vostrel"), applications);
+        window->hooks.askName = [this](const QString&, const QString&, const QString& text) {
+            asked << text;
+            if (names.empty()) return std::optional<QString>();
+            const std::optional<QString> name = names.front();
+            names.pop_front();
+            return name;
+        };
+        window->hooks.confirm = [this](const QString&, const QString& question) {
+            questions << question;
+            return answerYes;
+        };
+        window->hooks.warn = [this](const QString&, const QString& text) { warnings << text; };
+        window->hooks.start = [this](const QString& program, const QStringList& arguments) {
+            started.push_back(QStringList{program} + arguments);
+            return true;
+        };
+        window->show();
+        RunPending();
+    }
+
+    template <typename T>
+    T* Named(const QString& accessibleName) const {
+        for (T* w : window->findChildren<T*>())
+            if (w->accessibleName() == accessibleName) return w;
+        ADD_FAILURE() << "no control named " << accessibleName.toStdString();
+        return nullptr;
+    }
+
+    QAbstractButton* Button(const QString& text) const {
+        for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            if (b->text().remove(QLatin1Char('&')) == text) return b;
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+
+    void Click(const QString& text) const { QTest::mouseClick(Button(text), Qt::LeftButton); }
+
+    QStringList PlayerNames() const {
+        QStringList shown;
+        auto* list = Named<QListWidget>(QStringLiteral("Joueurs"));
+        for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+        return shown;
+    }
+
+    void Choose(const QString& name) const {
+        auto* list = Named<QListWidget>(QStringLiteral("Joueurs"));
+        const auto found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        list->setCurrentItem(found.front());
+    }
+
+    // A player's games as the game itself records them.
+    void Play(const QString& name, const std::function<void(record::Recorder&)>& games) const {
+        record::Recorder recorder(recordFile, name);
+        recorder.PlayerSettings(std::chrono::seconds(10));
+        games(recorder);
+    }
+
+    QTemporaryDir dir;
+    QString recordFile;
+    QString applications;
+    std::unique_ptr<parents::ParentsWindow> window;
+    std::deque<std::optional<QString>> names;
+    bool answerYes = false;
+    QStringList asked;
+    QStringList questions;
+    QStringList warnings;
+    std::vector<QStringList> started;
+};
+
+TEST_F(ParentsWindowTest, AParentAddsRenamesAndRemovesPlayersAskedFirst) {
+    Open();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Espace parents"));
+    names = {QStringLiteral("   "), QStringLiteral("Léa")};  // an empty name is asked again
+    Click(QStringLiteral("Ajouter…"));
+    names = {QStringLiteral("Tom \"Toto\" 100 %")};
+    Click(QStringLiteral("Ajouter…"));
+    EXPECT_EQ(PlayerNames(), (QStringList{"Léa", "Tom \"Toto\" 100 %"}));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0], QStringLiteral("Le nom du joueur est vide."));
+
+    names = {QStringLiteral("Léa")};  // taken: nothing added twice
+    Click(QStringLiteral("Ajouter…"));
+    EXPECT_EQ(warnings.last(), QStringLiteral("un joueur s'appelle déjà « Léa »."));
+    EXPECT_EQ(PlayerNames().size(), 2);
+
+    Choose(QStringLiteral("Léa"));
+    names = {QStringLiteral("-Léa B.")};
+    Click(QStringLiteral("Renommer…"));
+    EXPECT_EQ(asked.last(), QStringLiteral("Léa"));  // the rename starts from the name
+    EXPECT_EQ(PlayerNames(), (QStringList{"-Léa B.", "Tom \"Toto\" 100 %"}));
+
+    Choose(QStringLiteral("Tom \"Toto\" 100 %"));
+    answerYes = false;
+    Click(QStringLiteral("Supprimer…"));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].contains(QStringLiteral("bilan"))) << questions[0].toStdString();
+    EXPECT_EQ(PlayerNames().size(), 2);
+    answerYes = true;
+    Click(QStringLiteral("Supprimer…"));
+    EXPECT_EQ(PlayerNames(), (QStringList{"-Léa B."}));
+    EXPECT_FALSE(record::Report(*std::make_unique<record::Store>(recordFile, 1000))
+                     .FindPlayer(QStringLiteral("Tom \"Toto\" 100 %")));
+}
+
+// The settings are read as the game's own settings dialog reads its fields.
+TEST_F(ParentsWindowTest, SettingsAreKeptAsTheSettingsDialogWouldApplyThem) {
+    Play(QStringLiteral("Zoé"), [](record::Recorder&) {});
+    Open();
+    window->findChild<QTabWidget*>()->setCurrentIndex(1);
+    const auto set = [&](const QString& field, const QString& text) {
+        QLineEdit* edit = Named<QLineEdit>(field);
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    };
+    window->findChildren<QRadioButton*>()[2]->click();
+    set(QStringLiteral("nombre max utilisé"), QStringLiteral("$1F"));
+    set(QStringLiteral("nombre d'erreurs max"), QStringLiteral("-3"));
+    set(QStringLiteral("nombre d'opérations"), QString());  // empty: unchanged
+    set(QStringLiteral("nombre constant"), QStringLiteral("7"));
+    Button(QStringLiteral("opération par un nombre constant"))->setChecked(true);
+    Button(QStringLiteral("horloge"))->setChecked(true);
+    set(QStringLiteral("temps limite"), QString());  // ticked but empty: no clock, time kept
+    Button(QStringLiteral("avec le son"))->setChecked(false);
+    Click(QStringLiteral("Enregistrer les réglages"));
+    EXPECT_EQ(warnings, QStringList{});
+
+    record::Recorder recorder(recordFile, QStringLiteral("Zoé"));
+    EXPECT_EQ(recorder.PlayerSettings(std::chrono::seconds(10)), (Settings{2, 31, true, 7, false, 1000, -3, 2, false}));
+}
+
+TEST_F(ParentsWindowTest, ATextThatIsNoNumberIsSaidAndNothingIsKept) {
+    Play(QStringLiteral("Zoé"), [](record::Recorder&) {});
+    Open();
+    QLineEdit* edit = Named<QLineEdit>(QStringLiteral("nombre d'erreurs max"));
+    edit->setText(QStringLiteral("3 "));
+    Named<QLineEdit>(QStringLiteral("nombre max utilisé"))->setText(QStringLiteral("9"));
+    Click(QStringLiteral("Enregistrer les réglages"));
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("'3 ' n'est pas une valeur entière correcte.")});
+    EXPECT_EQ(edit->text(), QStringLiteral("3 "));  // left for the parent to correct
+    record::Recorder recorder(recordFile, QStringLiteral("Zoé"));
+    EXPECT_EQ(recorder.PlayerSettings(std::chrono::seconds(10)), Settings{});
+}
+
+// Coming back to the window reads the record again without losing what the parent is typing,
+// while settings the player's game changed meanwhile are shown.
+TEST_F(ParentsWindowTest, ARefreshKeepsWhatIsTypedUntilThePlayersSettingsChange) {
+    Play(QStringLiteral("Zoé"), [](record::Recorder&) {});
+    Open();
+    QLineEdit* largest = Named<QLineEdit>(QStringLiteral("nombre max utilisé"));
+    largest->setText(QStringLiteral("12"));
+    window->Refresh();
+    EXPECT_EQ(largest->text(), QStringLiteral("12"));
+    Play(QStringLiteral("Zoé"), [](record::Recorder& r) { r.SettingsApplied(Settings{1, 20}); });
+    window->Refresh();
+    EXPECT_EQ(largest->text(), QStringLiteral("20"));
+    EXPECT_TRUE(window->findChildren<QRadioButton*>()[1]->isChecked());
+}
+
+TEST_F(ParentsWindowTest, TheChosenPlayersFiguresAreShownAndNamedForAScreenReader) {
+    Play(QStringLiteral("Tom"), [](record::Recorder& r) {
+        Settings multiplication;
+        multiplication.operation = game::Multiplication;
+        r.SettingsApplied(multiplication);
+        const game::Milliseconds now = QDateTime::currentMSecsSinceEpoch();
+        r.GameStarted(multiplication, now - 60'000);
+        r.AnswerJudged({game::Multiplication, 7, 8}, "54", Outcome::Wrong, 6000, now - 50'000);
+        r.AnswerJudged({game::Multiplication, 7, 8}, "56", Outcome::Right, 4000, now - 40'000);
+        r.AnswerJudged({game::Multiplication, 2, 3}, "6", Outcome::Right, 1000, now - 30'000);
+        r.GameEnded(game::Ending::Won, now);
+    });
+    Open();
+    EXPECT_EQ(warnings, QStringList{});
+    // The report opens on the player's own operation.
+    auto* grid = window->findChild<parents::FactGrid*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 8);     // 0 to 7
+    EXPECT_EQ(grid->columnCount(), 9);  // 0 to 8
+    EXPECT_EQ(grid->item(7, 8)->data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("7 × 8 : 1 juste du premier coup sur 2 (50\u00a0%), temps moyen 5,0\u00a0s"));
+    EXPECT_EQ(grid->item(7, 8)->toolTip(), grid->item(7, 8)->data(Qt::AccessibleTextRole).toString());
+    EXPECT_EQ(grid->item(7, 8)->text(), QStringLiteral("50\u00a0%"));
+    EXPECT_EQ(grid->item(1, 1)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("1 × 1 : pas encore joué"));
+
+    auto* review = Named<QListWidget>(QStringLiteral("À revoir"));
+    ASSERT_GE(review->count(), 1);
+    EXPECT_TRUE(review->item(0)->text().startsWith(QStringLiteral("7 × 8 : 1 erreur sur 2"))) << review->item(0)->text().toStdString();
+    EXPECT_TRUE(Named<QLabel>(QStringLiteral("Totaux"))->text().contains(QStringLiteral("1 partie gagnée")));
+    auto* chart = window->findChild<parents::DaysChart*>();
+    EXPECT_TRUE(chart->accessibleDescription().startsWith(
+        QStringLiteral("1 jour de jeu sur 30, 3 problèmes, 67\u00a0% justes du premier coup.")))
+        << chart->accessibleDescription().toStdString();
+}
+
+TEST_F(ParentsWindowTest, ADamagedRecordIsKeptAsideAndSaid) {
+    QDir().mkpath(QFileInfo(recordFile).absolutePath());
+    {
+        QFile file(recordFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(8192, 'x'));
+    }
+    Open();
+    const QStringList aside = QDir(QFileInfo(recordFile).absolutePath())
+                                  .entryList({QStringLiteral("vostrel.sqlite.endommage-*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(QFileInfo(recordFile).absolutePath() + QLatin1Char('/') + aside[0]);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray(8192, 'x'));
+    auto* notes = Named<QLabel>(QStringLiteral("État du bilan"));
+    EXPECT_TRUE(notes->isVisible());
+    EXPECT_TRUE(notes->text().contains(aside[0])) << notes->text().toStdString();
+    names = {QStringLiteral("Léa")};  // the new record takes players again
+    Click(QStringLiteral("Ajouter…"));
+    EXPECT_EQ(PlayerNames(), QStringList{"Léa"});
+}
+
+TEST_F(ParentsWindowTest, PlayStartsExactlyThatPlayersGame) {
+    Play(QStringLiteral("-x \"y\" 50 % \\"), [](record::Recorder&) {});
+    Open();
+    Click(QStringLiteral("Jouer"));
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (QStringList{"/opt/jeu/vostrel", "--joueur=-x \"y\" 50 % \\"}));
+}
+
+TEST_F(ParentsWindowTest, AMenuEntryIsMadeRemovedAndFollowsARename) {
+    Play(QStringLiteral("Léa"), [](record::Recorder&) {});
+    Open();
+    Click(QStringLiteral("Dans le menu"));
+    EXPECT_TRUE(parents::HasMenuEntry(applications, QStringLiteral("Léa")));
+    EXPECT_TRUE(Button(QStringLiteral("Dans le menu"))->isChecked());
+    names = {QStringLiteral("Léa B.")};
+    Click(QStringLiteral("Renommer…"));
+    EXPECT_FALSE(parents::HasMenuEntry(applications, QStringLiteral("Léa")));
+    EXPECT_TRUE(parents::HasMenuEntry(applications, QStringLiteral("Léa B.")));
+    Click(QStringLiteral("Dans le menu"));
+    EXPECT_FALSE(parents::HasMenuEntry(applications, QStringLiteral("Léa B.")));
+    EXPECT_EQ(QDir(applications).entryList(QDir::Files), QStringList{});
+}
+
+TEST_F(ParentsWindowTest, ErasingARecordAsksFirstAndKeepsThePlayer) {
+    Play(QStringLiteral("Noé"), [](record::Recorder& r) {
+        r.GameStarted(Settings{}, 1000);
+        r.AnswerJudged({game::Addition, 1, 1}, "2", Outcome::Right, 100, 1100);
+    });
+    Open();
+    answerYes = false;
+    Click(QStringLiteral("Effacer le bilan…"));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(window->findChild<parents::FactGrid*>()->rowCount(), 2);
+    answerYes = true;
+    Click(QStringLiteral("Effacer le bilan…"));
+    EXPECT_EQ(window->findChild<parents::FactGrid*>()->rowCount(), 0);
+    EXPECT_EQ(PlayerNames(), QStringList{"Noé"});
+}
+
+}  // namespace

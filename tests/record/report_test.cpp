@@ -1,0 +1,198 @@
+// What the parents' view reads from a real record: the players changed as a parent changes
+// them, each fact's first tries, the days in local time, the totals of the games, the notes.
+
+#include "record_fixture.h"
+
+#include "record/recorder.h"
+#include "record/report.h"
+#include "record/store.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using game::Outcome;
+using game::Settings;
+using record::FactStats;
+
+namespace {
+
+class ReportTest : public RecordTest {
+protected:
+    void SetUp() override {
+        RecordTest::SetUp();
+        store = std::make_unique<record::Store>(File(), 1000);
+        report = std::make_unique<record::Report>(*store);
+    }
+
+    std::unique_ptr<record::Store> store;
+    std::unique_ptr<record::Report> report;
+};
+
+// Noon of a day in December 2026, local time.
+game::Milliseconds Noon(int day) {
+    return QDateTime(QDate(2026, 12, day), QTime(12, 0)).toMSecsSinceEpoch();
+}
+
+TEST_F(ReportTest, PlayersAreAddedRenamedAndRemovedWithTheirRecord) {
+    const record::Player lea = report->AddPlayer(QStringLiteral("Léa"), Settings{}, 1);
+    const record::Player tom = report->AddPlayer(QStringLiteral("Tom"), Settings{2, 9}, 2);
+    EXPECT_THROW(report->AddPlayer(QStringLiteral("Léa"), Settings{}, 3), record::NameTaken);
+    EXPECT_THROW(report->RenamePlayer(tom.id, QStringLiteral("Léa")), record::NameTaken);
+    report->RenamePlayer(lea.id, QStringLiteral("Léa « Lili »"));
+    report->RenamePlayer(lea.id, QStringLiteral("Léa « Lili »"));  // its own name again is no clash
+
+    const std::int64_t game = store->AddGame(tom.id, Settings{}, 10);
+    store->AddAnswer(game, {game::Multiplication, 3, 4}, "12", Outcome::Right, 900, 11);
+    report->RemovePlayer(tom.id);
+
+    const auto players = report->Players();
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players[0].name, QStringLiteral("Léa « Lili »"));
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT COUNT(*) FROM games")), (std::vector<QStringList>{{"0"}}));
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT COUNT(*) FROM answers")), (std::vector<QStringList>{{"0"}}));
+    EXPECT_EQ(report->FindPlayer(QStringLiteral("Tom")), std::nullopt);
+}
+
+TEST_F(ReportTest, ErasingARecordKeepsThePlayerAndTheSettings) {
+    const Settings chosen{1, 12, true, 3, false, 60, 2, 5, false};
+    const record::Player zoe = report->AddPlayer(QStringLiteral("Zoé"), chosen, 1);
+    const std::int64_t game = store->AddGame(zoe.id, chosen, 10);
+    store->AddAnswer(game, {game::Subtraction, 9, 4}, "5", Outcome::Right, 900, 11);
+    report->EraseRecord(zoe.id);
+    EXPECT_EQ(report->Facts(zoe.id, game::Subtraction), std::vector<FactStats>{});
+    EXPECT_EQ(report->TotalsOf(zoe.id, game::Subtraction), record::Totals{});
+    ASSERT_TRUE(report->FindPlayer(QStringLiteral("Zoé")));
+    EXPECT_EQ(report->FindPlayer(QStringLiteral("Zoé"))->settings, chosen);
+}
+
+// An answer that is no number leaves its problem on screen: the next answer is a second try at
+// it, and the fact is not right at the first try even when that second try is.
+TEST_F(ReportTest, AFactIsRightAtTheFirstTryOnlyWhenItsFirstAnswerIs) {
+    const record::Player noe = report->AddPlayer(QStringLiteral("Noé"), Settings{}, 1);
+    const std::int64_t first = store->AddGame(noe.id, Settings{}, 10);
+    store->AddAnswer(first, {game::Addition, 3, 4}, "7", Outcome::Right, 1000, 11);
+    store->AddAnswer(first, {game::Addition, 3, 4}, "sept", Outcome::NotANumber, 3000, 12);
+    store->AddAnswer(first, {game::Addition, 3, 4}, "7", Outcome::Right, 2000, 13);
+    store->AddAnswer(first, {game::Addition, 2, 2}, "5", Outcome::Wrong, 4000, 14);
+    // The same problem drawn again in the next game is a first try again.
+    const std::int64_t second = store->AddGame(noe.id, Settings{}, 20);
+    store->AddAnswer(second, {game::Addition, 3, 4}, "7", Outcome::Right, 500, 21);
+    // Another operation, and another player's answer, stay out.
+    store->AddAnswer(second, {game::Multiplication, 3, 4}, "12", Outcome::Right, 500, 22);
+    const record::Player tom = report->AddPlayer(QStringLiteral("Tom"), Settings{}, 1);
+    store->AddAnswer(store->AddGame(tom.id, Settings{}, 30), {game::Addition, 3, 4}, "1", Outcome::Wrong, 9, 31);
+
+    const auto facts = report->Facts(noe.id, game::Addition);
+    ASSERT_EQ(facts.size(), 2u);
+    EXPECT_EQ(facts[0], (FactStats{2, 2, 1, 0, 1, 1, 4000}));
+    EXPECT_EQ(facts[1], (FactStats{3, 4, 3, 2, 4, 1, 6500}));
+    EXPECT_DOUBLE_EQ(facts[1].ShareRight(), 2.0 / 3.0);
+}
+
+// Days are the player's local days, from midnight to midnight, every day of the span given.
+TEST_F(ReportTest, DaysAreCountedInLocalTimeWithDaysWithoutPlay) {
+    setenv("TZ", "Europe/Paris", 1);
+    tzset();
+    const record::Player lea = report->AddPlayer(QStringLiteral("Léa"), Settings{}, 1);
+    const std::int64_t game = store->AddGame(lea.id, Settings{}, Noon(14));
+    const auto at = [](int day, int hour, int minute) {
+        return QDateTime(QDate(2026, 12, day), QTime(hour, minute)).toMSecsSinceEpoch();
+    };
+    store->AddAnswer(game, {0, 1, 1}, "2", Outcome::Right, 100, at(14, 23, 59));
+    store->AddAnswer(game, {0, 1, 2}, "4", Outcome::Wrong, 100, at(15, 0, 1));
+    store->AddAnswer(game, {0, 1, 2}, "3", Outcome::Right, 100, at(15, 0, 2));
+    store->AddAnswer(game, {0, 1, 3}, "x", Outcome::NotANumber, 100, at(17, 8, 0));
+    store->AddAnswer(game, {0, 1, 3}, "4", Outcome::Right, 100, at(17, 8, 1));  // a second try
+    store->AddAnswer(game, {0, 1, 3}, "4", Outcome::Right, 100, at(18, 0, 0));  // after the span
+
+    const auto days = report->Days(lea.id, game::Addition, QDate(2026, 12, 14), QDate(2026, 12, 17));
+    EXPECT_EQ(days, (std::vector<record::DayStats>{{QDate(2026, 12, 14), 1, 1},
+                                                   {QDate(2026, 12, 15), 2, 1},
+                                                   {QDate(2026, 12, 16), 0, 0},
+                                                   {QDate(2026, 12, 17), 1, 0}}));
+    unsetenv("TZ");
+    tzset();
+}
+
+TEST_F(ReportTest, TotalsCountTheGamesOfTheOperationByHowTheyEnded) {
+    const record::Player tom = report->AddPlayer(QStringLiteral("Tom"), Settings{}, 1);
+    Settings multiplication;
+    multiplication.operation = game::Multiplication;
+    const struct {
+        Settings settings;
+        std::optional<game::Ending> ending;
+        game::Milliseconds length;
+    } games[] = {
+        {multiplication, game::Ending::Won, 60'000},
+        {multiplication, game::Ending::Won, 30'000},
+        {multiplication, game::Ending::LostOnErrors, 20'000},
+        {multiplication, game::Ending::LostOnTime, 10'000},
+        {multiplication, game::Ending::Left, 5'000},
+        {multiplication, std::nullopt, 0},     // its program was killed: no end, no length
+        {Settings{}, game::Ending::Won, 99'000},  // an addition
+    };
+    game::Milliseconds start = 1'000'000;
+    for (const auto& g : games) {
+        const std::int64_t id = store->AddGame(tom.id, g.settings, start);
+        store->AddAnswer(id, {g.settings.operation, 2, 3}, "6", Outcome::Right, 100, start + 1);
+        if (g.ending) store->EndGame(id, *g.ending, start + g.length);
+        start += 1'000'000;
+    }
+    EXPECT_EQ(report->TotalsOf(tom.id, game::Multiplication), (record::Totals{125'000, 6, 2, 1, 1, 1, 6}));
+}
+
+TEST_F(ReportTest, NotesComeNewestFirst) {
+    store->AddNote(QStringLiteral("interrupted"), 500, 100, 3, QStringLiteral("disk full"));
+    store->AddNote(QStringLiteral("damaged"), 900, 900, 0, QStringLiteral("/x/vostrel.sqlite.endommage-1"));
+    const auto notes = report->Notes();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].kind, QStringLiteral("damaged"));
+    EXPECT_EQ(notes[1].lostAnswers, 3);
+    EXPECT_EQ(notes[1].incompleteSince, 100);
+}
+
+TEST_F(ReportTest, AnExportGoesThroughEveryAnswerOldestFirst) {
+    const record::Player lea = report->AddPlayer(QStringLiteral("Léa"), Settings{}, 1);
+    const record::Player tom = report->AddPlayer(QStringLiteral("Tom"), Settings{}, 1);
+    const std::int64_t a = store->AddGame(lea.id, Settings{}, 10);
+    const std::int64_t b = store->AddGame(tom.id, Settings{}, 10);
+    store->AddAnswer(b, {1, 9, 4}, "5", Outcome::Right, 700, 30);
+    store->AddAnswer(a, {0, 2, 2}, "=4", Outcome::NotANumber, 800, 20);
+    store->AddAnswer(a, {0, 2, 2}, "4", Outcome::Right, 900, 40);
+
+    std::vector<QString> all;
+    report->ForEachAnswer(std::nullopt, [&](const record::ExportedAnswer& x) { all.push_back(x.player + x.typed); });
+    EXPECT_EQ(all, (std::vector<QString>{"Léa=4", "Tom5", "Léa4"}));
+    std::vector<record::ExportedAnswer> toms;
+    report->ForEachAnswer(tom.id, [&](const record::ExportedAnswer& x) { toms.push_back(x); });
+    ASSERT_EQ(toms.size(), 1u);
+    EXPECT_EQ(toms[0].at, 30);
+    EXPECT_EQ((std::vector<std::int32_t>{toms[0].operation, toms[0].a, toms[0].b}), (std::vector<std::int32_t>{1, 9, 4}));
+    EXPECT_EQ(toms[0].outcome, Outcome::Right);
+    EXPECT_EQ(toms[0].durationMs, 700);
+}
+
+TEST(NameRule, NamesAParentMayGive) {
+    const struct {
+        QString name;
+        bool allowed;
+    } cases[] = {
+        {QStringLiteral("Léa"), true},
+        {QStringLiteral(" espace "), true},
+        {QStringLiteral("-x"), true},
+        {QString(40, QLatin1Char('a')), true},
+        {QString(41, QLatin1Char('a')), false},
+        {QStringLiteral("🦊").repeated(40), true},  // 40 characters, 80 UTF-16 units
+        {QStringLiteral(""), false},
+        {QStringLiteral("   "), false},
+        {QStringLiteral("a\tb"), false},
+        {QStringLiteral("a\nb"), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(!record::NameProblem(c.name).has_value(), c.allowed) << c.name.toStdString();
+}
+
+}  // namespace
