@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace datagen {
 
@@ -112,6 +113,54 @@ void PaintIcon(QPainter& p, int size) {
         DrawSmallHeroFace(p, centre, r, std::max(1.0, size / 22.0));
     } else {
         DrawHeroFace(p, centre, r, std::max(1.2, size / 26.0));
+    }
+}
+
+QImage RenderParentsIcon(int size) {
+    QImage image = NewCanvas(size, size);
+    QPainter p(&image);
+    PrepareFor(p);
+    PaintParentsIcon(p, size);
+    p.end();
+    return image;
+}
+
+void PaintParentsIcon(QPainter& p, int size) {
+    const bool small = size <= 24;
+    const double r = size * (small ? 0.33 : 0.335);
+    const QPointF centre(size * 0.39, size * 0.47);
+    if (small) {
+        DrawSmallHeroFace(p, centre, r, std::max(1.0, size / 22.0));
+    } else {
+        DrawHeroFace(p, centre, r, std::max(1.2, size / 26.0));
+    }
+
+    // The card: white, outlined, its corners rounded; the bars stand on its lower edge.
+    const double outline = small ? std::max(1.0, size / 16.0) : std::max(1.2, size / 40.0);
+    const QRectF card(size * 0.53, size * 0.54, size * 0.44, size * 0.43);
+    const double corner = size * 0.08;
+    p.setPen(OutlinePen(outline));
+    p.setBrush(ink::White);
+    p.drawRoundedRect(card, corner, corner);
+
+    struct Bar {
+        double height;  // share of the card's inside
+        QColor colour;
+    };
+    const std::vector<Bar> bars =
+        small ? std::vector<Bar>{{0.45, QColor(0x3A, 0x9A, 0xE0)}, {0.85, QColor(0x35, 0xB5, 0x45)}}
+              : std::vector<Bar>{
+                    {0.35, QColor(0x3A, 0x9A, 0xE0)}, {0.60, ink::GoldDark}, {0.88, QColor(0x35, 0xB5, 0x45)}};
+    const QRectF inside = card.adjusted(size * 0.07, size * 0.07, -size * 0.07, -size * 0.06);
+    const double step = inside.width() / static_cast<double>(bars.size());
+    const double gap = step * (small ? 0.22 : 0.18);
+    p.setPen(small ? QPen(Qt::NoPen) : OutlinePen(outline * 0.8, QColor(0x2E, 0x4A, 0x5E)));
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const double height = inside.height() * bars[i].height;
+        const QRectF bar(inside.left() + step * static_cast<double>(i) + gap / 2, inside.bottom() - height, step - gap,
+                         height);
+        p.setBrush(bars[i].colour);
+        p.drawRect(bar);
     }
 }
 

@@ -23,6 +23,11 @@ inline constexpr int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 QImage RenderIcon(int size);
 // The same drawing on any painter, in a size x size square at its origin.
 void PaintIcon(QPainter& painter, int size);
+// The parents' program's icon: the same head, a little smaller and to the left, with a card in
+// front of it at the lower right showing three rising bars, so that it reads as the game's
+// while telling the grown-ups' side. At 24 pixels and less the card has two bold bars.
+QImage RenderParentsIcon(int size);
+void PaintParentsIcon(QPainter& painter, int size);
 // "Équipe Vostrel": a round badge with the character and the team's name.
 QImage RenderLogo(int size);
 

@@ -75,16 +75,24 @@ void WriteIndexedPngAndTwin(const Render& render, int colours, bool keepTranspar
     datagen::WritePng(datagen::MapToColours(render(2), ordinary.colorTable(), keepTransparency), Twin(path));
 }
 
-// The application icon for the desktop's icon theme, at each usual size and scalable.
+// The icons of the game and of the parents' program for the desktop's icon theme, at each
+// usual size and scalable.
 void WriteThemeIcons(const QString& run) {
     using namespace datagen;
     const QString theme = run + QStringLiteral("/icons/hicolor/");
-    for (int size : IconSizes) {
-        WritePng(RenderIcon(size), theme + QStringLiteral("%1x%1/apps/vostrel.png").arg(size));
-    }
-    WriteSvg([](QPainter& painter) { PaintIcon(painter, 256); }, QSize(256, 256), QStringLiteral("Vostrel"),
-             QStringLiteral("Vostrel, the little round creature of the game, smiling."),
-             theme + QStringLiteral("scalable/apps/vostrel.svg"));
+    const auto write = [&theme](const QString& name, QImage (*render)(int), void (*paint)(QPainter&, int),
+                                const QString& title, const QString& description) {
+        for (int size : IconSizes) {
+            WritePng(render(size), theme + QStringLiteral("%1x%1/apps/").arg(size) + name + QStringLiteral(".png"));
+        }
+        WriteSvg([paint](QPainter& painter) { paint(painter, 256); }, QSize(256, 256), title, description,
+                 theme + QStringLiteral("scalable/apps/") + name + QStringLiteral(".svg"));
+    };
+    write(QStringLiteral("vostrel"), RenderIcon, PaintIcon, QStringLiteral("Vostrel"),
+          QStringLiteral("Vostrel, the little round creature of the game, smiling."));
+    write(QStringLiteral("io.github.vostrel.Vostrel.Parents"), RenderParentsIcon, PaintParentsIcon,
+          QStringLiteral("Vostrel, espace parents"),
+          QStringLiteral("Vostrel's smiling head beside a card with three rising bars."));
 }
 
 void WriteRunFiles(const QString& run) {

@@ -345,19 +345,26 @@ TEST(Twins, AreTheSamePictureAtTwiceTheSizeTiedToTheirOrdinaryFile) {
 }
 
 const int IconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+// The desktop theme's icons: the game's, and the parents' program's.
+const QString GameIcon = QStringLiteral("vostrel");
+const QString ParentsIcon = QStringLiteral("io.github.vostrel.Vostrel.Parents");
 
-QString ThemeIcon(const QString& size) {
-    return RunFolder + QStringLiteral("/icons/hicolor/%1/apps/vostrel.").arg(size) +
-           (size == QStringLiteral("scalable") ? QStringLiteral("svg") : QStringLiteral("png"));
+QString ThemeIcon(const QString& name, const QString& size) {
+    return RunFolder + QStringLiteral("/icons/hicolor/%1/apps/").arg(size) + name +
+           (size == QStringLiteral("scalable") ? QStringLiteral(".svg") : QStringLiteral(".png"));
+}
+
+QString SizeFolder(int size) {
+    return QStringLiteral("%1x%1").arg(size);
 }
 
 TEST(Icons, AreDrawnAtEveryDesktopSizeSeeThroughAroundTheHead) {
     ASSERT_EQ(std::size(embedded::WindowIcons), std::size(IconSizes));
     for (std::size_t i = 0; i < std::size(IconSizes); ++i) {
         const int size = IconSizes[i];
-        // The desktop theme's icon, and the window's own.
-        for (const QString& path :
-             {ThemeIcon(QStringLiteral("%1x%1").arg(size)), QString::fromLatin1(embedded::WindowIcons[i])}) {
+        // The desktop theme's icons, and the window's own.
+        for (const QString& path : {ThemeIcon(GameIcon, SizeFolder(size)), ThemeIcon(ParentsIcon, SizeFolder(size)),
+                                    QString::fromLatin1(embedded::WindowIcons[i])}) {
             SCOPED_TRACE(path.toStdString());
             const QImage icon(path);
             ASSERT_FALSE(icon.isNull());
@@ -370,26 +377,47 @@ TEST(Icons, AreDrawnAtEveryDesktopSizeSeeThroughAroundTheHead) {
     }
 }
 
-TEST(Icons, ScalableIconIsValidSvgDrawingThe256PixelIcon) {
-    const QByteArray svg = ReadAll(ThemeIcon(QStringLiteral("scalable")));
-    QXmlStreamReader xml(svg);
-    ASSERT_TRUE(xml.readNextStartElement());
-    EXPECT_EQ(xml.name(), QStringLiteral("svg"));
-    while (!xml.atEnd()) {
-        xml.readNext();
+TEST(Icons, ParentsIconIsTheGamesHeadWithAChartOfItsOwn) {
+    for (int size : IconSizes) {
+        SCOPED_TRACE(size);
+        const QImage game(ThemeIcon(GameIcon, SizeFolder(size)));
+        const QImage parents(ThemeIcon(ParentsIcon, SizeFolder(size)));
+        ASSERT_FALSE(game.isNull() || parents.isNull());
+        EXPECT_GT(MeanDifference(game, parents), 10.0) << "told apart from the game's icon";
+        // The head's colour fills much of both; the chart's white card only the parents' one.
+        const auto orange = [](const QColor& c) {
+            return c.red() > 200 && c.green() > 100 && c.green() < 200 && c.blue() < 120;
+        };
+        const auto white = [](const QColor& c) { return c.red() > 240 && c.green() > 240 && c.blue() > 240; };
+        EXPECT_GT(Share(parents, orange), 0.5 * Share(game, orange));
+        EXPECT_GT(Share(parents, white), 0.02);
+        EXPECT_LT(Share(game, white), 0.01);
     }
-    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+}
 
-    QSvgRenderer renderer(svg);
-    ASSERT_TRUE(renderer.isValid());
-    EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 256, 256));
-    QImage drawn(256, 256, QImage::Format_ARGB32_Premultiplied);
-    drawn.fill(Qt::transparent);
-    QPainter painter(&drawn);
-    renderer.render(&painter);
-    painter.end();
-    // The same drawing: well under 0.1 apart when right.
-    EXPECT_LT(MeanDifference(drawn, QImage(ThemeIcon(QStringLiteral("256x256")))), 0.5);
+TEST(Icons, ScalableIconsAreValidSvgDrawingThe256PixelIcons) {
+    for (const QString& name : {GameIcon, ParentsIcon}) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray svg = ReadAll(ThemeIcon(name, QStringLiteral("scalable")));
+        QXmlStreamReader xml(svg);
+        ASSERT_TRUE(xml.readNextStartElement());
+        EXPECT_EQ(xml.name(), QStringLiteral("svg"));
+        while (!xml.atEnd()) {
+            xml.readNext();
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " at line " << xml.lineNumber();
+
+        QSvgRenderer renderer(svg);
+        ASSERT_TRUE(renderer.isValid());
+        EXPECT_EQ(renderer.viewBox(), QRect(0, 0, 256, 256));
+        QImage drawn(256, 256, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        renderer.render(&painter);
+        painter.end();
+        // The same drawing: well under 0.1 apart when right.
+        EXPECT_LT(MeanDifference(drawn, QImage(ThemeIcon(name, SizeFolder(256)))), 0.5);
+    }
 }
 
 QStringList FilesUnder(const QString& folder) {
@@ -447,13 +475,17 @@ TEST(Generator, WritesTheSameBytesAtEveryRun) {
         name.prepend(QStringLiteral("bitmap/"));
     }
     QStringList expectedEmbedded = withTwins({"glyph.png", "icon.png", "logo.png", "picture.png", "reward.png"});
+    for (const QString& icon : {GameIcon, ParentsIcon}) {
+        for (int size : IconSizes) {
+            expected << QStringLiteral("icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(icon);
+        }
+        expected << QStringLiteral("icons/hicolor/scalable/apps/%1.svg").arg(icon);
+    }
     for (int size : IconSizes) {
-        expected << QStringLiteral("icons/hicolor/%1x%1/apps/vostrel.png").arg(size);
         if (size != 32) {
             expectedEmbedded << QStringLiteral("icon-%1.png").arg(size);
         }
     }
-    expected << QStringLiteral("icons/hicolor/scalable/apps/vostrel.svg");
     expected.sort();
     EXPECT_EQ(runFiles, expected);
     const QStringList embeddedFiles = FilesUnder(first.filePath(QStringLiteral("embedded")));

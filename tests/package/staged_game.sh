@@ -7,7 +7,8 @@ entry=$1
 stage=$2
 source "$(dirname "$0")/../e2e/lib.sh" "$stage" "$3"
 
-program=$stage$(sed -n 's/^Exec=//p' -- "$entry")
+# The entry's own command, not its action's.
+program=$stage$(sed -n '/^\[Desktop Entry\]/,/^\[/ s/^Exec=//p' -- "$entry")
 wm_class=$(sed -n 's/^StartupWMClass=//p' -- "$entry")
 elsewhere=$(mktemp -d)
 trap 'cleanup; rm -rf -- "$elsewhere"' EXIT
