@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 
 #include <cstdio>
@@ -45,7 +46,17 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("vostrel-parents"));
     QApplication::setApplicationDisplayName(QStringLiteral("Espace parents"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.vostrel.Vostrel.Parents"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.vostrel.Vostrel.Parents")));
+    // The installed icon; in a build, the one drawn beside the program.
+    const QString iconName = QStringLiteral("io.github.vostrel.Vostrel.Parents");
+    QIcon icon = QIcon::fromTheme(iconName);
+    if (icon.isNull()) {
+        const QDir icons(QCoreApplication::applicationDirPath() + QStringLiteral("/icons/hicolor"));
+        for (const QString& size : icons.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QString file = icons.filePath(size + QStringLiteral("/apps/") + iconName + QStringLiteral(".png"));
+            if (QFileInfo::exists(file)) icon.addFile(file);
+        }
+    }
+    QApplication::setWindowIcon(icon);
     platform::UseFrench(&application);
 
     // The game lies beside this program, in a build as once installed.
