@@ -9,9 +9,9 @@
 #include "record/store.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QListWidget>
-#include <QComboBox>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
@@ -52,7 +52,8 @@ void Seed(const QString& file, int answers) {
                 const std::int32_t b = std::int32_t(random() % 11);
                 const bool right = random() % 10 < 8;
                 at += 3000 + game::Milliseconds(random() % 5000);
-                store.AddAnswer(gameId, {p, a, b}, right ? "7" : "8", right ? game::Outcome::Right : game::Outcome::Wrong,
+                store.AddAnswer(gameId, {p, a, b}, right ? "7" : "8",
+                                right ? game::Outcome::Right : game::Outcome::Wrong,
                                 game::Milliseconds(800 + random() % 6000), at);
             }
             store.EndGame(gameId, random() % 2 ? game::Ending::Won : game::Ending::LostOnErrors, at + 1000);

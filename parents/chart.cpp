@@ -21,8 +21,8 @@ int RoundUp(int most) {
     return (most + 999) / 1000 * 1000;
 }
 
-const QColor BarColour(86, 180, 233);     // sky blue
-const QColor LineColour(213, 94, 0);      // vermillion: told from the blue by every eye
+const QColor BarColour(86, 180, 233);  // sky blue
+const QColor LineColour(213, 94, 0);   // vermillion: told from the blue by every eye
 
 }  // namespace
 
@@ -136,8 +136,8 @@ void DaysChart::paintEvent(QPaintEvent*) {
             painter.setPen(text);
             const QString date = days[i].day.toString(QStringLiteral("dd/MM"));
             const double w = metrics.horizontalAdvance(date);
-            painter.drawText(QRectF(bar.center().x() - w / 2, plot.bottom() + 2, w, metrics.height()),
-                             Qt::AlignCenter, date);
+            painter.drawText(QRectF(bar.center().x() - w / 2, plot.bottom() + 2, w, metrics.height()), Qt::AlignCenter,
+                             date);
         }
     }
     painter.setPen(QPen(LineColour, 2));
@@ -145,7 +145,8 @@ void DaysChart::paintEvent(QPaintEvent*) {
     painter.drawPath(line);
     for (std::size_t i = 0; i < days.size(); ++i) {
         if (days[i].problems == 0) continue;
-        const QPointF point(Bar(i).center().x(), plot.bottom() - plot.height() * double(days[i].right) / days[i].problems);
+        const QPointF point(Bar(i).center().x(),
+                            plot.bottom() - plot.height() * double(days[i].right) / days[i].problems);
         painter.setBrush(LineColour);
         painter.drawEllipse(point, 3, 3);
     }

@@ -60,7 +60,8 @@ int main(int argc, char* argv[]) {
     platform::UseFrench(&application);
 
     // The game lies beside this program, in a build as once installed.
-    parents::ParentsWindow window(record::RecordFile(record::DataFolder()), QCoreApplication::applicationDirPath() + QStringLiteral("/vostrel"),
+    parents::ParentsWindow window(record::RecordFile(record::DataFolder()),
+                                  QCoreApplication::applicationDirPath() + QStringLiteral("/vostrel"),
                                   parents::ApplicationsFolder());
     window.show();
     return application.exec();

@@ -59,8 +59,9 @@ QString OperationName(std::int32_t operation) {
 }
 
 QString FactText(std::int32_t operation, std::int32_t a, std::int32_t b) {
-    const QString sign = operation == 1 ? QStringLiteral("\u2212") : operation == 2 ? QStringLiteral("\u00d7")
-                                                                                      : QStringLiteral("+");
+    const QString sign = operation == 1   ? QStringLiteral("\u2212")
+                         : operation == 2 ? QStringLiteral("\u00d7")
+                                          : QStringLiteral("+");
     return QStringLiteral("%1 %2 %3").arg(a).arg(sign).arg(b);
 }
 
@@ -96,9 +97,7 @@ QString UnplayedDescription(std::int32_t operation, std::int32_t a, std::int32_t
 QString ReviewText(std::int32_t operation, const ReviewItem& item) {
     const QString fact = FactText(operation, item.fact.a, item.fact.b);
     if (item.why == ReviewItem::Why::Slow)
-        return QStringLiteral("%1 : juste, mais lent (%2 en moyenne)")
-            .arg(fact)
-            .arg(SecondsText(item.fact.MeanMs()));
+        return QStringLiteral("%1 : juste, mais lent (%2 en moyenne)").arg(fact).arg(SecondsText(item.fact.MeanMs()));
     const int missed = MissedFirstTime(item.fact);
     return QStringLiteral("%1 : %2 erreur%3 sur %4, %5 en moyenne")
         .arg(fact)

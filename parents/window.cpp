@@ -14,8 +14,8 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFormLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeySequence>
@@ -52,11 +52,13 @@ QString DateTimeText(game::Milliseconds at) {
 
 QString NoteText(const record::RecordNote& note) {
     if (note.kind == QLatin1String("damaged"))
-        return QStringLiteral("Le %1, le fichier du bilan était endommagé : il a été mis de côté (%2) et un "
-                              "nouveau bilan a commencé. Ce qui a été joué avant manque ici.")
+        return QStringLiteral(
+                   "Le %1, le fichier du bilan était endommagé : il a été mis de côté (%2) et un "
+                   "nouveau bilan a commencé. Ce qui a été joué avant manque ici.")
             .arg(DateTimeText(note.notedAt), note.detail);
-    return QStringLiteral("Du %1 au %2, %3 réponse%4 n'ont pas pu être enregistrées : le bilan est incomplet "
-                          "depuis le %1.")
+    return QStringLiteral(
+               "Du %1 au %2, %3 réponse%4 n'ont pas pu être enregistrées : le bilan est incomplet "
+               "depuis le %1.")
         .arg(DateTimeText(note.incompleteSince), DateTimeText(note.notedAt))
         .arg(note.lostAnswers)
         .arg(note.lostAnswers > 1 ? QStringLiteral("s") : QString());
@@ -64,8 +66,9 @@ QString NoteText(const record::RecordNote& note) {
 
 QString TotalsText(const record::Totals& totals) {
     const int lost = totals.lostOnErrors + totals.lostOnTime;
-    return QStringLiteral("Temps de jeu : %1 · %2 problème%3 · %4 partie%5 gagnée%5 · %6 perdue%7 "
-                          "(%8 sur les erreurs, %9 au temps) · %10 abandonnée%11")
+    return QStringLiteral(
+               "Temps de jeu : %1 · %2 problème%3 · %4 partie%5 gagnée%5 · %6 perdue%7 "
+               "(%8 sur les erreurs, %9 au temps) · %10 abandonnée%11")
         .arg(PlayedText(totals.playedMs))
         .arg(totals.problems)
         .arg(totals.problems > 1 ? QStringLiteral("s") : QString())
@@ -85,6 +88,13 @@ QLineEdit* NumberEdit(const QString& name) {
     edit->setMaxLength(40);
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + 16);
     return edit;
+}
+
+// A message as a sentence: a capital first and a full stop last.
+QString Sentence(const QString& text) {
+    QString sentence = text.left(1).toUpper() + text.mid(1);
+    if (!sentence.endsWith(QLatin1Char('.'))) sentence += QLatin1Char('.');
+    return sentence;
 }
 
 QString Text(std::int32_t value) {
@@ -189,8 +199,8 @@ void ParentsWindow::OpenRecord() {
     } catch (const record::StoreError& error) {
         store.reset();
         report.reset();
-        notes->setText(QStringLiteral("Le bilan (%1) ne peut pas être ouvert : %2").arg(recordFile,
-                                                                                        QString::fromUtf8(error.what())));
+        notes->setText(QStringLiteral("Le bilan (%1) ne peut pas être ouvert : %2")
+                           .arg(recordFile, QString::fromUtf8(error.what())));
         notes->show();
         setEnabled(true);
     }
@@ -252,9 +262,9 @@ QWidget* ParentsWindow::BuildSettings() {
     form->addRow(soundOn);
     layout->addLayout(form);
 
-    auto* hint = new QLabel(QStringLiteral(
-        "Ces réglages sont ceux de la prochaine partie du joueur, comme si vous les aviez choisis dans "
-        "« Paramètres du jeu » avant le premier problème."));
+    auto* hint = new QLabel(
+        QStringLiteral("Ces réglages sont ceux de la prochaine partie du joueur, comme si vous les aviez choisis dans "
+                       "« Paramètres du jeu » avant le premier problème."));
     hint->setWordWrap(true);
     layout->addWidget(hint);
 
@@ -397,7 +407,8 @@ void ParentsWindow::ShowReport() {
     const std::int32_t operation = reportOperation->currentIndex();
     try {
         const QDate today = QDate::currentDate();
-        const record::Overview overview = report->OverviewOf(player->id, operation, today.addDays(1 - ChartDays), today);
+        const record::Overview overview =
+            report->OverviewOf(player->id, operation, today.addDays(1 - ChartDays), today);
         facts->Show(operation, overview.facts);
         review->clear();
         for (const ReviewItem& item : ToReview(overview.facts, ReviewLength))
@@ -457,53 +468,52 @@ bool ParentsWindow::Change(const QString& what, const std::function<void()>& cha
         change();
         return true;
     } catch (const record::NameTaken& taken) {
-        hooks.warn(windowTitle(), QString::fromUtf8(taken.what()) + QLatin1Char('.'));
+        hooks.warn(windowTitle(), Sentence(QString::fromUtf8(taken.what())));
     } catch (const record::StoreError& error) {
-        hooks.warn(windowTitle(), QStringLiteral("%1 : le bilan ne peut pas être modifié (%2).").arg(what, error.what()));
+        hooks.warn(windowTitle(),
+                   QStringLiteral("%1 : le bilan ne peut pas être modifié (%2).").arg(what, error.what()));
     }
     return false;
 }
 
-void ParentsWindow::AddPlayer() {
-    std::optional<QString> name = hooks.askName(QStringLiteral("Nouveau joueur"), QStringLiteral("Nom du joueur :"), {});
+std::optional<QString> ParentsWindow::AskName(const QString& caption, const QString& question, const QString& start) {
+    // A name the rule refuses is said, and asked again from what was typed.
+    std::optional<QString> name = hooks.askName(caption, question, start);
     while (name) {
-        if (const std::optional<QString> problem = record::NameProblem(*name)) {
-            hooks.warn(windowTitle(), problem->left(1).toUpper() + problem->mid(1) + QLatin1Char('.'));
-            name = hooks.askName(QStringLiteral("Nouveau joueur"), QStringLiteral("Nom du joueur :"), *name);
-            continue;
-        }
-        if (Change(QStringLiteral("Ajouter un joueur"), [&] { report->AddPlayer(*name, game::Settings{}, Now()); })) {
-            Refresh();
-            ChoosePlayer(*name);
-            tabs->setCurrentIndex(1);
-        }
-        return;
+        const std::optional<QString> problem = record::NameProblem(*name);
+        if (!problem) return name;
+        hooks.warn(windowTitle(), Sentence(*problem));
+        name = hooks.askName(caption, question, *name);
+    }
+    return std::nullopt;
+}
+
+void ParentsWindow::AddPlayer() {
+    const std::optional<QString> name =
+        AskName(QStringLiteral("Nouveau joueur"), QStringLiteral("Nom du joueur :"), {});
+    if (!name) return;
+    if (Change(QStringLiteral("Ajouter un joueur"), [&] { report->AddPlayer(*name, game::Settings{}, Now()); })) {
+        Refresh();
+        ChoosePlayer(*name);
+        tabs->setCurrentIndex(1);
     }
 }
 
 void ParentsWindow::RenamePlayer() {
     const std::optional<record::Player> player = ChosenPlayer();
     if (!player) return;
-    std::optional<QString> name =
-        hooks.askName(QStringLiteral("Renommer"), QStringLiteral("Nouveau nom de « %1 » :").arg(player->name), player->name);
-    while (name && *name != player->name) {
-        if (const std::optional<QString> problem = record::NameProblem(*name)) {
-            hooks.warn(windowTitle(), problem->left(1).toUpper() + problem->mid(1) + QLatin1Char('.'));
-            name = hooks.askName(QStringLiteral("Renommer"), QStringLiteral("Nouveau nom de « %1 » :").arg(player->name),
-                                 *name);
-            continue;
+    const std::optional<QString> name =
+        AskName(QStringLiteral("Renommer"), QStringLiteral("Nouveau nom de « %1 » :").arg(player->name), player->name);
+    if (!name || *name == player->name) return;
+    if (Change(QStringLiteral("Renommer"), [&] { report->RenamePlayer(player->id, *name); })) {
+        // The player's own menu entry follows the new name.
+        if (HasMenuEntry(applicationsFolder, player->name)) {
+            RemoveMenuEntry(applicationsFolder, player->name);
+            if (const std::optional<QString> problem = WriteMenuEntry(applicationsFolder, *name, gameProgram))
+                hooks.warn(windowTitle(), Sentence(*problem));
         }
-        if (Change(QStringLiteral("Renommer"), [&] { report->RenamePlayer(player->id, *name); })) {
-            // The player's own menu entry follows the new name.
-            if (HasMenuEntry(applicationsFolder, player->name)) {
-                RemoveMenuEntry(applicationsFolder, player->name);
-                if (const std::optional<QString> problem = WriteMenuEntry(applicationsFolder, *name, gameProgram))
-                    hooks.warn(windowTitle(), *problem);
-            }
-            Refresh();
-            ChoosePlayer(*name);
-        }
-        return;
+        Refresh();
+        ChoosePlayer(*name);
     }
 }
 
@@ -544,7 +554,7 @@ void ParentsWindow::ToggleMenuEntry() {
     if (HasMenuEntry(applicationsFolder, player->name)) {
         RemoveMenuEntry(applicationsFolder, player->name);
     } else if (const std::optional<QString> problem = WriteMenuEntry(applicationsFolder, player->name, gameProgram)) {
-        hooks.warn(windowTitle(), *problem);
+        hooks.warn(windowTitle(), Sentence(*problem));
     }
     menuButton->setChecked(HasMenuEntry(applicationsFolder, player->name));
 }
@@ -555,7 +565,7 @@ void ParentsWindow::Export() {
     const std::optional<QString> file = hooks.askExportFile(QStringLiteral("bilan-%1.csv").arg(player->name));
     if (!file) return;
     if (const std::optional<QString> problem = ExportRecord(recordFile, *file, player->name))
-        hooks.warn(windowTitle(), *problem);
+        hooks.warn(windowTitle(), Sentence(*problem));
 }
 
 void ParentsWindow::EraseRecord() {

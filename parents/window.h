@@ -5,8 +5,8 @@
 
 #include "record/report.h"
 
-#include <QString>
 #include <QMainWindow>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -72,6 +72,8 @@ private:
     std::optional<game::Settings> ReadSettings(const game::Settings& from);
     void ChoosePlayer(const QString& name);
 
+    // A name for a player, asked until the name rule takes it or the parent cancels.
+    std::optional<QString> AskName(const QString& caption, const QString& question, const QString& start);
     void AddPlayer();
     void RenamePlayer();
     void RemovePlayer();

@@ -122,6 +122,21 @@ wait_focus() {
     wait_until 20 "${2:-window $window} never had the focus" focused
 }
 
+# start_desktop_session PIDS: a window manager (openbox), then a session bus of the test's own
+# and the accessibility bus beside it, as a desktop starts them, with Qt's accessibility on;
+# their ids are added to the array named PIDS, for the test to end them.
+start_desktop_session() {
+    local -n pids=$1
+    openbox --sm-disable >/dev/null 2>&1 &
+    pids+=($!)
+    wait_wm
+    eval "$(dbus-launch --sh-syntax)"
+    pids+=("$DBUS_SESSION_BUS_PID")
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    pids+=($!)
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
 # wait_wm: waits until a window manager has taken the screen.
 wait_wm() {
     managed_screen() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -208,6 +223,7 @@ settings_every_answer_zero() {
     wait_focus "$settings" "the settings dialog"
     click "$settings" 60 104  # "multiplication"
     click "$settings" 300 154  # "nombre max utilisé"
+    key ctrl+a  # over what is there: a player's game shows the player's settings
     type_text "$settings" "1"
     click "$settings" 340 271  # "OK"
     wait_gone "Paramètres du jeu"

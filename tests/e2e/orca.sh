@@ -21,14 +21,7 @@ DefaultModule dummy
 CONF
 
 start_xvfb
-openbox --sm-disable >/dev/null 2>&1 &
-session_pids+=($!)
-wait_wm
-eval "$(dbus-launch --sh-syntax)"
-session_pids+=("$DBUS_SESSION_BUS_PID")
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-session_pids+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_desktop_session session_pids
 
 # Orca's words for roles and states in English, whatever the machine's language.
 transcript=$artifacts/orca-debug.txt

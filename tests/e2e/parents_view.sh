@@ -12,30 +12,13 @@ export XDG_DATA_HOME=$data
 name="Zoé \"Zaza\"; 100 % -x"
 
 start_xvfb
-openbox --sm-disable >/dev/null 2>&1 &
-bus_pids+=($!)
-wait_wm
-eval "$(dbus-launch --sh-syntax)"
-bus_pids+=("$DBUS_SESSION_BUS_PID")
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-bus_pids+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_desktop_session bus_pids
 
 (cd "$run_dir" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec ./vostrel --joueur "$name") &
 game_pid=$!
 main=$(wait_window VOSTREL)
 wait_focus "$main" "the main window"
-# The dialog shows the player's settings: "multiplication", and 1 typed over the 5 shown.
-click "$main" 40 10  # "Paramètres du jeu"
-settings=$(wait_window "Paramètres du jeu")
-wait_focus "$settings" "the settings dialog"
-click "$settings" 60 104  # "multiplication"
-click "$settings" 300 154  # "nombre max utilisé"
-key ctrl+a
-type_text "$settings" "1"
-click "$settings" 340 271  # "OK"
-wait_gone "Paramètres du jeu"
-wait_focus "$main" "the main window"
+settings_every_answer_zero "$main"
 answer "$main" 1  # wrong: every answer is 0
 answer "$main" 0
 answer "$main" 0

@@ -17,16 +17,7 @@ main=$(wait_window VOSTREL)
 wait_focus "$main" "the main window"
 no_error_box
 # The dialog shows the player's settings: "multiplication", and 1 typed over the 5 shown.
-click "$main" 40 10  # "Paramètres du jeu"
-settings=$(wait_window "Paramètres du jeu")
-wait_focus "$settings" "the settings dialog"
-click "$settings" 60 104  # "multiplication"
-click "$settings" 300 154  # "nombre max utilisé"
-key ctrl+a
-type_text "$settings" "1"
-click "$settings" 340 271  # "OK"
-wait_gone "Paramètres du jeu"
-wait_focus "$main" "the main window"
+settings_every_answer_zero "$main"
 answer "$main" 0
 answer "$main" 0
 dialog=$(wait_play_again)

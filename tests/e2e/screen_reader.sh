@@ -9,15 +9,7 @@ trap 'kill "${bus_pids[@]}" 2>/dev/null || true; cleanup' EXIT
 
 start_xvfb
 # A window manager hands the focus back to the main window when a dialog goes, as on a desktop.
-openbox --sm-disable >/dev/null 2>&1 &
-bus_pids+=($!)
-wait_wm
-# A session bus of our own, and the accessibility bus beside it, as a desktop starts them.
-eval "$(dbus-launch --sh-syntax)"
-bus_pids+=("$DBUS_SESSION_BUS_PID")
-/usr/libexec/at-spi-bus-launcher --launch-immediately &
-bus_pids+=($!)
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_desktop_session bus_pids
 
 start_game
 wait_window VOSTREL >/dev/null

@@ -3,10 +3,10 @@
 // the game's settings dialog reads them, the chosen player's figures, a damaged record kept
 // aside and said, and the game started for the player.
 
+#include "parents/window.h"
 #include "parents/chart.h"
 #include "parents/factgrid.h"
 #include "parents/launcher.h"
-#include "parents/window.h"
 #include "record/recorder.h"
 #include "record/report.h"
 #include "record/store.h"
@@ -129,7 +129,7 @@ TEST_F(ParentsWindowTest, AParentAddsRenamesAndRemovesPlayersAskedFirst) {
 
     names = {QStringLiteral("Léa")};  // taken: nothing added twice
     Click(QStringLiteral("Ajouter…"));
-    EXPECT_EQ(warnings.last(), QStringLiteral("un joueur s'appelle déjà « Léa »."));
+    EXPECT_EQ(warnings.last(), QStringLiteral("Un joueur s'appelle déjà « Léa »."));
     EXPECT_EQ(PlayerNames().size(), 2);
 
     Choose(QStringLiteral("Léa"));
@@ -232,7 +232,8 @@ TEST_F(ParentsWindowTest, TheChosenPlayersFiguresAreShownAndNamedForAScreenReade
 
     auto* review = Named<QListWidget>(QStringLiteral("À revoir"));
     ASSERT_GE(review->count(), 1);
-    EXPECT_TRUE(review->item(0)->text().startsWith(QStringLiteral("7 × 8 : 1 erreur sur 2"))) << review->item(0)->text().toStdString();
+    EXPECT_TRUE(review->item(0)->text().startsWith(QStringLiteral("7 × 8 : 1 erreur sur 2")))
+        << review->item(0)->text().toStdString();
     EXPECT_TRUE(Named<QLabel>(QStringLiteral("Totaux"))->text().contains(QStringLiteral("1 partie gagnée")));
     auto* chart = window->findChild<parents::DaysChart*>();
     EXPECT_TRUE(chart->accessibleDescription().startsWith(

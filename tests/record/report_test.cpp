@@ -132,7 +132,7 @@ TEST_F(ReportTest, TotalsCountTheGamesOfTheOperationByHowTheyEnded) {
         {multiplication, game::Ending::LostOnErrors, 20'000},
         {multiplication, game::Ending::LostOnTime, 10'000},
         {multiplication, game::Ending::Left, 5'000},
-        {multiplication, std::nullopt, 0},     // its program was killed: no end, no length
+        {multiplication, std::nullopt, 0},        // its program was killed: no end, no length
         {Settings{}, game::Ending::Won, 99'000},  // an addition
     };
     game::Milliseconds start = 1'000'000;
@@ -171,7 +171,8 @@ TEST_F(ReportTest, AnExportGoesThroughEveryAnswerOldestFirst) {
     report->ForEachAnswer(tom.id, [&](const record::ExportedAnswer& x) { toms.push_back(x); });
     ASSERT_EQ(toms.size(), 1u);
     EXPECT_EQ(toms[0].at, 30);
-    EXPECT_EQ((std::vector<std::int32_t>{toms[0].operation, toms[0].a, toms[0].b}), (std::vector<std::int32_t>{1, 9, 4}));
+    EXPECT_EQ((std::vector<std::int32_t>{toms[0].operation, toms[0].a, toms[0].b}),
+              (std::vector<std::int32_t>{1, 9, 4}));
     EXPECT_EQ(toms[0].outcome, Outcome::Right);
     EXPECT_EQ(toms[0].durationMs, 700);
 }
