@@ -113,9 +113,14 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     resize(std::min(980, screen.width() * 9 / 10), std::min(680, screen.height() * 9 / 10));
 
     hooks.askName = [this](const QString& caption, const QString& question, const QString& text) {
-        bool ok = false;
-        const QString name = QInputDialog::getText(this, caption, question, QLineEdit::Normal, text, &ok);
-        return ok ? std::optional<QString>(name) : std::nullopt;
+        QInputDialog dialog(this);
+        dialog.setWindowTitle(caption);
+        dialog.setLabelText(question);
+        dialog.setTextValue(text);
+        // Wide enough for a long name at a glance, and for its caption.
+        dialog.resize(dialog.fontMetrics().horizontalAdvance(QString(32, QLatin1Char('n'))) + 40,
+                      dialog.sizeHint().height());
+        return dialog.exec() == QDialog::Accepted ? std::optional<QString>(dialog.textValue()) : std::nullopt;
     };
     hooks.confirm = [this](const QString& caption, const QString& question) {
         return QMessageBox::question(this, caption, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
