@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace parents {
@@ -163,6 +165,7 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     };
     tabs->addTab(scrolled(BuildReport()), QStringLiteral("&Bilan"));
     tabs->addTab(scrolled(BuildSettings()), QStringLiteral("&Réglages"));
+    tabs->addTab(BuildPupils(), QStringLiteral("&Tous les joueurs"));
     splitter->addWidget(tabs);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({width() / 5, width() * 4 / 5});
@@ -340,6 +343,63 @@ QWidget* ParentsWindow::BuildReport() {
     return page;
 }
 
+QWidget* ParentsWindow::BuildPupils() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* label = new QLabel(
+        QStringLiteral("Chaque joueur, sa semaine (depuis lundi) et les calculs qu'il manque le plus souvent. "
+                       "Entrée ou un double clic ouvre son bilan."));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    pupils = new QTableWidget(0, 4);
+    pupils->setAccessibleName(QStringLiteral("Tous les joueurs"));
+    pupils->setHorizontalHeaderLabels({QStringLiteral("Joueur"), QStringLiteral("Problèmes cette semaine"),
+                                       QStringLiteral("Justes du premier coup"), QStringLiteral("Les plus manqués")});
+    pupils->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    pupils->setSelectionBehavior(QAbstractItemView::SelectRows);
+    pupils->setSelectionMode(QAbstractItemView::SingleSelection);
+    pupils->verticalHeader()->hide();
+    pupils->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    pupils->horizontalHeader()->setStretchLastSection(true);
+    // A pupil's line opens the pupil's own view.
+    connect(pupils, &QTableWidget::itemActivated, this, [this](QTableWidgetItem* item) {
+        const QTableWidgetItem* name = pupils->item(item->row(), 0);
+        if (!name) return;
+        ChoosePlayer(name->text());
+        tabs->setCurrentIndex(0);
+    });
+    layout->addWidget(pupils, 1);
+    return page;
+}
+
+void ParentsWindow::ShowPupils() {
+    pupils->setRowCount(0);
+    if (!report) return;
+    const QDate today = QDate::currentDate();
+    std::vector<record::PupilLine> lines;
+    try {
+        lines = report->Pupils(today.addDays(1 - today.dayOfWeek()));
+    } catch (const record::StoreError& error) {
+        hooks.warn(windowTitle(), QStringLiteral("Le bilan ne peut pas être lu : %1").arg(error.what()));
+        return;
+    }
+    pupils->setRowCount(int(lines.size()));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const record::PupilLine& line = lines[i];
+        QStringList missed;
+        for (const record::PupilLine::Missed& m : line.mostMissed)
+            missed << QStringLiteral("%1 (%2 sur %3)")
+                          .arg(FactText(m.operation, m.fact.a, m.fact.b))
+                          .arg(m.fact.firstTries - m.fact.rightFirstTime)
+                          .arg(m.fact.firstTries);
+        const QString cells[4] = {
+            line.player.name, QString::number(line.problems),
+            line.problems > 0 ? PercentText(double(line.right) / line.problems) : QStringLiteral("–"),
+            missed.isEmpty() ? QStringLiteral("–") : missed.join(QStringLiteral(", "))};
+        for (int c = 0; c < 4; ++c) pupils->setItem(int(i), c, new QTableWidgetItem(cells[c]));
+    }
+}
+
 void ParentsWindow::Refresh() {
     const std::optional<record::Player> chosen = ChosenPlayer();
     players.clear();
@@ -354,6 +414,7 @@ void ParentsWindow::Refresh() {
     playerList->clear();
     for (const record::Player& player : players) playerList->addItem(player.name);
     ShowNotes();
+    ShowPupils();
     if (chosen)
         ChoosePlayer(chosen->name);
     else if (!players.empty())
@@ -385,8 +446,10 @@ void ParentsWindow::ShowNotes() {
 
 void ParentsWindow::ShowPlayer() {
     const std::optional<record::Player> player = ChosenPlayer();
-    for (QWidget* w : std::initializer_list<QWidget*>{renameButton, removeButton, playButton, menuButton, tabs})
+    for (QWidget* w : std::initializer_list<QWidget*>{renameButton, removeButton, playButton, menuButton})
         w->setEnabled(player.has_value());
+    // Without a player, only the view of every player has something to show.
+    for (int page = 0; page < 2; ++page) tabs->setTabEnabled(page, player.has_value());
     if (!report) playerList->parentWidget()->setEnabled(false);
     if (!player) {
         menuButton->setChecked(false);

@@ -20,6 +20,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTableWidget;
 
 namespace parents {
 
@@ -65,6 +66,8 @@ private:
     void BuildPlayers(QWidget* side);
     QWidget* BuildSettings();
     QWidget* BuildReport();
+    QWidget* BuildPupils();
+    void ShowPupils();
     void ShowNotes();
     void ShowPlayer();
     void ShowReport();
@@ -121,6 +124,8 @@ private:
     DaysChart* chart = nullptr;
     QPushButton* exportButton = nullptr;
     QPushButton* eraseButton = nullptr;
+
+    QTableWidget* pupils = nullptr;
 };
 
 }  // namespace parents

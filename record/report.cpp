@@ -4,7 +4,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace record {
 
@@ -198,6 +200,59 @@ void Report::ReadGames(std::int64_t playerId, std::int32_t operation, Totals& to
     totals.lostOnErrors = row.value(3).toInt();
     totals.lostOnTime = row.value(4).toInt();
     totals.left = row.value(5).toInt();
+}
+
+std::vector<PupilLine> Report::Pupils(QDate weekStart) {
+    std::vector<PupilLine> lines;
+    std::map<std::int64_t, std::size_t> byId;
+    for (const Player& player : Players()) {
+        byId[player.id] = lines.size();
+        lines.push_back(PupilLine{player, 0, 0, {}});
+    }
+    const game::Milliseconds since = StartOfDay(weekStart);
+
+    // One pass over every answer, game by game, as for one player's view.
+    Statement select(store.Database(),
+                     "SELECT g.player_id, x.game_id, x.operation, x.a, x.b, x.outcome, x.answered_at"
+                     " FROM answers x JOIN games g ON g.id = x.game_id ORDER BY x.game_id, x.id",
+                     "reading the answers");
+    QSqlQuery& row = select.Run();
+    std::map<std::int64_t, std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, FactStats>> facts;
+    std::int64_t previousGame = 0;
+    std::tuple<std::int32_t, std::int32_t, std::int32_t> previousFact;
+    bool previousWasNoNumber = false;
+    while (row.next()) {
+        const std::int64_t playerId = row.value(0).toLongLong();
+        const std::int64_t gameId = row.value(1).toLongLong();
+        const std::tuple<std::int32_t, std::int32_t, std::int32_t> fact{row.value(2).toInt(), row.value(3).toInt(),
+                                                                        row.value(4).toInt()};
+        const game::Outcome outcome = OutcomeFromCode(row.value(5).toString());
+        const bool firstTry = !(gameId == previousGame && previousWasNoNumber && fact == previousFact);
+        previousGame = gameId;
+        previousFact = fact;
+        previousWasNoNumber = outcome == game::Outcome::NotANumber;
+        const auto line = byId.find(playerId);
+        if (!firstTry || line == byId.end()) continue;
+        FactStats& stats = facts[playerId][fact];
+        stats.a = std::get<1>(fact);
+        stats.b = std::get<2>(fact);
+        ++stats.firstTries;
+        if (outcome == game::Outcome::Right) ++stats.rightFirstTime;
+        if (row.value(6).toLongLong() < since) continue;
+        ++lines[line->second].problems;
+        if (outcome == game::Outcome::Right) ++lines[line->second].right;
+    }
+    for (auto& [playerId, played] : facts) {
+        std::vector<PupilLine::Missed> missed;
+        for (const auto& [fact, stats] : played)
+            if (stats.firstTries > stats.rightFirstTime) missed.push_back({std::get<0>(fact), stats});
+        std::stable_sort(missed.begin(), missed.end(), [](const PupilLine::Missed& x, const PupilLine::Missed& y) {
+            return x.fact.firstTries - x.fact.rightFirstTime > y.fact.firstTries - y.fact.rightFirstTime;
+        });
+        if (missed.size() > 3) missed.resize(3);
+        lines[byId[playerId]].mostMissed = std::move(missed);
+    }
+    return lines;
 }
 
 std::vector<RecordNote> Report::Notes() {

@@ -95,6 +95,20 @@ struct Overview {
     Totals totals;
 };
 
+// One player's line in the view of every player (a family's children, or a class): the
+// problems of the week, those right at the first try, and the facts missed most often.
+struct PupilLine {
+    struct Missed {
+        std::int32_t operation = 0;
+        FactStats fact;
+    };
+    Player player;
+    int problems = 0;
+    int right = 0;
+    // At most three, the most missed at the first try first, over the whole record.
+    std::vector<Missed> mostMissed;
+};
+
 class Report {
 public:
     explicit Report(Store& store) : store(store) {}
@@ -117,6 +131,8 @@ public:
     // Each day from `first` to `last` (local time), days without play included.
     std::vector<DayStats> Days(std::int64_t playerId, std::int32_t operation, QDate first, QDate last);
     Totals TotalsOf(std::int64_t playerId, std::int32_t operation);
+    // Every player, by name, with the week from `weekStart` (local time) to now.
+    std::vector<PupilLine> Pupils(QDate weekStart);
     // Newest first.
     std::vector<RecordNote> Notes();
 

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -239,6 +240,29 @@ TEST_F(ParentsWindowTest, TheChosenPlayersFiguresAreShownAndNamedForAScreenReade
     EXPECT_TRUE(chart->accessibleDescription().startsWith(
         QStringLiteral("1 jour de jeu sur 30, 3 problèmes, 67\u00a0% justes du premier coup.")))
         << chart->accessibleDescription().toStdString();
+}
+
+TEST_F(ParentsWindowTest, ThePlayersLineOpensThePlayersOwnView) {
+    Play(QStringLiteral("Léa"), [](record::Recorder&) {});
+    Play(QStringLiteral("Tom"), [](record::Recorder& r) {
+        const game::Milliseconds now = QDateTime::currentMSecsSinceEpoch();
+        r.GameStarted(Settings{}, now - 2000);
+        r.AnswerJudged({game::Addition, 3, 4}, "8", Outcome::Wrong, 900, now - 1000);
+    });
+    Open();
+    auto* tabs = window->findChild<QTabWidget*>();
+    tabs->setCurrentIndex(2);
+    auto* everyone = Named<QTableWidget>(QStringLiteral("Tous les joueurs"));
+    ASSERT_EQ(everyone->rowCount(), 2);
+    EXPECT_EQ(everyone->item(1, 0)->text(), QStringLiteral("Tom"));
+    EXPECT_EQ(everyone->item(1, 1)->text(), QStringLiteral("1"));
+    EXPECT_EQ(everyone->item(1, 3)->text(), QStringLiteral("3 + 4 (1 sur 1)"));
+    everyone->setCurrentCell(1, 0);
+    everyone->setFocus();
+    QTest::keyClick(everyone, Qt::Key_Return);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    ASSERT_TRUE(window->ChosenPlayer());
+    EXPECT_EQ(window->ChosenPlayer()->name, QStringLiteral("Tom"));
 }
 
 TEST_F(ParentsWindowTest, ADamagedRecordIsKeptAsideAndSaid) {
