@@ -1,9 +1,12 @@
 // How long "Espace parents" takes to show a record of a year of daily play for three children
 // (100,000 answers by default): from the window's making to its first complete drawing, the
 // record opened and every figure of the first player read; then choosing another player and
-// another operation. Runs on whatever platform Qt is given (offscreen by default).
+// another operation. With "classe", a school year of a class instead (30 pupils, 200 days, 40
+// answers a day each: 240,000 answers), and the view of every pupil. Runs on whatever
+// platform Qt is given (offscreen by default).
 //
 //     parents_view [ANSWERS [RUNS]]
+//     parents_view classe [RUNS]
 
 #include "parents/window.h"
 #include "record/store.h"
@@ -13,11 +16,13 @@
 #include <QDateTime>
 #include <QListWidget>
 #include <QSqlDatabase>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -62,6 +67,34 @@ void Seed(const QString& file, int answers) {
     database.commit();
 }
 
+// A school year: each pupil plays on 200 days, 40 answers a day, multiplications.
+void SeedClass(const QString& file) {
+    record::Store store(file, 5000);
+    QSqlDatabase database = store.Database();
+    database.transaction();
+    std::mt19937 random(11);
+    const game::Milliseconds now = QDateTime::currentMSecsSinceEpoch();
+    game::Settings settings;
+    settings.operation = game::Multiplication;
+    settings.maxNumber = 11;
+    for (int pupil = 0; pupil < 30; ++pupil) {
+        const std::int64_t player = store.FindOrAddPlayer(QStringLiteral("Élève %1").arg(pupil + 1), settings, now).id;
+        for (int day = 200; day > 0; --day) {
+            game::Milliseconds at = now - game::Milliseconds(day) * 86'400'000;
+            const std::int64_t gameId = store.AddGame(player, settings, at);
+            for (int i = 0; i < 40; ++i) {
+                const bool right = random() % 10 < 8;
+                at += 4000;
+                store.AddAnswer(gameId,
+                                {game::Multiplication, std::int32_t(random() % 11), std::int32_t(random() % 11)},
+                                right ? "7" : "8", right ? game::Outcome::Right : game::Outcome::Wrong, 2500, at);
+            }
+            store.EndGame(gameId, game::Ending::Won, at + 1000);
+        }
+    }
+    database.commit();
+}
+
 void Report(const char* what, std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
     std::printf("%-40s min %7.1f ms   median %7.1f ms   max %7.1f ms\n", what, ms.front(), ms[ms.size() / 2],
@@ -73,14 +106,32 @@ void Report(const char* what, std::vector<double> ms) {
 int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    const int answers = argc > 1 ? std::atoi(argv[1]) : 100'000;
+    const bool wholeClass = argc > 1 && std::strcmp(argv[1], "classe") == 0;
+    const int answers = wholeClass ? 240'000 : argc > 1 ? std::atoi(argv[1]) : 100'000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
 
     QTemporaryDir dir;
     const QString file = record::RecordFile(dir.filePath(QStringLiteral("vostrel")));
     const auto seedStart = Clock::now();
-    Seed(file, answers);
+    wholeClass ? SeedClass(file) : Seed(file, answers);
     std::printf("%d answers recorded in %.0f ms\n", answers, Ms(Clock::now() - seedStart));
+
+    if (wholeClass) {
+        std::vector<double> pupils;
+        for (int run = 0; run < runs; ++run) {
+            parents::ParentsWindow window(file, QStringLiteral("/bin/false"), dir.filePath(QStringLiteral("apps")));
+            window.show();
+            QApplication::processEvents();
+            auto* tabs = window.findChild<QTabWidget*>();
+            const auto start = Clock::now();
+            window.Refresh();
+            tabs->setCurrentIndex(2);
+            window.grab();
+            pupils.push_back(Ms(Clock::now() - start));
+        }
+        Report("every pupil read and shown", pupils);
+        return 0;
+    }
 
     std::vector<double> shown;
     std::vector<double> otherPlayer;
