@@ -21,9 +21,8 @@ public:
     using Write = std::function<void(Writer&, Store&)>;
 
     Writer(const QString& file, const QString& name, const std::optional<ServerAddress>& server)
-        : file(file), name(name) {
+        : file(file), name(name), server(server) {
         settingsFuture = settingsRead.get_future().share();
-        if (server) sender = std::make_unique<Sender>(file, *server);
         thread = std::thread([this] { Loop(); });
     }
 
@@ -96,6 +95,7 @@ private:
 
     const QString file;
     const QString name;
+    const std::optional<ServerAddress> server;
     std::promise<std::optional<game::Settings>> settingsRead;
     bool settingsTold = false;
 
@@ -156,6 +156,9 @@ bool Writer::Open(game::Milliseconds at) {
     if (store && playerId != 0) return true;
     try {
         if (!store) store = std::make_unique<Store>(file, BusyTimeoutMs);
+        // The sender opens the file once it is made: two connections making a new file at once
+        // would trip over each other's journal mode.
+        if (server && !sender) sender = std::make_unique<Sender>(file, *server);
         const Player player = store->FindOrAddPlayer(name, settings, at);
         playerId = player.id;
         // Read at the first opening only: after that the game's own are newer.
