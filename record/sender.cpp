@@ -62,6 +62,7 @@ private:
     void Loop();
     bool Pass();
     void Send(const Queued& queued);
+    void SendOneByOne(const std::vector<Queued>& batch);
     std::int64_t ServerGame(std::int64_t localGame);
     std::int64_t SendGame(std::int64_t localGame);
     void Connect();
@@ -139,12 +140,17 @@ bool SenderThread::Pass() {
         for (;;) {
             const std::vector<Queued> batch = local->Pending(Batch);
             if (batch.empty()) break;
-            remote->InTransaction("sending to the server", [&] {
-                for (const Queued& queued : batch) Send(queued);
-            });
-            // Forgotten only once the server has it: a failure between the two sends it again,
-            // and the server keeps it once.
-            local->Sent(batch.back().id);
+            try {
+                remote->InTransaction("sending to the server", [&] {
+                    for (const Queued& queued : batch) Send(queued);
+                });
+                // Forgotten only once the server has it: a failure between the two sends it
+                // again, and the server keeps it once.
+                local->Sent(batch.back().id);
+            } catch (const StoreError& error) {
+                if (!error.Refused()) throw;
+                SendOneByOne(batch);
+            }
             sent += int(batch.size());
         }
         if (failing)
@@ -161,6 +167,24 @@ bool SenderThread::Pass() {
         Disconnect();
         local.reset();
         return false;
+    }
+}
+
+// A batch the server refused, one at a time: what it refuses again (an answer to a game the
+// teacher has erased meanwhile, a value it does not take) stays in the machine's own record
+// only, rather than hold up everything after it for ever.
+void SenderThread::SendOneByOne(const std::vector<Queued>& batch) {
+    games.clear();
+    for (const Queued& queued : batch) {
+        try {
+            remote->InTransaction("sending to the server", [&] { Send(queued); });
+        } catch (const StoreError& error) {
+            if (!error.Refused()) throw;
+            qCWarning(LogRecord, "the school's server (%s) refused a record, kept on this machine only: %s",
+                      qUtf8Printable(server.Description()), error.what());
+            games.clear();
+        }
+        local->Sent(queued.id);
     }
 }
 

@@ -16,6 +16,8 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -28,6 +30,7 @@ namespace {
 // SQLite's result codes for a damaged file, as the driver reports them.
 const QString SqliteCorrupt = QStringLiteral("11");
 const QString SqliteNotADatabase = QStringLiteral("26");
+constexpr int SqliteBusy = 5;
 
 QString NewConnectionName() {
     static QAtomicInteger<int> count = 0;
@@ -95,9 +98,21 @@ QString ConnectOptions(const ServerAddress& server) {
     return parts.join(QLatin1Char(';'));
 }
 
-void Pragma(QSqlDatabase& database, const QString& sql) {
-    QSqlQuery query(database);
-    if (!query.exec(sql)) throw StoreError(query.lastError(), "setting up the file");
+// Setting the journal's mode takes the whole file: a second program (or the sender) opening
+// the same new file at the same moment is told at once that it is busy, without the busy
+// timeout's wait, so the wait is here.
+void Pragma(QSqlDatabase& database, const QString& sql, int busyTimeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+    for (;;) {
+        QSqlQuery query(database);
+        if (query.exec(sql)) return;
+        const QSqlError error = query.lastError();
+        bool isNumber = false;
+        const int code = error.nativeErrorCode().toInt(&isNumber);
+        if (!isNumber || (code & 0xff) != SqliteBusy || std::chrono::steady_clock::now() > deadline)
+            throw StoreError(error, "setting up the file");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 }  // namespace
@@ -107,7 +122,12 @@ StoreError::StoreError(Kind kind, const QString& message) : std::runtime_error(m
 StoreError::StoreError(const QSqlError& error, const char* what)
     : std::runtime_error(std::string(what) + ": " + error.text().toStdString()),
       kind(error.nativeErrorCode() == SqliteCorrupt || error.nativeErrorCode() == SqliteNotADatabase ? Kind::Damaged
-                                                                                                     : Kind::Other) {}
+                                                                                                     : Kind::Other),
+      code(error.nativeErrorCode()) {}
+
+bool StoreError::Refused() const {
+    return code.size() == 5 && (code.startsWith(QLatin1String("22")) || code.startsWith(QLatin1String("23")));
+}
 
 Origin Origin::Here() {
     return Origin{QSysInfo::machineHostName(), QUuid::createUuid().toString(QUuid::WithoutBraces)};
@@ -136,9 +156,9 @@ Store::Store(const QString& file, int busyTimeoutMs) : connection(NewConnectionN
     database.setDatabaseName(file);
     database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
     if (!database.open()) throw StoreError(database.lastError(), "opening the record");
-    Pragma(database, QStringLiteral("PRAGMA journal_mode=WAL"));
-    Pragma(database, QStringLiteral("PRAGMA synchronous=FULL"));
-    Pragma(database, QStringLiteral("PRAGMA foreign_keys=ON"));
+    Pragma(database, QStringLiteral("PRAGMA journal_mode=WAL"), busyTimeoutMs);
+    Pragma(database, QStringLiteral("PRAGMA synchronous=FULL"), busyTimeoutMs);
+    Pragma(database, QStringLiteral("PRAGMA foreign_keys=ON"), busyTimeoutMs);
     Migrate(database, Dialect::SQLite);
 }
 

@@ -32,7 +32,13 @@ public:
     // From the driver's error, doing `what` ("adding an answer").
     StoreError(const QSqlError& error, const char* what);
 
+    // The server's refusal of what was written (PostgreSQL's classes 22 and 23: a value it
+    // does not take, a key or a check it does not meet), which sending again would not change.
+    bool Refused() const;
+
     Kind kind;
+    // The driver's code of the error: SQLite's result code, PostgreSQL's SQLSTATE.
+    QString code;
 };
 
 struct Player {

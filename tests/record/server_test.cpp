@@ -386,6 +386,27 @@ TEST_F(ServerTest, WhatIsSentTwiceIsKeptOnce) {
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM players")), 1);
 }
 
+// What the server refuses for good (here a name longer than a player's may be, which the
+// machine's file took) stays on the machine, and what comes after it is sent all the same.
+TEST_F(ServerTest, WhatTheServerRefusesHoldsNothingAfterIt) {
+    const QString tooLong(record::MaxNameLength + 1, QLatin1Char('x'));
+    for (const QString& name : {tooLong, QStringLiteral("Léa")}) {
+        record::Recorder recorder(File(), name, Machine());
+        recorder.GameStarted(Settings{}, 1000);
+        PlayAnswers(recorder, 1, 2);
+    }
+    {
+        record::Recorder recorder(File(), QStringLiteral("Léa"), Machine());
+        ASSERT_TRUE(WaitFor([&] {
+            return Rows(File(), QStringLiteral("SELECT COUNT(*) FROM outbox")) == std::vector<QStringList>{{"0"}};
+        }));
+    }
+    EXPECT_EQ(Read(QStringLiteral("SELECT p.name, a.typed FROM answers a JOIN games g ON g.id = a.game_id"
+                                  " JOIN players p ON p.id = g.player_id ORDER BY a.id")),
+              (std::vector<QStringList>{{"Léa", "1"}, {"Léa", "2"}}));
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT COUNT(*) FROM answers")), (std::vector<QStringList>{{"4"}}));
+}
+
 // The setting's connection string, in either form, with options of libpq's, reaches the
 // server; a server whose schema is not this program's is refused.
 TEST_F(ServerTest, TheSettingsConnectionStringReachesTheServer) {
