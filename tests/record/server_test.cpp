@@ -7,6 +7,7 @@
 
 #include "record/config.h"
 #include "record/recorder.h"
+#include "record/report.h"
 #include "record/store.h"
 
 #include <QCoreApplication>
@@ -405,6 +406,20 @@ TEST_F(ServerTest, WhatTheServerRefusesHoldsNothingAfterIt) {
                                   " JOIN players p ON p.id = g.player_id ORDER BY a.id")),
               (std::vector<QStringList>{{"Léa", "1"}, {"Léa", "2"}}));
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT COUNT(*) FROM answers")), (std::vector<QStringList>{{"4"}}));
+}
+
+// The teacher's view of the class, and each answer's machine for an export, from the server.
+TEST_F(ServerTest, TheTeacherSeesEachPupilsWeekAndEachAnswersMachine) {
+    const game::Milliseconds week = record::StartOfWeek(QDate(2026, 12, 16));
+    PlayClassWeek([this](const QString& name) { return std::make_unique<record::Recorder>(File(), name, Machine()); },
+                  week);
+    ASSERT_TRUE(
+        WaitFor([&] { return Count(QStringLiteral("SELECT COUNT(*) FROM games WHERE ending IS NOT NULL")) == 4; }));
+    record::Store teacher(As(QStringLiteral("enseignant")));
+    ExpectClassWeek(teacher, week);
+    QStringList hosts;
+    record::Report(teacher).ForEachAnswer(std::nullopt, [&](const record::ExportedAnswer& a) { hosts << a.host; });
+    EXPECT_EQ(hosts, QStringList(14, QSysInfo::machineHostName()));
 }
 
 // The setting's connection string, in either form, with options of libpq's, reaches the

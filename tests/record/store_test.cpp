@@ -4,8 +4,10 @@
 #include "record_fixture.h"
 
 #include "record/recorder.h"
+#include "record/report.h"
 #include "record/store.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -199,6 +201,15 @@ TEST_F(RecordTest, ARecordOfALaterVersionIsLeftAlone) {
 TEST_F(RecordTest, TheFolderIsTheUsersAlone) {
     { record::Store(File(), 1000); }
     EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), 0);
+}
+
+// The class's view, in a family's file (the school's server gives the same: server_test.cpp).
+TEST_F(RecordTest, TheClassViewGivesEachPupilsWeek) {
+    const game::Milliseconds week = record::StartOfWeek(QDate(2026, 12, 16));
+    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(week), QDate(2026, 12, 14).startOfDay());
+    PlayClassWeek([this](const QString& name) { return std::make_unique<record::Recorder>(File(), name); }, week);
+    record::Store store(File(), 1000);
+    ExpectClassWeek(store, week);
 }
 
 TEST(DataFolder, FollowsXdgDataHome) {
