@@ -117,7 +117,8 @@ void SenderThread::Connect() {
     remote = std::make_unique<Store>(server);
     QVariant handle = remote->Database().driver()->handle();
     PGconn* connection = nullptr;
-    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0)
+    // Qt 6 names the driver's handle after libpq's structure; Qt 5 named it after its typedef.
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0))
         connection = *static_cast<PGconn**>(handle.data());
     const std::lock_guard lock(mutex);
     socket = connection != nullptr ? PQsocket(connection) : -1;

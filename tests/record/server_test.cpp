@@ -24,6 +24,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <chrono>
 #include <functional>
@@ -353,6 +354,44 @@ TEST_F(ServerTest, AServerThatNeverAnswersHoldsNothingUp) {
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT typed FROM answers ORDER BY id")), Numbered(1, 3));
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT kind FROM outbox ORDER BY id")),
               (std::vector<QStringList>{{"game"}, {"answer"}, {"answer"}, {"answer"}, {"end"}}));
+}
+
+// A server that stops answering in the middle of a write (its process frozen, the network
+// still up) holds the game's end two seconds at most: the write is cut off, and what it held
+// is sent by the next game, once.
+TEST_F(ServerTest, AServerFrozenInTheMiddleOfAWriteIsCutOffAtTheEnd) {
+    std::optional<record::Recorder> recorder;
+    recorder.emplace(File(), QStringLiteral("Léa"), Machine());
+    recorder->GameStarted(Settings{}, 1000);
+    PlayAnswers(*recorder, 1, 2);
+    ASSERT_TRUE(WaitFor([&] { return Count(QStringLiteral("SELECT COUNT(*) FROM answers")) == 2; }));
+    rows.clear();
+    ASSERT_EQ(Try(QStringLiteral("enseignant"),
+                  QStringLiteral("SELECT pid FROM pg_stat_activity WHERE usename = 'poste' AND datname = '") +
+                      database + QLatin1Char('\'')),
+              std::nullopt);
+    ASSERT_EQ(rows.size(), 1u);
+    const pid_t backend = rows.front().front().toInt();
+    ASSERT_EQ(::kill(backend, SIGSTOP), 0);
+    PlayAnswers(*recorder, 3, 4);
+    recorder->GameEnded(game::Ending::Won, 2000);
+    recorder->Flush();
+    const auto closing = std::chrono::steady_clock::now();
+    recorder.reset();
+    std::printf(
+        "closing with a frozen server took %lld ms\n",
+        static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closing).count()));
+    ASSERT_EQ(::kill(backend, SIGCONT), 0);
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT COUNT(*) FROM outbox")), (std::vector<QStringList>{{"3"}}));
+    {
+        record::Recorder next(File(), QStringLiteral("Léa"), Machine());
+        ASSERT_TRUE(WaitFor([&] {
+            return Rows(File(), QStringLiteral("SELECT COUNT(*) FROM outbox")) == std::vector<QStringList>{{"0"}};
+        }));
+    }
+    EXPECT_EQ(Read(QStringLiteral("SELECT typed FROM answers ORDER BY id")), Numbered(1, 4));
+    EXPECT_EQ(Read(QStringLiteral("SELECT ending FROM games")), (std::vector<QStringList>{{"won"}}));
 }
 
 // What is sent again (a connection lost after the server's commit, before the machine forgot
