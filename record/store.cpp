@@ -143,7 +143,9 @@ QString DataFolder() {
     return base + QStringLiteral("/vostrel");
 }
 
-Store::Store(const QString& file, int busyTimeoutMs) : connection(NewConnectionName()) {
+namespace {
+
+void OpenFile(const QString& connection, const QString& file, int busyTimeoutMs) {
     // The folder holds children's answers: the user's alone.
     const QString folder = QFileInfo(file).absolutePath();
     if (!QFileInfo::exists(folder)) {
@@ -162,7 +164,7 @@ Store::Store(const QString& file, int busyTimeoutMs) : connection(NewConnectionN
     Migrate(database, Dialect::SQLite);
 }
 
-Store::Store(const ServerAddress& address) : connection(NewConnectionName()), server(true) {
+void OpenServer(const QString& connection, const ServerAddress& address) {
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
     if (!database.isValid())
         throw StoreError(StoreError::Kind::Other, QStringLiteral("no PostgreSQL driver for Qt (libqt6sql6-psql)"));
@@ -182,12 +184,38 @@ Store::Store(const ServerAddress& address) : connection(NewConnectionName()), se
                              .arg(LatestSchemaVersion()));
 }
 
-Store::~Store() {
+void Forget(const QString& connection) {
     {
         QSqlDatabase database = QSqlDatabase::database(connection, false);
         database.close();
     }
     QSqlDatabase::removeDatabase(connection);
+}
+
+}  // namespace
+
+// A connection that could not be opened is forgotten at once: a sender trying a server that is
+// away every few seconds all day leaves nothing behind.
+Store::Store(const QString& file, int busyTimeoutMs) : connection(NewConnectionName()) {
+    try {
+        OpenFile(connection, file, busyTimeoutMs);
+    } catch (...) {
+        Forget(connection);
+        throw;
+    }
+}
+
+Store::Store(const ServerAddress& address) : connection(NewConnectionName()), server(true) {
+    try {
+        OpenServer(connection, address);
+    } catch (...) {
+        Forget(connection);
+        throw;
+    }
+}
+
+Store::~Store() {
+    Forget(connection);
 }
 
 QSqlDatabase Store::Database() const {

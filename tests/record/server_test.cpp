@@ -461,6 +461,29 @@ TEST_F(ServerTest, TheTeacherSeesEachPupilsWeekAndEachAnswersMachine) {
     EXPECT_EQ(hosts, QStringList(14, QSysInfo::machineHostName()));
 }
 
+// The parents' program, on the teacher's role, keeps the class's list: adds, renames, erases a
+// pupil's games (their answers with them) and removes a pupil.
+TEST_F(ServerTest, TheTeacherKeepsTheClassList) {
+    {
+        record::Recorder recorder(File(), QStringLiteral("Léa"), Machine());
+        recorder.GameStarted(Settings{}, 1000);
+        PlayAnswers(recorder, 1, 2);
+    }
+    ASSERT_TRUE(WaitFor([&] { return Count(QStringLiteral("SELECT COUNT(*) FROM answers")) == 2; }));
+    record::Store teacher(As(QStringLiteral("enseignant")));
+    record::Report report(teacher);
+    const record::Player tom = report.AddPlayer(QStringLiteral("Tom"), Settings{}, 5);
+    EXPECT_THROW(report.AddPlayer(QStringLiteral("Léa"), Settings{}, 5), record::NameTaken);
+    report.RenamePlayer(tom.id, QStringLiteral("Thomas"));
+    const std::optional<record::Player> lea = report.FindPlayer(QStringLiteral("Léa"));
+    ASSERT_TRUE(lea);
+    report.EraseRecord(lea->id);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM answers")), 0);
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM games")), 0);
+    report.RemovePlayer(lea->id);
+    EXPECT_EQ(Read(QStringLiteral("SELECT name FROM players")), (std::vector<QStringList>{{"Thomas"}}));
+}
+
 // The setting's connection string, in either form, with options of libpq's, reaches the
 // server; a server whose schema is not this program's is refused.
 TEST_F(ServerTest, TheSettingsConnectionStringReachesTheServer) {
