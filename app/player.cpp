@@ -2,6 +2,7 @@
 
 #include "forms/windows.h"
 #include "game/events.h"
+#include "record/config.h"
 #include "record/store.h"
 
 #include <chrono>
@@ -16,7 +17,9 @@ constexpr std::chrono::milliseconds SettingsWait{1500};
 
 }  // namespace
 
-PlayerGame::PlayerGame(const QString& folder, const QString& name) : recorder(record::RecordFile(folder), name) {}
+// On a class machine the school's setting names the server the record is sent to as well.
+PlayerGame::PlayerGame(const QString& folder, const QString& name)
+    : recorder(record::RecordFile(folder), name, record::SchoolServer()) {}
 
 PlayerGame::~PlayerGame() {
     game::LeaveGame();

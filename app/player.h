@@ -1,6 +1,7 @@
 #pragma once
 // A player's game: the player's record, opened while the windows are made, the player's
-// settings put in force before the first game, and every game and answer told to the record.
+// settings put in force before the first game, and every game and answer told to the record
+// (and, on a class machine whose vostrel.conf names a school's server, sent there too).
 
 #include "record/recorder.h"
 

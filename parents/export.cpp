@@ -1,5 +1,6 @@
 #include "export.h"
 
+#include "record/config.h"
 #include "record/recorder.h"
 #include "record/store.h"
 
@@ -75,7 +76,7 @@ QString Unreadable(const QString& recordFile, const record::StoreError& error) {
 
 // Writes the header, then the lines `each` gives, and puts the file in place: none, or why it
 // could not be written.
-std::optional<QString> WriteAnswers(QSaveFile& file, const QString& output,
+std::optional<QString> WriteAnswers(QSaveFile& file, const QString& output, bool withHost,
                                     const std::function<void(const std::function<void(const QString&)>&)>& each) {
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("« %1 » ne peut pas être écrit : %2").arg(output, file.errorString());
@@ -83,7 +84,7 @@ std::optional<QString> WriteAnswers(QSaveFile& file, const QString& output,
         file.write(line.toUtf8());
         file.write(EndOfLine);
     };
-    writeLine(CsvHeader());
+    writeLine(CsvHeader(withHost));
     each(writeLine);
     if (!file.commit()) return QStringLiteral("« %1 » ne peut pas être écrit : %2").arg(output, file.errorString());
     return std::nullopt;
@@ -93,23 +94,52 @@ QString UnknownPlayer(const QString& name) {
     return QStringLiteral("aucun joueur « %1 » dans le bilan").arg(name);
 }
 
-}  // namespace
-
-QString CsvHeader() {
-    return QStringLiteral("date;joueur;operation;a;b;reponse;resultat;duree_ms");
+// Every answer of the player (or of every player) from the open record into the file; a
+// server's record tells each answer's machine in a last column.
+std::optional<QString> Export(record::Store& store, QSaveFile& file, const QString& output,
+                              const std::optional<QString>& player) {
+    record::Report report(store);
+    // One read transaction: the player and the answers come from the same moment of the
+    // record, while a game may be writing to it.
+    QSqlDatabase database = store.Database();
+    database.transaction();
+    std::optional<std::int64_t> playerId;
+    if (player) {
+        const std::optional<record::Player> found = report.FindPlayer(*player);
+        if (!found) {
+            database.rollback();
+            return UnknownPlayer(*player);
+        }
+        playerId = found->id;
+    }
+    const bool withHost = store.OnServer();
+    std::optional<QString> problem = WriteAnswers(file, output, withHost, [&](const auto& writeLine) {
+        report.ForEachAnswer(playerId,
+                             [&](const record::ExportedAnswer& answer) { writeLine(CsvLine(answer, withHost)); });
+    });
+    database.rollback();
+    return problem;
 }
 
-QString CsvLine(const record::ExportedAnswer& answer) {
+}  // namespace
+
+QString CsvHeader(bool withHost) {
+    return QStringLiteral("date;joueur;operation;a;b;reponse;resultat;duree_ms") +
+           (withHost ? QStringLiteral(";poste") : QString());
+}
+
+QString CsvLine(const record::ExportedAnswer& answer, bool withHost) {
     const QString date = QDateTime::fromMSecsSinceEpoch(answer.at).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
-    const QStringList fields{date,
-                             answer.player,
-                             OperationName(answer.operation),
-                             QString::number(answer.a),
-                             QString::number(answer.b),
-                             answer.typed,
-                             OutcomeName(answer.outcome),
-                             QString::number(answer.durationMs)};
+    QStringList fields{date,
+                       answer.player,
+                       OperationName(answer.operation),
+                       QString::number(answer.a),
+                       QString::number(answer.b),
+                       answer.typed,
+                       OutcomeName(answer.outcome),
+                       QString::number(answer.durationMs)};
     QStringList written;
+    if (withHost) fields << answer.host;
     for (const QString& field : fields) written << CsvField(field);
     return written.join(Separator);
 }
@@ -131,26 +161,11 @@ std::optional<QString> ExportRecord(const QString& recordFile, const QString& ou
     // A missing record is one without players: nothing is made for it.
     if (!QFileInfo::exists(recordFile)) {
         if (player) return UnknownPlayer(*player);
-        return WriteAnswers(file, output, [](const auto&) {});
+        return WriteAnswers(file, output, false, [](const auto&) {});
     }
     try {
         record::Store store(recordFile, record::BusyTimeoutMs, record::Store::Access::ReadOnly);
-        record::Report report(store);
-        // One read transaction: the player and the answers come from the same moment of the
-        // record, while a game may be writing to it.
-        QSqlDatabase database = store.Database();
-        database.transaction();
-        std::optional<std::int64_t> playerId;
-        if (player) {
-            const std::optional<record::Player> found = report.FindPlayer(*player);
-            if (!found) return UnknownPlayer(*player);
-            playerId = found->id;
-        }
-        std::optional<QString> problem = WriteAnswers(file, output, [&](const auto& writeLine) {
-            report.ForEachAnswer(playerId, [&](const record::ExportedAnswer& answer) { writeLine(CsvLine(answer)); });
-        });
-        database.rollback();
-        return problem;
+        return Export(store, file, output, player);
     } catch (const record::StoreError& error) {
         // Nothing replaced the older export: the new one was never committed.
         file.cancelWriting();
@@ -158,9 +173,35 @@ std::optional<QString> ExportRecord(const QString& recordFile, const QString& ou
     }
 }
 
+std::optional<QString> ExportFromServer(const record::ServerAddress& server, const QString& output,
+                                        const std::optional<QString>& player) {
+    QSaveFile file(output);
+    try {
+        record::Store store(server);
+        return Export(store, file, output, player);
+    } catch (const record::StoreError& error) {
+        file.cancelWriting();
+        return QStringLiteral("le bilan du serveur de l'école (%1) ne peut pas être lu (%2)")
+            .arg(server.Description(), QString::fromStdString(error.what()));
+    }
+}
+
+std::optional<QString> ExportFrom(record::Store& store, const QString& output, const std::optional<QString>& player) {
+    QSaveFile file(output);
+    try {
+        return Export(store, file, output, player);
+    } catch (const record::StoreError& error) {
+        file.cancelWriting();
+        return QStringLiteral("le bilan ne peut pas être lu (%1)").arg(QString::fromStdString(error.what()));
+    }
+}
+
 int RunExport(const Options& options) {
+    const QString output = options.exportTo.value_or(QString());
+    const std::optional<record::ServerAddress> server = record::SchoolServer();
     const std::optional<QString> problem =
-        ExportRecord(record::RecordFile(record::DataFolder()), options.exportTo.value_or(QString()), options.player);
+        server ? ExportFromServer(*server, output, options.player)
+               : ExportRecord(record::RecordFile(record::DataFolder()), output, options.player);
     if (!problem) return 0;
     std::fprintf(stderr, "vostrel-parents : %s\n", problem->toUtf8().constData());
     return 2;

@@ -14,6 +14,7 @@
 // number, an optional sign then digits, such as "-5" or "+3", which stays as typed.
 
 #include "parents/options.h"
+#include "record/config.h"
 #include "record/report.h"
 
 #include <QString>
@@ -22,10 +23,11 @@
 
 namespace parents {
 
-// The header line, without its end of line.
-QString CsvHeader();
+// The header line, without its end of line; a school server's record adds a last column
+// "poste", the machine each answer was played on.
+QString CsvHeader(bool withHost = false);
 // One answer's line, without its end of line.
-QString CsvLine(const record::ExportedAnswer& answer);
+QString CsvLine(const record::ExportedAnswer& answer, bool withHost = false);
 // One field as it goes between the separators.
 QString CsvField(const QString& text);
 
@@ -38,7 +40,14 @@ QString CsvField(const QString& text);
 std::optional<QString> ExportRecord(const QString& recordFile, const QString& output,
                                     const std::optional<QString>& player);
 
-// The export that the command line asks (options.exportTo set) from the user's record file:
+// The same from a school's server (its answers with their machines), or from a record already
+// open (the window's).
+std::optional<QString> ExportFromServer(const record::ServerAddress& server, const QString& output,
+                                        const std::optional<QString>& player);
+std::optional<QString> ExportFrom(record::Store& store, const QString& output, const std::optional<QString>& player);
+
+// The export that the command line asks (options.exportTo set) from the user's record file, or
+// from the school's server when the setting (vostrel.conf) names one:
 // returns the exit status, 0, or 2 after one line "vostrel-parents : ..." on standard error.
 // Needs a QCoreApplication (Qt's SQL drivers are plugins), and neither a window nor a display.
 int RunExport(const Options& options);

@@ -7,6 +7,7 @@
 #include "parents/window.h"
 #include "platform/core/french.h"
 #include "platform/core/startup.h"
+#include "record/config.h"
 #include "record/store.h"
 
 #include <QApplication>
@@ -60,9 +61,10 @@ int main(int argc, char* argv[]) {
     platform::UseFrench(&application);
 
     // The game lies beside this program, in a build as once installed.
+    // A class's record lives on the school's server when the setting names one.
     parents::ParentsWindow window(record::RecordFile(record::DataFolder()),
                                   QCoreApplication::applicationDirPath() + QStringLiteral("/vostrel"),
-                                  parents::ApplicationsFolder());
+                                  parents::ApplicationsFolder(), record::SchoolServer());
     window.show();
     return application.exec();
 }

@@ -106,8 +106,12 @@ QString Text(std::int32_t value) {
 }  // namespace
 
 ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgram, const QString& applicationsFolder,
-                             QWidget* parent)
-    : QMainWindow(parent), recordFile(recordFile), gameProgram(gameProgram), applicationsFolder(applicationsFolder) {
+                             const std::optional<record::ServerAddress>& server, QWidget* parent)
+    : QMainWindow(parent),
+      recordFile(recordFile),
+      gameProgram(gameProgram),
+      applicationsFolder(applicationsFolder),
+      server(server) {
     setWindowTitle(QStringLiteral("Espace parents"));
     setAccessibleName(windowTitle());
     // As large as the work needs, within the screen it opens on.
@@ -176,7 +180,6 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     auto* quit = new QShortcut(QKeySequence::Quit, this);
     connect(quit, &QShortcut::activated, this, &QWidget::close);
 
-    OpenRecord();
     Refresh();
 }
 
@@ -191,26 +194,32 @@ void ParentsWindow::changeEvent(QEvent* event) {
 void ParentsWindow::OpenRecord() {
     const game::Milliseconds now = Now();
     try {
-        try {
-            store = std::make_unique<record::Store>(recordFile, record::BusyTimeoutMs);
-            store->Check();
-        } catch (const record::StoreError& error) {
-            if (error.kind != record::StoreError::Kind::Damaged) throw;
-            // As a game does: the damaged file is kept aside, never deleted, and a new one begun.
-            store.reset();
-            const QString aside = record::SetAside(recordFile, QDateTime::fromMSecsSinceEpoch(now));
-            if (aside.isEmpty()) throw;
-            store = std::make_unique<record::Store>(recordFile, record::BusyTimeoutMs);
-            store->AddNote(QStringLiteral("damaged"), now, now, 0, aside);
+        if (server) {
+            // A class's record: the school's server, as the teacher's role sees it.
+            store = std::make_unique<record::Store>(*server);
+        } else {
+            try {
+                store = std::make_unique<record::Store>(recordFile, record::BusyTimeoutMs);
+                store->Check();
+            } catch (const record::StoreError& error) {
+                if (error.kind != record::StoreError::Kind::Damaged) throw;
+                // As a game does: the damaged file is kept aside, never deleted, and a new one begun.
+                store.reset();
+                const QString aside = record::SetAside(recordFile, QDateTime::fromMSecsSinceEpoch(now));
+                if (aside.isEmpty()) throw;
+                store = std::make_unique<record::Store>(recordFile, record::BusyTimeoutMs);
+                store->AddNote(QStringLiteral("damaged"), now, now, 0, aside);
+            }
         }
         report = std::make_unique<record::Report>(*store);
     } catch (const record::StoreError& error) {
         store.reset();
         report.reset();
-        notes->setText(QStringLiteral("Le bilan (%1) ne peut pas être ouvert : %2")
-                           .arg(recordFile, QString::fromUtf8(error.what())));
+        const QString where = server ? QStringLiteral("sur le serveur de l'école (%1)").arg(server->Description())
+                                     : QStringLiteral("(%1)").arg(recordFile);
+        notes->setText(QStringLiteral("Le bilan %1 ne peut pas être ouvert : %2. F5 essaie à nouveau.")
+                           .arg(where, QString::fromUtf8(error.what())));
         notes->show();
-        setEnabled(true);
     }
 }
 
@@ -378,7 +387,7 @@ void ParentsWindow::ShowPupils() {
     const QDate today = QDate::currentDate();
     std::vector<record::PupilLine> lines;
     try {
-        lines = report->Pupils(today.addDays(1 - today.dayOfWeek()));
+        lines = report->ClassView(record::StartOfWeek(today));
     } catch (const record::StoreError& error) {
         hooks.warn(windowTitle(), QStringLiteral("Le bilan ne peut pas être lu : %1").arg(error.what()));
         return;
@@ -387,20 +396,21 @@ void ParentsWindow::ShowPupils() {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const record::PupilLine& line = lines[i];
         QStringList missed;
-        for (const record::PupilLine::Missed& m : line.mostMissed)
-            missed << QStringLiteral("%1 (%2 sur %3)")
-                          .arg(FactText(m.operation, m.fact.a, m.fact.b))
-                          .arg(m.fact.firstTries - m.fact.rightFirstTime)
-                          .arg(m.fact.firstTries);
-        const QString cells[4] = {
-            line.player.name, QString::number(line.problems),
-            line.problems > 0 ? PercentText(double(line.right) / line.problems) : QStringLiteral("–"),
-            missed.isEmpty() ? QStringLiteral("–") : missed.join(QStringLiteral(", "))};
+        for (const record::MissedFact& m : line.mostMissed)
+            missed << QStringLiteral("%1 (%2 erreur%3)")
+                          .arg(FactText(m.operation, m.a, m.b))
+                          .arg(m.missed)
+                          .arg(m.missed > 1 ? QStringLiteral("s") : QString());
+        const QString cells[4] = {line.name, QString::number(line.problems),
+                                  line.problems > 0 ? PercentText(line.ShareRight()) : QStringLiteral("–"),
+                                  missed.isEmpty() ? QStringLiteral("–") : missed.join(QStringLiteral(", "))};
         for (int c = 0; c < 4; ++c) pupils->setItem(int(i), c, new QTableWidgetItem(cells[c]));
     }
 }
 
 void ParentsWindow::Refresh() {
+    // A record that could not be opened (a server away) is tried again.
+    if (!report) OpenRecord();
     const std::optional<record::Player> chosen = ChosenPlayer();
     players.clear();
     if (report) {
@@ -632,8 +642,9 @@ void ParentsWindow::Export() {
     if (!player) return;
     const std::optional<QString> file = hooks.askExportFile(QStringLiteral("bilan-%1.csv").arg(player->name));
     if (!file) return;
-    if (const std::optional<QString> problem = ExportRecord(recordFile, *file, player->name))
-        hooks.warn(windowTitle(), Sentence(*problem));
+    const std::optional<QString> problem =
+        server ? ExportFrom(*store, *file, player->name) : ExportRecord(recordFile, *file, player->name);
+    if (problem) hooks.warn(windowTitle(), Sentence(*problem));
 }
 
 void ParentsWindow::EraseRecord() {

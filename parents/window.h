@@ -3,6 +3,7 @@
 // practised, operation by operation. Every change is written to the record at once; what the
 // window asks or tells a parent goes through replaceable hooks, which tests answer.
 
+#include "record/config.h"
 #include "record/report.h"
 
 #include <QMainWindow>
@@ -45,10 +46,10 @@ public:
         std::function<bool(const QString&, const QStringList&)> start;
     };
 
-    // The record in `recordFile`, the game at `gameProgram`, the players' menu entries in
-    // `applicationsFolder`.
+    // The record in `recordFile`, or on the school's `server` when there is one; the game at
+    // `gameProgram`, the players' menu entries in `applicationsFolder`.
     ParentsWindow(const QString& recordFile, const QString& gameProgram, const QString& applicationsFolder,
-                  QWidget* parent = nullptr);
+                  const std::optional<record::ServerAddress>& server = std::nullopt, QWidget* parent = nullptr);
     ~ParentsWindow() override;
 
     Hooks hooks;
@@ -92,6 +93,7 @@ private:
     const QString recordFile;
     const QString gameProgram;
     const QString applicationsFolder;
+    const std::optional<record::ServerAddress> server;
     std::unique_ptr<record::Store> store;
     std::unique_ptr<record::Report> report;
     std::vector<record::Player> players;

@@ -1,6 +1,7 @@
 #include "recorder.h"
 
 #include "log.h"
+#include "sender.h"
 #include "store.h"
 
 #include <QDateTime>
@@ -19,7 +20,8 @@ class Writer {
 public:
     using Write = std::function<void(Writer&, Store&)>;
 
-    Writer(const QString& file, const QString& name) : file(file), name(name) {
+    Writer(const QString& file, const QString& name, const std::optional<ServerAddress>& server)
+        : file(file), name(name), server(server) {
         settingsFuture = settingsRead.get_future().share();
         thread = std::thread([this] { Loop(); });
     }
@@ -31,6 +33,20 @@ public:
         }
         wake.notify_one();
         thread.join();
+        sender.reset();
+    }
+
+    // Makes a write with `write`, which returns the key of what it wrote (0 for nothing); on a
+    // class machine, in the same transaction, queues it for the server and tells the sender.
+    void Keep(Store& store, Outgoing kind, const char* what, const std::function<std::int64_t()>& write) {
+        if (!sender) {
+            write();
+            return;
+        }
+        store.InTransaction(what, [&] {
+            if (const std::int64_t key = write()) store.Queue(kind, key);
+        });
+        sender->Wake();
     }
 
     // Queues a write of something that happened at `at`; `isAnswer` counts it among the answers
@@ -79,6 +95,7 @@ private:
 
     const QString file;
     const QString name;
+    const std::optional<ServerAddress> server;
     std::promise<std::optional<game::Settings>> settingsRead;
     bool settingsTold = false;
 
@@ -88,6 +105,7 @@ private:
     std::deque<Job> queue;
     bool stopping = false;
 
+    std::unique_ptr<Sender> sender;
     std::unique_ptr<Store> store;
     bool checked = false;
     // Since the first write lost, how many answers were lost, and why.
@@ -138,6 +156,9 @@ bool Writer::Open(game::Milliseconds at) {
     if (store && playerId != 0) return true;
     try {
         if (!store) store = std::make_unique<Store>(file, BusyTimeoutMs);
+        // The sender opens the file once it is made: two connections making a new file at once
+        // would trip over each other's journal mode.
+        if (server && !sender) sender = std::make_unique<Sender>(file, *server);
         const Player player = store->FindOrAddPlayer(name, settings, at);
         playerId = player.id;
         // Read at the first opening only: after that the game's own are newer.
@@ -194,7 +215,12 @@ void Writer::Run(const Job& job) {
     try {
         if (!opened) throw StoreError(StoreError::Kind::Other, failure);
         // The write of a game whose start could not be written brings its game along.
-        if (gameId == 0 && gameSettings) gameId = store->AddGame(playerId, *gameSettings, gameStartedAt);
+        if (gameId == 0 && gameSettings) {
+            std::int64_t added = 0;
+            Keep(*store, Outgoing::Game, "adding a game",
+                 [&] { return added = store->AddGame(playerId, *gameSettings, gameStartedAt); });
+            gameId = added;
+        }
         job.write(*this, *store);
         if (failingSince) {
             store->AddNote(QStringLiteral("interrupted"), job.at, *failingSince, lostAnswers, failure);
@@ -214,7 +240,8 @@ void Writer::Run(const Job& job) {
     }
 }
 
-Recorder::Recorder(const QString& file, const QString& name) : writer(std::make_unique<Writer>(file, name)) {
+Recorder::Recorder(const QString& file, const QString& name, const std::optional<ServerAddress>& server)
+    : writer(std::make_unique<Writer>(file, name, server)) {
     settings = writer->settingsFuture;
     writer->Post(game::EventClock(), false, [](Writer&, Store&) {});
 }
@@ -250,27 +277,39 @@ void Recorder::AnswerJudged(const game::Problem& problem, const std::string& typ
     writer->Post(at, true, [=](Writer& w, Store& store) {
         // An answer after a game ended (its play-again question closed by its close box) still
         // belongs to that game; none comes before the first game.
-        if (w.gameId != 0) store.AddAnswer(w.gameId, problem, typed, outcome, tookMs, at);
+        if (w.gameId != 0)
+            w.Keep(store, Outgoing::Answer, "adding an answer",
+                   [&] { return store.AddAnswer(w.gameId, problem, typed, outcome, tookMs, at); });
     });
 }
 
 void Recorder::GameEnded(game::Ending ending, game::Milliseconds at) {
     writer->Post(at, false, [=](Writer& w, Store& store) {
-        if (w.gameId != 0) store.EndGame(w.gameId, ending, at);
+        if (w.gameId != 0)
+            w.Keep(store, Outgoing::End, "ending a game", [&] {
+                store.EndGame(w.gameId, ending, at);
+                return w.gameId;
+            });
     });
 }
 
 void Recorder::SettingsApplied(const game::Settings& settings) {
     writer->Post(game::EventClock(), false, [settings](Writer& w, Store& store) {
         w.settings = settings;
-        store.SaveSettings(w.playerId, settings);
+        w.Keep(store, Outgoing::Settings, "keeping the settings", [&] {
+            store.SaveSettings(w.playerId, settings);
+            return w.playerId;
+        });
     });
 }
 
 void Recorder::SoundSwitched(bool on) {
     writer->Post(game::EventClock(), false, [on](Writer& w, Store& store) {
         w.settings.soundOn = on;
-        store.SaveSound(w.playerId, on);
+        w.Keep(store, Outgoing::Settings, "keeping the sound", [&] {
+            store.SaveSound(w.playerId, on);
+            return w.playerId;
+        });
     });
 }
 

@@ -9,8 +9,14 @@
 // the next event. A damaged file is set aside under a name that says so and a new one started;
 // answers that could not be written leave a note of how many and since when, written into the
 // record as soon as it can be written again.
+//
+// On a class machine (a school's server named in vostrel.conf) the machine's file is written
+// just the same, and everything is also queued there for the server, to which a sender of its
+// own sends it: the game never waits on the network, and a server that is away only delays
+// the sending. The player's settings are read from the machine's file, as at home.
 
 #include "game/events.h"
+#include "record/config.h"
 
 #include <QString>
 
@@ -27,15 +33,17 @@ class Recorder : public game::GameEvents {
 public:
     // Starts the writer for the player `name` (made with the defaults when unknown) in the
     // record file `file`. Returns at once; the writer opens the file.
-    Recorder(const QString& file, const QString& name);
-    // Writes what is still queued, then closes the file.
+    Recorder(const QString& file, const QString& name, const std::optional<ServerAddress>& server = std::nullopt);
+    // Writes what is still queued, then closes the file; sends it to the server if the server
+    // answers within two seconds.
     ~Recorder() override;
 
     // The player's settings, as soon as the writer has read them: none when the record could not
     // be read within `wait`.
     std::optional<game::Settings> PlayerSettings(std::chrono::milliseconds wait);
 
-    // Returns once everything told so far has been written or given up.
+    // Returns once everything told so far has been written or given up (in the machine's file:
+    // the server may have it later).
     void Flush();
 
     void GameStarted(const game::Settings& settings, game::Milliseconds at) override;

@@ -202,59 +202,6 @@ void Report::ReadGames(std::int64_t playerId, std::int32_t operation, Totals& to
     totals.left = row.value(5).toInt();
 }
 
-std::vector<PupilLine> Report::Pupils(QDate weekStart) {
-    std::vector<PupilLine> lines;
-    std::map<std::int64_t, std::size_t> byId;
-    for (const Player& player : Players()) {
-        byId[player.id] = lines.size();
-        lines.push_back(PupilLine{player, 0, 0, {}});
-    }
-    const game::Milliseconds since = StartOfDay(weekStart);
-
-    // One pass over every answer, game by game, as for one player's view.
-    Statement select(store.Database(),
-                     "SELECT g.player_id, x.game_id, x.operation, x.a, x.b, x.outcome, x.answered_at"
-                     " FROM answers x JOIN games g ON g.id = x.game_id ORDER BY x.game_id, x.id",
-                     "reading the answers");
-    QSqlQuery& row = select.Run();
-    std::map<std::int64_t, std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, FactStats>> facts;
-    std::int64_t previousGame = 0;
-    std::tuple<std::int32_t, std::int32_t, std::int32_t> previousFact;
-    bool previousWasNoNumber = false;
-    while (row.next()) {
-        const std::int64_t playerId = row.value(0).toLongLong();
-        const std::int64_t gameId = row.value(1).toLongLong();
-        const std::tuple<std::int32_t, std::int32_t, std::int32_t> fact{row.value(2).toInt(), row.value(3).toInt(),
-                                                                        row.value(4).toInt()};
-        const game::Outcome outcome = OutcomeFromCode(row.value(5).toString());
-        const bool firstTry = !(gameId == previousGame && previousWasNoNumber && fact == previousFact);
-        previousGame = gameId;
-        previousFact = fact;
-        previousWasNoNumber = outcome == game::Outcome::NotANumber;
-        const auto line = byId.find(playerId);
-        if (!firstTry || line == byId.end()) continue;
-        FactStats& stats = facts[playerId][fact];
-        stats.a = std::get<1>(fact);
-        stats.b = std::get<2>(fact);
-        ++stats.firstTries;
-        if (outcome == game::Outcome::Right) ++stats.rightFirstTime;
-        if (row.value(6).toLongLong() < since) continue;
-        ++lines[line->second].problems;
-        if (outcome == game::Outcome::Right) ++lines[line->second].right;
-    }
-    for (auto& [playerId, played] : facts) {
-        std::vector<PupilLine::Missed> missed;
-        for (const auto& [fact, stats] : played)
-            if (stats.firstTries > stats.rightFirstTime) missed.push_back({std::get<0>(fact), stats});
-        std::stable_sort(missed.begin(), missed.end(), [](const PupilLine::Missed& x, const PupilLine::Missed& y) {
-            return x.fact.firstTries - x.fact.rightFirstTime > y.fact.firstTries - y.fact.rightFirstTime;
-        });
-        if (missed.size() > 3) missed.resize(3);
-        lines[byId[playerId]].mostMissed = std::move(missed);
-    }
-    return lines;
-}
-
 std::vector<RecordNote> Report::Notes() {
     Statement select(store.Database(),
                      "SELECT noted_at, kind, incomplete_since, lost_answers, detail FROM record_notes"
@@ -272,7 +219,7 @@ void Report::ForEachAnswer(std::optional<std::int64_t> playerId,
                            const std::function<void(const ExportedAnswer&)>& take) {
     const std::string sql = std::string(
                                 "SELECT x.answered_at, p.name, x.operation, x.a, x.b, x.typed, x.outcome,"
-                                " x.duration_ms FROM answers x JOIN games g ON g.id = x.game_id"
+                                " x.duration_ms, x.host FROM answers x JOIN games g ON g.id = x.game_id"
                                 " JOIN players p ON p.id = g.player_id") +
                             (playerId ? " WHERE p.id = ?" : "") + " ORDER BY x.answered_at, x.id";
     Statement select(store.Database(), sql.c_str(), "reading the answers");
@@ -288,8 +235,56 @@ void Report::ForEachAnswer(std::optional<std::int64_t> playerId,
         answer.typed = row.value(5).toString();
         answer.outcome = OutcomeFromCode(row.value(6).toString());
         answer.durationMs = row.value(7).toLongLong();
+        answer.host = row.value(8).toString();
         take(answer);
     }
+}
+
+game::Milliseconds StartOfWeek(QDate day) {
+    return StartOfDay(day.addDays(1 - day.dayOfWeek()));
+}
+
+std::vector<PupilLine> Report::ClassView(game::Milliseconds since) {
+    // The first tries are told apart over each whole game, then the answers since counted.
+    Statement lines(store.Database(),
+                    "SELECT p.id, p.name, COALESCE(SUM(t.first_try), 0),"
+                    " COALESCE(SUM(CASE WHEN t.first_try = 1 AND t.outcome = 'right' THEN 1 ELSE 0 END), 0)"
+                    " FROM players p LEFT JOIN ("
+                    "SELECT g.player_id AS player_id, x.outcome AS outcome, x.answered_at AS answered_at,"
+                    " CASE WHEN LAG(x.outcome) OVER w = 'not_a_number' AND LAG(x.a) OVER w = x.a"
+                    " AND LAG(x.b) OVER w = x.b THEN 0 ELSE 1 END AS first_try"
+                    " FROM answers x JOIN games g ON g.id = x.game_id"
+                    " WINDOW w AS (PARTITION BY x.game_id ORDER BY x.id)"
+                    ") t ON t.player_id = p.id AND t.answered_at >= ?"
+                    " GROUP BY p.id, p.name ORDER BY p.name",
+                    "reading the class");
+    lines << qint64(since);
+    QSqlQuery& row = lines.Run();
+    std::vector<PupilLine> pupils;
+    while (row.next())
+        pupils.push_back(PupilLine{
+            row.value(0).toLongLong(), row.value(1).toString(), row.value(2).toInt(), row.value(3).toInt(), {}});
+
+    Statement missed(store.Database(),
+                     "SELECT player_id, operation, a, b, missed FROM ("
+                     "SELECT g.player_id AS player_id, x.operation AS operation, x.a AS a, x.b AS b,"
+                     " COUNT(*) AS missed, ROW_NUMBER() OVER (PARTITION BY g.player_id"
+                     " ORDER BY COUNT(*) DESC, x.operation, x.a, x.b) AS place"
+                     " FROM answers x JOIN games g ON g.id = x.game_id"
+                     " WHERE x.answered_at >= ? AND x.outcome <> 'right'"
+                     " GROUP BY g.player_id, x.operation, x.a, x.b"
+                     ") m WHERE place <= 3 ORDER BY player_id, place",
+                     "reading the facts missed");
+    missed << qint64(since);
+    QSqlQuery& fact = missed.Run();
+    while (fact.next()) {
+        const std::int64_t playerId = fact.value(0).toLongLong();
+        for (PupilLine& pupil : pupils)
+            if (pupil.playerId == playerId)
+                pupil.mostMissed.push_back(MissedFact{fact.value(1).toInt(), fact.value(2).toInt(),
+                                                      fact.value(3).toInt(), fact.value(4).toInt()});
+    }
+    return pupils;
 }
 
 }  // namespace record

@@ -86,6 +86,9 @@ struct ExportedAnswer {
     QString typed;
     game::Outcome outcome = game::Outcome::Right;
     std::int64_t durationMs = 0;
+    // The machine it was played on (a server's record has many; empty for an answer recorded
+    // before machines were).
+    QString host;
 };
 
 // Everything the parents' view shows of one player's operation, read in one pass.
@@ -95,19 +98,30 @@ struct Overview {
     Totals totals;
 };
 
-// One player's line in the view of every player (a family's children, or a class): the
-// problems of the week, those right at the first try, and the facts missed most often.
-struct PupilLine {
-    struct Missed {
-        std::int32_t operation = 0;
-        FactStats fact;
-    };
-    Player player;
-    int problems = 0;
-    int right = 0;
-    // At most three, the most missed at the first try first, over the whole record.
-    std::vector<Missed> mostMissed;
+// A fact that was missed: its operation, operands, and how many answers to it were not right.
+struct MissedFact {
+    std::int32_t operation = 0;
+    std::int32_t a = 0;
+    std::int32_t b = 0;
+    int missed = 0;
+    bool operator==(const MissedFact&) const = default;
 };
+
+// One pupil's line of the class's view, over a stretch of time (a week): problems shown and
+// right at the first try, whatever the operation, and the three facts missed most (most first;
+// among as many misses, by operation, then operands).
+struct PupilLine {
+    std::int64_t playerId = 0;
+    QString name;
+    int problems = 0;
+    int rightFirstTime = 0;
+    std::vector<MissedFact> mostMissed;
+
+    double ShareRight() const { return problems > 0 ? double(rightFirstTime) / problems : 0.0; }
+};
+
+// The start (local time) of the week, Monday to Sunday, that holds `day`.
+game::Milliseconds StartOfWeek(QDate day);
 
 class Report {
 public:
@@ -131,10 +145,12 @@ public:
     // Each day from `first` to `last` (local time), days without play included.
     std::vector<DayStats> Days(std::int64_t playerId, std::int32_t operation, QDate first, QDate last);
     Totals TotalsOf(std::int64_t playerId, std::int32_t operation);
-    // Every player, by name, with the week from `weekStart` (local time) to now.
-    std::vector<PupilLine> Pupils(QDate weekStart);
     // Newest first.
     std::vector<RecordNote> Notes();
+
+    // One line per player, by name, of what they did from `since` on (players who did nothing
+    // included), for the class's view of a school's server (a family's file gives the same).
+    std::vector<PupilLine> ClassView(game::Milliseconds since);
 
     // Every answer of the player (or of every player), oldest first.
     void ForEachAnswer(std::optional<std::int64_t> playerId, const std::function<void(const ExportedAnswer&)>& take);

@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -14,9 +15,16 @@ namespace record {
 namespace {
 
 // "{ID}" stands for the one thing the systems spell differently: a key the database numbers.
+// A statement for the machine's own file only is made in an SQLite file alone.
+enum class Where { Everywhere, LocalFileOnly };
+struct Step {
+    Step(const char* sql, Where where = Where::Everywhere) : sql(sql), where(where) {}
+    const char* sql;
+    Where where;
+};
 struct Migration {
     int version;
-    std::vector<const char*> statements;
+    std::vector<Step> statements;
 };
 
 // Never change a migration once released: add the next one.
@@ -78,6 +86,24 @@ const std::vector<Migration>& Migrations() {
              " lost_answers INTEGER NOT NULL,"
              " detail TEXT NOT NULL)",
          }},
+        {2,
+         {
+             // Who played on which machine, and an identity made on that machine for each game
+             // and answer, under which a server keeps it once however often it is sent.
+             "ALTER TABLE games ADD COLUMN host VARCHAR(255)",
+             "ALTER TABLE games ADD COLUMN uid VARCHAR(36)",
+             "CREATE UNIQUE INDEX games_by_uid ON games (uid)",
+             "ALTER TABLE answers ADD COLUMN host VARCHAR(255)",
+             "ALTER TABLE answers ADD COLUMN uid VARCHAR(36)",
+             "CREATE UNIQUE INDEX answers_by_uid ON answers (uid)",
+             // On a class machine, what the school's server has still to be sent, in order: a
+             // game, an answer, a game's end, a player's settings, each by its local key.
+             {"CREATE TABLE outbox ("
+              " id {ID},"
+              " kind VARCHAR(8) NOT NULL CHECK (kind IN ('game', 'answer', 'end', 'settings')),"
+              " ref BIGINT NOT NULL)",
+              Where::LocalFileOnly},
+         }},
     };
     return migrations;
 }
@@ -104,8 +130,18 @@ int VersionOf(QSqlDatabase& database) {
 
 }  // namespace
 
+const char* const VersionTable = "schema_version (version INTEGER NOT NULL)";
+
 int LatestSchemaVersion() {
     return Migrations().back().version;
+}
+
+QStringList SchemaStatements(Dialect dialect) {
+    QStringList statements;
+    for (const Migration& migration : Migrations())
+        for (const Step& step : migration.statements)
+            if (step.where == Where::Everywhere || dialect == Dialect::SQLite) statements << Spelled(step.sql, dialect);
+    return statements;
 }
 
 void Migrate(QSqlDatabase& database, Dialect dialect) {
@@ -113,7 +149,7 @@ void Migrate(QSqlDatabase& database, Dialect dialect) {
     // here and then finds the schema made.
     Run(database, dialect == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     try {
-        Run(database, QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"));
+        Run(database, QStringLiteral("CREATE TABLE IF NOT EXISTS ") + QLatin1String(VersionTable));
         int version = VersionOf(database);
         if (version < 0) {
             Run(database, QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"));
@@ -126,7 +162,9 @@ void Migrate(QSqlDatabase& database, Dialect dialect) {
                                  .arg(LatestSchemaVersion()));
         for (const Migration& migration : Migrations()) {
             if (migration.version <= version) continue;
-            for (const char* statement : migration.statements) Run(database, Spelled(statement, dialect));
+            for (const Step& step : migration.statements)
+                if (step.where == Where::Everywhere || dialect == Dialect::SQLite)
+                    Run(database, Spelled(step.sql, dialect));
             QSqlQuery update(database);
             update.prepare(QStringLiteral("UPDATE schema_version SET version = ?"));
             update.addBindValue(migration.version);

@@ -2,14 +2,23 @@
 // The record's schema: numbered migrations that only ever run forward, the same for every
 // database system the record is kept in.
 
+#include <QStringList>
+
 class QSqlDatabase;
 
 namespace record {
 
 enum class Dialect { SQLite, PostgreSQL };
 
+// The table of the version a database is at, as CREATE TABLE names it: one row, one number.
+extern const char* const VersionTable;
+
 // The version the newest migration brings a database to.
 int LatestSchemaVersion();
+
+// Every statement of every migration, in order, as the system spells them: a new database's
+// whole schema (the school's script is made from it).
+QStringList SchemaStatements(Dialect dialect);
 
 // Brings the database up to the latest version: each migration it has not had, in order, in
 // one transaction that also holds off another program migrating the same file. A database of a

@@ -30,10 +30,13 @@ public:
         return query;
     }
     // Runs an INSERT to its end (SQLite commits it there, and says so when it cannot) and
-    // gives the key of the new row.
-    std::int64_t RunForKey() {
+    // gives the key of the new row, or 0 when it added none. `returning`: the statement ends in
+    // "RETURNING id" (PostgreSQL, whose driver knows no last key of a table without row
+    // identifiers).
+    std::int64_t RunForKey(bool returning = false) {
         Run();
-        return query.lastInsertId().toLongLong();
+        if (returning) return query.next() ? query.value(0).toLongLong() : 0;
+        return query.numRowsAffected() > 0 ? query.lastInsertId().toLongLong() : 0;
     }
 
 private:
@@ -57,6 +60,27 @@ inline const char* OutcomeCode(game::Outcome outcome) {
 inline void BindSettings(Statement& statement, const game::Settings& s) {
     statement << s.operation << s.maxNumber << int(s.constantOn) << s.constantValue << int(s.clockOn) << s.timeLimit
               << s.maxErrors << s.operationsToWin << int(s.soundOn);
+}
+
+inline const char* EndingCode(game::Ending ending) {
+    switch (ending) {
+    case game::Ending::Won:
+        return "won";
+    case game::Ending::LostOnErrors:
+        return "lost_on_errors";
+    case game::Ending::LostOnTime:
+        return "lost_on_time";
+    case game::Ending::Left:
+        return "left";
+    }
+    return "left";
+}
+
+inline game::Ending EndingFromCode(const QString& code) {
+    if (code == QLatin1String("won")) return game::Ending::Won;
+    if (code == QLatin1String("lost_on_errors")) return game::Ending::LostOnErrors;
+    if (code == QLatin1String("lost_on_time")) return game::Ending::LostOnTime;
+    return game::Ending::Left;
 }
 
 inline game::Outcome OutcomeFromCode(const QString& code) {

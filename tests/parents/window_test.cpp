@@ -256,7 +256,7 @@ TEST_F(ParentsWindowTest, ThePlayersLineOpensThePlayersOwnView) {
     ASSERT_EQ(everyone->rowCount(), 2);
     EXPECT_EQ(everyone->item(1, 0)->text(), QStringLiteral("Tom"));
     EXPECT_EQ(everyone->item(1, 1)->text(), QStringLiteral("1"));
-    EXPECT_EQ(everyone->item(1, 3)->text(), QStringLiteral("3 + 4 (1 sur 1)"));
+    EXPECT_EQ(everyone->item(1, 3)->text(), QStringLiteral("3 + 4 (1 erreur)"));
     everyone->setCurrentCell(1, 0);
     everyone->setFocus();
     QTest::keyClick(everyone, Qt::Key_Return);

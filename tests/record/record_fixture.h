@@ -11,7 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
+
+namespace record {
+class Recorder;
+class Store;
+}  // namespace record
 
 // Every row the query gives, each as its columns' texts.
 std::vector<QStringList> Rows(const QString& file, const QString& sql);
@@ -31,3 +38,11 @@ protected:
     QTemporaryDir dir;
     QString folder;  // dir/vostrel, not made
 };
+
+// A class's week, the same on a family's file and a school's server: Léa plays a game before
+// the week and one in it, Tom nothing, Zoé misses four facts once each. `open` starts a
+// player's recorder; everything is told once it returns.
+void PlayClassWeek(const std::function<std::unique_ptr<record::Recorder>(const QString& name)>& open,
+                   std::int64_t weekStart);
+// The class's view of that week, as the record gives it.
+void ExpectClassWeek(record::Store& store, std::int64_t weekStart);

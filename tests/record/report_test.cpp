@@ -145,36 +145,6 @@ TEST_F(ReportTest, TotalsCountTheGamesOfTheOperationByHowTheyEnded) {
     EXPECT_EQ(report->TotalsOf(tom.id, game::Multiplication), (record::Totals{125'000, 6, 2, 1, 1, 1, 6}));
 }
 
-// Every player's week and most missed facts, the second tries left out as in a player's view.
-TEST_F(ReportTest, EveryPlayerHasTheWeekAndTheThreeFactsMostMissed) {
-    const record::Player lea = report->AddPlayer(QStringLiteral("Léa"), Settings{}, 1);
-    const record::Player tom = report->AddPlayer(QStringLiteral("Tom"), Settings{}, 1);
-    report->AddPlayer(QStringLiteral("Zoé"), Settings{}, 1);  // never played
-    const std::int64_t old = store->AddGame(lea.id, Settings{}, Noon(1));
-    for (int i = 0; i < 3; ++i) store->AddAnswer(old, {game::Multiplication, 7, 8}, "1", Outcome::Wrong, 9, Noon(1));
-    for (int i = 0; i < 2; ++i) store->AddAnswer(old, {game::Addition, 2, 3}, "1", Outcome::Wrong, 9, Noon(1));
-    store->AddAnswer(old, {game::Addition, 1, 1}, "1", Outcome::Wrong, 9, Noon(1));
-    store->AddAnswer(old, {game::Subtraction, 5, 1}, "1", Outcome::Wrong, 9, Noon(1));
-    const std::int64_t week = store->AddGame(lea.id, Settings{}, Noon(15));
-    store->AddAnswer(week, {game::Addition, 4, 4}, "x", Outcome::NotANumber, 9, Noon(15));
-    store->AddAnswer(week, {game::Addition, 4, 4}, "8", Outcome::Right, 9, Noon(15));  // a second try
-    store->AddAnswer(week, {game::Addition, 4, 5}, "9", Outcome::Right, 9, Noon(16));
-    store->AddAnswer(store->AddGame(tom.id, Settings{}, Noon(16)), {game::Addition, 1, 2}, "3", Outcome::Right, 9,
-                     Noon(16));
-
-    const auto lines = report->Pupils(QDate(2026, 12, 14));
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].player.name, QStringLiteral("Léa"));
-    EXPECT_EQ(std::pair(lines[0].problems, lines[0].right), std::pair(2, 1));
-    ASSERT_EQ(lines[0].mostMissed.size(), 3u);
-    EXPECT_EQ(lines[0].mostMissed[0].operation, game::Multiplication);
-    EXPECT_EQ(std::pair(lines[0].mostMissed[0].fact.a, lines[0].mostMissed[0].fact.b), std::pair(7, 8));
-    EXPECT_EQ(std::pair(lines[0].mostMissed[1].fact.a, lines[0].mostMissed[1].fact.b), std::pair(2, 3));
-    EXPECT_EQ(std::pair(lines[1].problems, lines[1].right), std::pair(1, 1));
-    EXPECT_TRUE(lines[1].mostMissed.empty());
-    EXPECT_EQ(std::pair(lines[2].problems, lines[2].right), std::pair(0, 0));
-}
-
 TEST_F(ReportTest, NotesComeNewestFirst) {
     store->AddNote(QStringLiteral("interrupted"), 500, 100, 3, QStringLiteral("disk full"));
     store->AddNote(QStringLiteral("damaged"), 900, 900, 0, QStringLiteral("/x/vostrel.sqlite.endommage-1"));

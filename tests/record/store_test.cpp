@@ -4,8 +4,10 @@
 #include "record_fixture.h"
 
 #include "record/recorder.h"
+#include "record/report.h"
 #include "record/store.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -175,12 +177,12 @@ TEST_F(RecordTest, AFileHeldByAnotherProgramIsWrittenOnceFree) {
 // A record of a later version of the game is left exactly as it is: not written, not set aside.
 TEST_F(RecordTest, ARecordOfALaterVersionIsLeftAlone) {
     { record::Store(File(), 1000).FindOrAddPlayer(QStringLiteral("Léa"), Settings{}, 0); }
-    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT version FROM schema_version")), (std::vector<QStringList>{{"1"}}));
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT version FROM schema_version")), (std::vector<QStringList>{{"2"}}));
     {
         QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("later"));
         writer.setDatabaseName(File());
         ASSERT_TRUE(writer.open());
-        ASSERT_TRUE(QSqlQuery(writer).exec(QStringLiteral("UPDATE schema_version SET version = 2")));
+        ASSERT_TRUE(QSqlQuery(writer).exec(QStringLiteral("UPDATE schema_version SET version = 3")));
         ASSERT_TRUE(QSqlQuery(writer).exec(QStringLiteral("CREATE TABLE later (x INTEGER)")));
         writer.close();
     }
@@ -191,7 +193,7 @@ TEST_F(RecordTest, ARecordOfALaterVersionIsLeftAlone) {
         recorder.GameStarted(Settings{}, 1);
         recorder.AnswerJudged({0, 1, 1}, "2", game::Outcome::Right, 5, 2);
     }
-    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT version FROM schema_version")), (std::vector<QStringList>{{"2"}}));
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT version FROM schema_version")), (std::vector<QStringList>{{"3"}}));
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT COUNT(*) FROM games")), (std::vector<QStringList>{{"0"}}));
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*endommage*")}, QDir::Files), QStringList{});
 }
@@ -199,6 +201,15 @@ TEST_F(RecordTest, ARecordOfALaterVersionIsLeftAlone) {
 TEST_F(RecordTest, TheFolderIsTheUsersAlone) {
     { record::Store(File(), 1000); }
     EXPECT_EQ(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), 0);
+}
+
+// The class's view, in a family's file (the school's server gives the same: server_test.cpp).
+TEST_F(RecordTest, TheClassViewGivesEachPupilsWeek) {
+    const game::Milliseconds week = record::StartOfWeek(QDate(2026, 12, 16));
+    EXPECT_EQ(QDateTime::fromMSecsSinceEpoch(week), QDate(2026, 12, 14).startOfDay());
+    PlayClassWeek([this](const QString& name) { return std::make_unique<record::Recorder>(File(), name); }, week);
+    record::Store store(File(), 1000);
+    ExpectClassWeek(store, week);
 }
 
 TEST(DataFolder, FollowsXdgDataHome) {

@@ -1,0 +1,57 @@
+#pragma once
+// The school's setting: the PostgreSQL server that keeps a class's record, named by the key
+// "serveur" of the group [bilan] in vostrel.conf, a system-wide file of the XDG configuration
+// folders (/etc/xdg/vostrel/vostrel.conf), which the user's own ($XDG_CONFIG_HOME, by default
+// ~/.config) overrides. Its value is a libpq connection string naming the server, the database
+// and the role; the password is never in it but in libpq's own ~/.pgpass (or $PGPASSFILE).
+// Without the setting the record is the SQLite file of the user's data folder.
+//
+// Only a player's game and the parents' program read it. What is logged of a server is its host
+// and database, never the whole connection string.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace record {
+
+// A PostgreSQL server, as a connection string's keywords: those Qt's driver takes as fields,
+// and every other one as it was given.
+struct ServerAddress {
+    QString host;  // a host name, an address or a socket folder; several, comma-separated
+    int port = -1;
+    QString database;
+    QString user;
+    // Every other keyword with its value, in the order given (sslmode, connect_timeout...).
+    std::vector<std::pair<QString, QString>> options;
+
+    // The option's value, or none.
+    std::optional<QString> Option(const QString& keyword) const;
+    // What may be logged: "host H, database D".
+    QString Description() const;
+    bool operator==(const ServerAddress&) const = default;
+};
+
+// The keywords of a libpq connection string: "keyword=value ..." (a value in single quotes may
+// hold blanks; a backslash takes the next character as it is) or a postgresql:// address. Or the
+// one line that says why it cannot be read, which never quotes the text.
+std::variant<ServerAddress, QString> ParseConnectionString(const QString& text);
+
+// The configuration files, most important first: the user's folder ($XDG_CONFIG_HOME, or
+// ~/.config when unset, empty or relative), then each folder of $XDG_CONFIG_DIRS (or /etc/xdg).
+QStringList ConfigFiles();
+
+// The value of `key` in `group` of an INI file: none when the file, the group or the key is
+// missing. Lines starting with '#' or ';' are comments; blanks around the key and the value go.
+std::optional<QString> IniValue(const QString& file, const QString& group, const QString& key);
+
+// The server named by the first of `files` that sets [bilan] serveur: none when none sets it,
+// when that file sets it empty (the user's own record, whatever the system says), and when it
+// cannot be used (unreadable, or holding a password): then a warning says why, without the value.
+std::optional<ServerAddress> SchoolServer(const QStringList& files = ConfigFiles());
+
+}  // namespace record

@@ -1,0 +1,196 @@
+// The school's setting: vostrel.conf in the XDG configuration folders, the user's own over the
+// system's, read as a libpq connection string; a setting holding a password is refused and the
+// password never logged.
+
+#include "record/config.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using record::ServerAddress;
+
+// Sets an environment variable for the test's length (unset for a null value).
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QByteArray& value) : name(name), saved(qgetenv(name)) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~ScopedVariable() {
+        if (saved.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, saved);
+    }
+
+private:
+    const char* name;
+    QByteArray saved;
+};
+
+void WriteFile(const QString& path, const char* text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+// The messages logged while `work` runs, as "category: text".
+QStringList Logged(const std::function<void()>& work) {
+    static QStringList* messages = nullptr;
+    QStringList caught;
+    messages = &caught;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            *messages << QString::fromLatin1(context.category) + QStringLiteral(": ") + text;
+        });
+    work();
+    qInstallMessageHandler(previous);
+    messages = nullptr;
+    return caught;
+}
+
+TEST(ConfigFiles, FollowTheXdgFolders) {
+    const ScopedVariable home("HOME", "/home/léa");
+    struct Case {
+        QByteArray configHome;
+        QByteArray configDirs;
+        QStringList files;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}, {"/home/léa/.config/vostrel/vostrel.conf", "/etc/xdg/vostrel/vostrel.conf"}},
+        {"", "", {"/home/léa/.config/vostrel/vostrel.conf", "/etc/xdg/vostrel/vostrel.conf"}},
+        {"/srv/conf",
+         "/opt/a:/opt/b",
+         {"/srv/conf/vostrel/vostrel.conf", "/opt/a/vostrel/vostrel.conf", "/opt/b/vostrel/vostrel.conf"}},
+        // Relative folders are not folders of the specification's.
+        {"relative", "relative:/opt/b", {"/home/léa/.config/vostrel/vostrel.conf", "/opt/b/vostrel/vostrel.conf"}},
+    };
+    for (const Case& c : cases) {
+        const ScopedVariable configHome("XDG_CONFIG_HOME", c.configHome);
+        const ScopedVariable configDirs("XDG_CONFIG_DIRS", c.configDirs);
+        EXPECT_EQ(record::ConfigFiles(), c.files) << c.configHome.constData() << " " << c.configDirs.constData();
+    }
+}
+
+// The first file that sets the key decides: the user's, then each system folder in order.
+TEST(SchoolServer, TheUsersFileOverridesTheSystemsAndNoSettingMeansTheFile) {
+    struct Case {
+        const char* name;
+        const char* user;
+        const char* first;
+        const char* second;
+        std::optional<QString> host;
+    };
+    const std::vector<Case> cases = {
+        {"no file", nullptr, nullptr, nullptr, std::nullopt},
+        {"the system's", nullptr, nullptr, "[bilan]\nserveur=host=ecole dbname=classe\n", "ecole"},
+        {"the first system folder first", nullptr, "[bilan]\nserveur=host=a\n", "[bilan]\nserveur=host=b\n", "a"},
+        {"the user's over the system's", "[bilan]\nserveur=host=u\n", "[bilan]\nserveur=host=a\n", nullptr, "u"},
+        {"the user's without the key", "[autre]\nserveur=host=u\n[bilan]\n", "[bilan]\nserveur=host=a\n", nullptr, "a"},
+        {"the user's empty: no server", "[bilan]\nserveur=\n", "[bilan]\nserveur=host=a\n", nullptr, std::nullopt},
+        {"comments and blanks", nullptr, "# la classe\n[bilan]\n; ici\n  serveur =  host=ecole  \n", nullptr, "ecole"},
+        {"another group's key", nullptr, "[autre]\nserveur=host=x\n", nullptr, std::nullopt},
+        {"a later line wins", nullptr, "[bilan]\nserveur=host=x\nserveur=host=y\n", nullptr, "y"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QStringList files = {dir.filePath("home/vostrel/vostrel.conf"), dir.filePath("a/vostrel/vostrel.conf"),
+                                   dir.filePath("b/vostrel/vostrel.conf")};
+        const char* texts[] = {c.user, c.first, c.second};
+        for (int i = 0; i < 3; ++i)
+            if (texts[i]) WriteFile(files[i], texts[i]);
+        const std::optional<ServerAddress> server = record::SchoolServer(files);
+        EXPECT_EQ(server.has_value(), c.host.has_value()) << c.name;
+        if (server && c.host) {
+            EXPECT_EQ(server->host, *c.host) << c.name;
+        }
+    }
+}
+
+TEST(SchoolServer, IsReadFromTheEnvironmentsFolders) {
+    QTemporaryDir dir;
+    const ScopedVariable configHome("XDG_CONFIG_HOME", dir.filePath("home").toUtf8());
+    const ScopedVariable configDirs("XDG_CONFIG_DIRS", dir.filePath("etc").toUtf8());
+    EXPECT_EQ(record::SchoolServer(), std::nullopt);
+    WriteFile(dir.filePath("etc/vostrel/vostrel.conf"), "[bilan]\nserveur=host=ecole dbname=cm1 user=poste\n");
+    EXPECT_EQ(record::SchoolServer(), (ServerAddress{"ecole", -1, "cm1", "poste", {}}));
+    WriteFile(dir.filePath("home/vostrel/vostrel.conf"), "[bilan]\nserveur=postgresql://maison/ce2\n");
+    EXPECT_EQ(record::SchoolServer(), (ServerAddress{"maison", -1, "ce2", "", {}}));
+}
+
+// A password in the setting, in either form, is not used, and neither it nor the connection
+// string appears in the log; the warning names the file.
+TEST(SchoolServer, ASettingWithAPasswordIsRefusedWithoutLoggingIt) {
+    const std::vector<const char*> settings = {
+        "[bilan]\nserveur=host=ecole dbname=cm1 user=poste password=Sesame42\n",
+        "[bilan]\nserveur=host=ecole password='Sesame42 bis' dbname=cm1\n",
+        "[bilan]\nserveur=password= host=ecole\n",
+        "[bilan]\nserveur=postgresql://poste:Sesame42@ecole/cm1\n",
+        "[bilan]\nserveur=postgresql://ecole/cm1?password=Sesame42\n",
+    };
+    for (const char* setting : settings) {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("vostrel.conf");
+        WriteFile(file, setting);
+        std::optional<ServerAddress> server;
+        const QStringList logged = Logged([&] { server = record::SchoolServer({file}); });
+        EXPECT_EQ(server, std::nullopt) << setting;
+        ASSERT_EQ(logged.size(), 1) << setting;
+        EXPECT_TRUE(logged.front().startsWith(QStringLiteral("vostrel.record: "))) << logged.front().toStdString();
+        EXPECT_TRUE(logged.front().contains(file)) << logged.front().toStdString();
+        EXPECT_TRUE(logged.front().contains(QStringLiteral("password"))) << logged.front().toStdString();
+        for (const char* secret : {"Sesame42", "ecole", "cm1"})
+            EXPECT_FALSE(logged.front().contains(QLatin1String(secret))) << logged.front().toStdString();
+    }
+}
+
+TEST(ConnectionString, KeywordsAndAddressesAreReadAsLibpqReadsThem) {
+    using Options = std::vector<std::pair<QString, QString>>;
+    struct Case {
+        const char* text;
+        ServerAddress expected;
+    };
+    const std::vector<Case> cases = {
+        {"host=ecole port=5433 dbname=classe user=poste", {"ecole", 5433, "classe", "poste", {}}},
+        {"  host = ecole\tdbname='ma classe' user='o\\'brien' sslmode=verify-full ",
+         {"ecole", -1, "ma classe", "o'brien", Options{{"sslmode", "verify-full"}}}},
+        {"dbname=a\\ b\\\\c user=''", {"", -1, "a b\\c", "", {}}},
+        {"dbname='é;è' connect_timeout=10 sslmode=require sslmode=disable",
+         {"", -1, "é;è", "", Options{{"connect_timeout", "10"}, {"sslmode", "disable"}}}},
+        {"port=5432,5433 host=a,b", {"a,b", -1, "", "", Options{{"port", "5432,5433"}}}},
+        {"postgresql://poste@ecole:5433/classe?sslmode=require&connect_timeout=3",
+         {"ecole", 5433, "classe", "poste", Options{{"sslmode", "require"}, {"connect_timeout", "3"}}}},
+        {"postgresql://[::1]:5433/cl%C3%A9%20b", {"::1", 5433, "clé b", "", {}}},
+        {"postgres://h1:5432,h2:5433/db", {"h1,h2", -1, "db", "", Options{{"port", "5432,5433"}}}},
+        {"postgresql://", {"", -1, "", "", {}}},
+        {"postgresql:///cm1?host=/run/postgresql", {"/run/postgresql", -1, "cm1", "", {}}},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = record::ParseConnectionString(QString::fromUtf8(c.text));
+        ASSERT_TRUE(std::holds_alternative<ServerAddress>(parsed))
+            << c.text << ": " << std::get<QString>(parsed).toStdString();
+        EXPECT_EQ(std::get<ServerAddress>(parsed), c.expected) << c.text;
+    }
+}
+
+TEST(ConnectionString, WhatIsNotOneIsRefusedWithoutQuotingIt) {
+    for (const char* text : {"ecole", "host=ecole dbname='classe", "=ecole", "Host=ecole", "host ecole",
+                             "postgresql://ecole/cm1?sslmode"}) {
+        const auto parsed = record::ParseConnectionString(QString::fromUtf8(text));
+        ASSERT_TRUE(std::holds_alternative<QString>(parsed)) << text;
+        EXPECT_FALSE(std::get<QString>(parsed).contains(QLatin1String("ecole"))) << text;
+    }
+}
+
+}  // namespace
