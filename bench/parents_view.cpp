@@ -5,10 +5,15 @@
 // answers a day each: 240,000 answers), and the view of every pupil. Runs on whatever
 // platform Qt is given (offscreen by default).
 //
+// With "serveur" and a connection string, the same view of a class already on a school's
+// server (bench/run-class-view makes one).
+//
 //     parents_view [ANSWERS [RUNS]]
 //     parents_view classe [RUNS]
+//     parents_view serveur CONNECTION [RUNS]
 
 #include "parents/window.h"
+#include "record/config.h"
 #include "record/store.h"
 
 #include <QApplication>
@@ -23,7 +28,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <random>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -101,11 +108,43 @@ void Report(const char* what, std::vector<double> ms) {
                 ms.back());
 }
 
+// The window shown with its first pupil, then every pupil read again and shown.
+int ClassView(QTemporaryDir& dir, const QString& file, const std::optional<record::ServerAddress>& server, int runs) {
+    std::vector<double> shown;
+    std::vector<double> pupils;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        parents::ParentsWindow window(file, QStringLiteral("/bin/false"), dir.filePath(QStringLiteral("apps")), server);
+        window.show();
+        QApplication::processEvents();
+        window.grab();
+        shown.push_back(Ms(Clock::now() - start));
+        auto* tabs = window.findChild<QTabWidget*>();
+        const auto again = Clock::now();
+        window.Refresh();
+        tabs->setCurrentIndex(2);
+        window.grab();
+        pupils.push_back(Ms(Clock::now() - again));
+    }
+    Report("window shown, first pupil's figures", shown);
+    Report("every pupil read and shown", pupils);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], "serveur") == 0) {
+        const auto server = record::ParseConnectionString(QString::fromUtf8(argv[2]));
+        if (!std::holds_alternative<record::ServerAddress>(server)) {
+            std::fprintf(stderr, "parents_view: %s\n", qUtf8Printable(std::get<QString>(server)));
+            return 2;
+        }
+        QTemporaryDir dir;
+        return ClassView(dir, QString(), std::get<record::ServerAddress>(server), argc > 3 ? std::atoi(argv[3]) : 5);
+    }
     const bool wholeClass = argc > 1 && std::strcmp(argv[1], "classe") == 0;
     const int answers = wholeClass ? 240'000 : argc > 1 ? std::atoi(argv[1]) : 100'000;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
@@ -116,22 +155,7 @@ int main(int argc, char* argv[]) {
     wholeClass ? SeedClass(file) : Seed(file, answers);
     std::printf("%d answers recorded in %.0f ms\n", answers, Ms(Clock::now() - seedStart));
 
-    if (wholeClass) {
-        std::vector<double> pupils;
-        for (int run = 0; run < runs; ++run) {
-            parents::ParentsWindow window(file, QStringLiteral("/bin/false"), dir.filePath(QStringLiteral("apps")));
-            window.show();
-            QApplication::processEvents();
-            auto* tabs = window.findChild<QTabWidget*>();
-            const auto start = Clock::now();
-            window.Refresh();
-            tabs->setCurrentIndex(2);
-            window.grab();
-            pupils.push_back(Ms(Clock::now() - start));
-        }
-        Report("every pupil read and shown", pupils);
-        return 0;
-    }
+    if (wholeClass) return ClassView(dir, file, std::nullopt, runs);
 
     std::vector<double> shown;
     std::vector<double> otherPlayer;

@@ -170,6 +170,11 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     tabs->addTab(scrolled(BuildReport()), QStringLiteral("&Bilan"));
     tabs->addTab(scrolled(BuildSettings()), QStringLiteral("&Réglages"));
     tabs->addTab(BuildPupils(), QStringLiteral("&Tous les joueurs"));
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 2) ShowPupils();
+    });
+    // A teacher comes for the class first.
+    if (server) tabs->setCurrentIndex(2);
     splitter->addWidget(tabs);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({width() / 5, width() * 4 / 5});
@@ -424,7 +429,8 @@ void ParentsWindow::Refresh() {
     playerList->clear();
     for (const record::Player& player : players) playerList->addItem(player.name);
     ShowNotes();
-    ShowPupils();
+    // The view of every player reads the whole record: only while it is shown.
+    if (tabs->currentIndex() == 2) ShowPupils();
     if (chosen)
         ChoosePlayer(chosen->name);
     else if (!players.empty())
