@@ -253,5 +253,5 @@ wait_play_again() {
 
 # No error box was shown: the game's error boxes are captioned with its title.
 no_error_box() {
-    [ -z "$(find_window vostrel)" ] || { screenshot unexpected-error-box; fail "an error box is open"; }
+    [ -z "$(find_window vostrel)" ] || { screenshot "unexpected-error-box-$(basename "$0" .sh)"; fail "an error box is open"; }
 }

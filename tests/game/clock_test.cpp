@@ -16,8 +16,6 @@ using Texts = std::vector<std::string>;
 // The countdown clock in a game under way.
 using Clock = GameTest;
 
-const std::string Btn2 = "bitmap\\btn2.bmp";
-
 class ClockRunsOut : public GameTest, public ::testing::WithParamInterface<std::int32_t> {};
 
 // With N seconds left the running ticks show N - 1 down to 0, and the (N + 1)-th shows "-1"

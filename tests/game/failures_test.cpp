@@ -18,13 +18,6 @@ using Names = std::vector<std::string>;
 // What a failing cue or picture file leaves of a game under way.
 using Failures = GameTest;
 
-std::string V(int n) {
-    return "bitmap\\vostrel" + std::to_string(n) + ".bmp";
-}
-
-const std::string Btn1 = "bitmap\\btn1.bmp";
-const std::string Btn2 = "bitmap\\btn2.bmp";
-
 // A cue that cannot be played ends its handler at the cue, at each of the five places that
 // play one. Before each, a sequence has just finished at slot 4.
 struct CueSite {

@@ -3,6 +3,7 @@
 // whose first game has started with a known first problem.
 
 #include "fake_window.h"
+#include "names.h"
 
 #include <gtest/gtest.h>
 

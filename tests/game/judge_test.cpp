@@ -20,10 +20,6 @@ using Log = std::vector<std::string>;
 // The judgement of answers in a game under way.
 using Judgement = GameTest;
 
-constexpr std::int32_t Int32Min = -2147483647 - 1;
-const std::string Btn1 = "bitmap\\btn1.bmp";
-const std::string Btn2 = "bitmap\\btn2.bmp";
-
 struct OutcomeCase {
     const char* name;
     std::int32_t correctBefore;

@@ -1,4 +1,5 @@
 #include "game/number.h"
+#include "names.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +9,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::int32_t Int32Min = -2147483647 - 1;
 
 // Every accepted form of a number with the value it reads as, and every rejected form, which
 // raises the conversion error quoting the text exactly as it was given.

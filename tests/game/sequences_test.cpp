@@ -17,12 +17,6 @@ using Names = std::vector<std::string>;
 using PictureSequences = GameTest;
 using PictureSequencesBeforeAGame = FreshProcessTest;
 
-std::string V(int n) {
-    return "bitmap\\vostrel" + std::to_string(n) + ".bmp";
-}
-
-const std::string Btn1 = "bitmap\\btn1.bmp";
-
 TEST_F(PictureSequences, FrameTableAtGameStartAfterALossAndAfterTheRestartStep) {
     // Slot by slot: at game start, after a loss, after the restart step.
     const int table[18][3] = {

@@ -15,8 +15,6 @@ using Log = std::vector<std::string>;
 // The game start in a process fresh from the main window's creation.
 using GameStart = FreshProcessTest;
 
-const std::string Btn1 = "bitmap\\btn1.bmp";
-const std::string Btn2 = "bitmap\\btn2.bmp";
 const std::string Vostrel1 = "bitmap\\vostrel1.bmp";
 
 TEST(FormCreate, GivesTheDefaultsOfPlay) {
