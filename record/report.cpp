@@ -28,17 +28,6 @@ game::Milliseconds StartOfDay(QDate day) {
     return day.startOfDay().toMSecsSinceEpoch();
 }
 
-void Transaction(Store& store, const char* what, const std::function<void()>& work) {
-    QSqlDatabase database = store.Database();
-    if (!database.transaction()) throw StoreError(database.lastError(), what);
-    try {
-        work();
-    } catch (...) {
-        database.rollback();
-        throw;
-    }
-    if (!database.commit()) throw StoreError(database.lastError(), what);
-}
 
 }  // namespace
 
@@ -76,7 +65,7 @@ std::optional<Player> Report::FindPlayer(const QString& name) {
 
 Player Report::AddPlayer(const QString& name, const game::Settings& settings, game::Milliseconds now) {
     Player player;
-    Transaction(store, "adding a player", [&] {
+    store.InTransaction("adding a player", [&] {
         if (FindPlayer(name)) throw NameTaken(name);
         player = store.FindOrAddPlayer(name, settings, now);
     });
@@ -84,7 +73,7 @@ Player Report::AddPlayer(const QString& name, const game::Settings& settings, ga
 }
 
 void Report::RenamePlayer(std::int64_t playerId, const QString& name) {
-    Transaction(store, "renaming a player", [&] {
+    store.InTransaction("renaming a player", [&] {
         const std::optional<Player> other = FindPlayer(name);
         if (other && other->id != playerId) throw NameTaken(name);
         Statement rename(store.Database(), "UPDATE players SET name = ? WHERE id = ?", "renaming a player");
