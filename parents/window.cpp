@@ -92,6 +92,14 @@ QLineEdit* NumberEdit(const QString& name) {
     return edit;
 }
 
+// French typography on screen: no line breaks before ":", ";", "?", "!" nor inside « ».
+QString Typeset(QString text) {
+    for (const char* mark : {" :", " ;", " ?", " !", " »"})
+        text.replace(QString::fromUtf8(mark), QString::fromUtf8(mark).replace(0, 1, QChar(0x00a0)));
+    text.replace(QStringLiteral("« "), QStringLiteral("«\u00a0"));
+    return text;
+}
+
 // A message as a sentence: a capital first and a full stop last.
 QString Sentence(const QString& text) {
     QString sentence = text.left(1).toUpper() + text.mid(1);
@@ -121,7 +129,7 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     hooks.askName = [this](const QString& caption, const QString& question, const QString& text) {
         QInputDialog dialog(this);
         dialog.setWindowTitle(caption);
-        dialog.setLabelText(question);
+        dialog.setLabelText(Typeset(question));
         dialog.setTextValue(text);
         // Wide enough for a long name at a glance, and for its caption.
         dialog.resize(dialog.fontMetrics().horizontalAdvance(QString(32, QLatin1Char('n'))) + 40,
@@ -129,10 +137,12 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
         return dialog.exec() == QDialog::Accepted ? std::optional<QString>(dialog.textValue()) : std::nullopt;
     };
     hooks.confirm = [this](const QString& caption, const QString& question) {
-        return QMessageBox::question(this, caption, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-               QMessageBox::Yes;
+        return QMessageBox::question(this, caption, Typeset(question), QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
     };
-    hooks.warn = [this](const QString& caption, const QString& text) { QMessageBox::warning(this, caption, text); };
+    hooks.warn = [this](const QString& caption, const QString& text) {
+        QMessageBox::warning(this, caption, Typeset(text));
+    };
     hooks.askExportFile = [this](const QString& suggested) {
         const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Exporter le bilan"), suggested,
                                                           QStringLiteral("Fichiers CSV (*.csv)"));
@@ -222,8 +232,8 @@ void ParentsWindow::OpenRecord() {
         report.reset();
         const QString where = server ? QStringLiteral("sur le serveur de l'école (%1)").arg(server->Description())
                                      : QStringLiteral("(%1)").arg(recordFile);
-        notes->setText(QStringLiteral("Le bilan %1 ne peut pas être ouvert : %2. F5 essaie à nouveau.")
-                           .arg(where, QString::fromUtf8(error.what())));
+        notes->setText(Typeset(QStringLiteral("Le bilan %1 ne peut pas être ouvert : %2. F5 essaie à nouveau.")
+                                   .arg(where, QString::fromUtf8(error.what()))));
         notes->show();
     }
 }
@@ -236,6 +246,12 @@ void ParentsWindow::BuildPlayers(QWidget* side) {
     label->setBuddy(playerList);
     layout->addWidget(label);
     layout->addWidget(playerList, 1);
+    noPlayer =
+        new QLabel(Typeset(QStringLiteral("Aucun joueur pour l'instant : « Ajouter… » en crée un, avec les réglages "
+                                          "du début du jeu.")));
+    noPlayer->setWordWrap(true);
+    noPlayer->hide();
+    layout->addWidget(noPlayer);
     connect(playerList, &QListWidget::currentRowChanged, this, [this] { ShowPlayer(); });
 
     auto button = [&](const QString& text, void (ParentsWindow::*slot)()) {
@@ -284,9 +300,9 @@ QWidget* ParentsWindow::BuildSettings() {
     form->addRow(soundOn);
     layout->addLayout(form);
 
-    auto* hint = new QLabel(
+    auto* hint = new QLabel(Typeset(
         QStringLiteral("Ces réglages sont ceux de la prochaine partie du joueur, comme si vous les aviez choisis dans "
-                       "« Paramètres du jeu » avant le premier problème."));
+                       "« Paramètres du jeu » avant le premier problème.")));
     hint->setWordWrap(true);
     layout->addWidget(hint);
 
@@ -361,7 +377,7 @@ QWidget* ParentsWindow::BuildPupils() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* label = new QLabel(
-        QStringLiteral("Chaque joueur, sa semaine (depuis lundi) et les calculs qu'il manque le plus souvent. "
+        QStringLiteral("Chaque joueur, sa semaine depuis lundi et les calculs qu'il y a manqués le plus souvent. "
                        "Entrée ou un double clic ouvre son bilan."));
     label->setWordWrap(true);
     layout->addWidget(label);
@@ -428,6 +444,7 @@ void ParentsWindow::Refresh() {
     const QSignalBlocker blocker(playerList);
     playerList->clear();
     for (const record::Player& player : players) playerList->addItem(player.name);
+    noPlayer->setVisible(players.empty() && report);
     ShowNotes();
     // The view of every player reads the whole record: only while it is shown.
     if (tabs->currentIndex() == 2) ShowPupils();
@@ -456,7 +473,7 @@ void ParentsWindow::ShowNotes() {
         for (const record::RecordNote& note : report->Notes()) lines << NoteText(note);
     } catch (const record::StoreError&) {
     }
-    notes->setText(lines.join(QLatin1Char('\n')));
+    notes->setText(Typeset(lines.join(QLatin1Char('\n'))));
     notes->setVisible(!lines.isEmpty());
 }
 
@@ -498,7 +515,7 @@ void ParentsWindow::ShowReport() {
         for (const ReviewItem& item : ToReview(overview.facts, ReviewLength))
             review->addItem(ReviewText(operation, item));
         if (review->count() == 0) review->addItem(QStringLiteral("Rien à revoir pour l'instant."));
-        totals->setText(TotalsText(overview.totals));
+        totals->setText(Typeset(TotalsText(overview.totals)));
         chart->Show(overview.days);
     } catch (const record::StoreError& error) {
         hooks.warn(windowTitle(), QStringLiteral("Le bilan ne peut pas être lu : %1").arg(error.what()));

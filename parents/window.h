@@ -102,6 +102,7 @@ private:
 
     QLabel* notes = nullptr;
     QListWidget* playerList = nullptr;
+    QLabel* noPlayer = nullptr;
     QPushButton* renameButton = nullptr;
     QPushButton* removeButton = nullptr;
     QPushButton* playButton = nullptr;

@@ -287,6 +287,20 @@ TEST_F(ParentsWindowTest, ADamagedRecordIsKeptAsideAndSaid) {
     EXPECT_EQ(PlayerNames(), QStringList{"Léa"});
 }
 
+// A record that cannot be opened at all (here its folder cannot be made) is said, and nothing
+// is offered that would need it.
+TEST_F(ParentsWindowTest, ARecordThatCannotBeOpenedIsSaidAndNothingIsOffered) {
+    QFile blocker(dir.filePath(QStringLiteral("data")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Open();
+    auto* notes = Named<QLabel>(QStringLiteral("État du bilan"));
+    EXPECT_TRUE(notes->isVisible());
+    EXPECT_TRUE(notes->text().startsWith(QStringLiteral("Le bilan ("))) << notes->text().toStdString();
+    EXPECT_FALSE(Button(QStringLiteral("Ajouter…"))->isEnabled());
+    EXPECT_EQ(warnings, QStringList{});
+}
+
 TEST_F(ParentsWindowTest, PlayStartsExactlyThatPlayersGame) {
     Play(QStringLiteral("-x \"y\" 50 % \\"), [](record::Recorder&) {});
     Open();
