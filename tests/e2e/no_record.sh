@@ -28,5 +28,8 @@ left=$(find "$home" -mindepth 1)
 [ -z "$left" ] || fail "the game left files in its home: $left"
 looked=$(grep -F -e "$XDG_DATA_HOME/vostrel" -e "vostrel.sqlite" "$trace_dir/trace" || true)
 [ -z "$looked" ] || fail "the game looked into the data folder: $looked"
+# Nor for a school's setting, which only a player's game reads.
+setting=$(grep -F -e "vostrel.conf" -e "xdg/vostrel" "$trace_dir/trace" || true)
+[ -z "$setting" ] || fail "the game looked for a school's setting: $setting"
 grep -q 'openat(.*bitmap' "$trace_dir/trace" || fail "the trace did not see the game's own files"
 echo "no record: ok"
