@@ -107,14 +107,14 @@ std::variant<ServerAddress, QString> ParseUri(QString rest) {
     // Hosts, each with its port; an address in brackets may hold colons.
     QStringList hosts;
     QStringList ports;
-    for (const QString& spec : authority.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        QString host = spec;
+    for (const QString& hostAndPort : authority.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QString host = hostAndPort;
         QString port;
-        const qsizetype close = spec.lastIndexOf(QLatin1Char(']'));
-        const qsizetype colon = spec.lastIndexOf(QLatin1Char(':'));
+        const qsizetype close = hostAndPort.lastIndexOf(QLatin1Char(']'));
+        const qsizetype colon = hostAndPort.lastIndexOf(QLatin1Char(':'));
         if (colon > close) {
-            host = spec.left(colon);
-            port = spec.mid(colon + 1);
+            host = hostAndPort.left(colon);
+            port = hostAndPort.mid(colon + 1);
         }
         if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']'))) host = host.mid(1, host.size() - 2);
         hosts << Decoded(host);
