@@ -12,22 +12,9 @@ namespace record {
 
 namespace {
 
-const char* const SelectPlayer =
-    "SELECT id, name, operation, max_number, constant_on, constant_value, clock_on, time_limit, max_errors,"
-    " operations_to_win, sound_on FROM players";
-
-Player ReadPlayer(const QSqlQuery& row) {
-    Player player;
-    player.id = row.value(0).toLongLong();
-    player.name = row.value(1).toString();
-    player.settings = ReadSettings(row, 2);
-    return player;
-}
-
 game::Milliseconds StartOfDay(QDate day) {
     return day.startOfDay().toMSecsSinceEpoch();
 }
-
 
 }  // namespace
 
@@ -56,11 +43,7 @@ std::vector<Player> Report::Players() {
 }
 
 std::optional<Player> Report::FindPlayer(const QString& name) {
-    Statement select(store.Database(), (std::string(SelectPlayer) + " WHERE name = ?").c_str(), "reading a player");
-    select << name;
-    QSqlQuery& row = select.Run();
-    if (!row.next()) return std::nullopt;
-    return ReadPlayer(row);
+    return store.FindPlayer(name);
 }
 
 Player Report::AddPlayer(const QString& name, const game::Settings& settings, game::Milliseconds now) {
@@ -100,22 +83,6 @@ Overview Report::OverviewOf(std::int64_t playerId, std::int32_t operation, QDate
     ReadAnswers(playerId, operation, first, last, overview);
     ReadGames(playerId, operation, overview.totals);
     return overview;
-}
-
-std::vector<FactStats> Report::Facts(std::int64_t playerId, std::int32_t operation) {
-    Overview overview;
-    ReadAnswers(playerId, operation, {}, {}, overview);
-    return overview.facts;
-}
-
-std::vector<DayStats> Report::Days(std::int64_t playerId, std::int32_t operation, QDate first, QDate last) {
-    Overview overview;
-    ReadAnswers(playerId, operation, first, last, overview);
-    return overview.days;
-}
-
-Totals Report::TotalsOf(std::int64_t playerId, std::int32_t operation) {
-    return OverviewOf(playerId, operation, {}, {}).totals;
 }
 
 void Report::ReadAnswers(std::int64_t playerId, std::int32_t operation, QDate first, QDate last, Overview& overview) {

@@ -138,13 +138,10 @@ public:
     // The player's games and answers; the player and the settings stay.
     void EraseRecord(std::int64_t playerId);
 
-    // The facts, the days from `first` to `last` and the totals together.
+    // The facts of `operation` the player answered (by first operand then second), each day from
+    // `first` to `last` in local time (days without play included; none for invalid dates), and
+    // the totals of the player's games of that operation.
     Overview OverviewOf(std::int64_t playerId, std::int32_t operation, QDate first, QDate last);
-    // The facts of `operation` the player answered, by first operand then second.
-    std::vector<FactStats> Facts(std::int64_t playerId, std::int32_t operation);
-    // Each day from `first` to `last` (local time), days without play included.
-    std::vector<DayStats> Days(std::int64_t playerId, std::int32_t operation, QDate first, QDate last);
-    Totals TotalsOf(std::int64_t playerId, std::int32_t operation);
     // Newest first.
     std::vector<RecordNote> Notes();
 

@@ -104,4 +104,17 @@ inline game::Settings ReadSettings(const QSqlQuery& row, int first) {
     return s;
 }
 
+// A player's row: its key, its name, then its nine settings.
+inline const char* const SelectPlayer =
+    "SELECT id, name, operation, max_number, constant_on, constant_value, clock_on, time_limit, max_errors,"
+    " operations_to_win, sound_on FROM players";
+
+inline Player ReadPlayer(const QSqlQuery& row) {
+    Player player;
+    player.id = row.value(0).toLongLong();
+    player.name = row.value(1).toString();
+    player.settings = ReadSettings(row, 2);
+    return player;
+}
+
 }  // namespace record

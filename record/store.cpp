@@ -115,7 +115,6 @@ void Pragma(QSqlDatabase& database, const QString& sql, int busyTimeoutMs) {
     }
 }
 
-
 }  // namespace
 
 StoreError::StoreError(Kind kind, const QString& message) : std::runtime_error(message.toStdString()), kind(kind) {}
@@ -243,18 +242,17 @@ Player Store::FindOrAddPlayer(const QString& name, const game::Settings& setting
     BindSettings(add, settings);
     add.Run();
 
-    Statement find(Database(),
-                   "SELECT id, operation, max_number, constant_on, constant_value, clock_on, time_limit,"
-                   " max_errors, operations_to_win, sound_on FROM players WHERE name = ?",
-                   "reading a player");
+    const std::optional<Player> player = FindPlayer(name);
+    if (!player) throw StoreError(StoreError::Kind::Other, QStringLiteral("the player just added is missing"));
+    return *player;
+}
+
+std::optional<Player> Store::FindPlayer(const QString& name) {
+    Statement find(Database(), (std::string(SelectPlayer) + " WHERE name = ?").c_str(), "reading a player");
     find << name;
     QSqlQuery& row = find.Run();
-    if (!row.next()) throw StoreError(StoreError::Kind::Other, QStringLiteral("the player just added is missing"));
-    Player player;
-    player.id = row.value(0).toLongLong();
-    player.name = name;
-    player.settings = ReadSettings(row, 1);
-    return player;
+    if (!row.next()) return std::nullopt;
+    return ReadPlayer(row);
 }
 
 void Store::SaveSettings(std::int64_t playerId, const game::Settings& settings) {

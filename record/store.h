@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -100,6 +101,8 @@ public:
 
     // The player of that name; made with `settings` when unknown.
     Player FindOrAddPlayer(const QString& name, const game::Settings& settings, game::Milliseconds now);
+    // The player of that name, if there is one.
+    std::optional<Player> FindPlayer(const QString& name);
     void SaveSettings(std::int64_t playerId, const game::Settings& settings);
     void SaveSound(std::int64_t playerId, bool on);
 

@@ -63,8 +63,8 @@ TEST_F(ReportTest, ErasingARecordKeepsThePlayerAndTheSettings) {
     const std::int64_t game = store->AddGame(zoe.id, chosen, 10);
     store->AddAnswer(game, {game::Subtraction, 9, 4}, "5", Outcome::Right, 900, 11);
     report->EraseRecord(zoe.id);
-    EXPECT_EQ(report->Facts(zoe.id, game::Subtraction), std::vector<FactStats>{});
-    EXPECT_EQ(report->TotalsOf(zoe.id, game::Subtraction), record::Totals{});
+    EXPECT_EQ(report->OverviewOf(zoe.id, game::Subtraction, {}, {}).facts, std::vector<FactStats>{});
+    EXPECT_EQ(report->OverviewOf(zoe.id, game::Subtraction, {}, {}).totals, record::Totals{});
     ASSERT_TRUE(report->FindPlayer(QStringLiteral("Zoé")));
     EXPECT_EQ(report->FindPlayer(QStringLiteral("Zoé"))->settings, chosen);
 }
@@ -86,7 +86,7 @@ TEST_F(ReportTest, AFactIsRightAtTheFirstTryOnlyWhenItsFirstAnswerIs) {
     const record::Player tom = report->AddPlayer(QStringLiteral("Tom"), Settings{}, 1);
     store->AddAnswer(store->AddGame(tom.id, Settings{}, 30), {game::Addition, 3, 4}, "1", Outcome::Wrong, 9, 31);
 
-    const auto facts = report->Facts(noe.id, game::Addition);
+    const auto facts = report->OverviewOf(noe.id, game::Addition, {}, {}).facts;
     ASSERT_EQ(facts.size(), 2u);
     EXPECT_EQ(facts[0], (FactStats{2, 2, 1, 0, 1, 1, 4000}));
     EXPECT_EQ(facts[1], (FactStats{3, 4, 3, 2, 4, 1, 6500}));
@@ -109,7 +109,7 @@ TEST_F(ReportTest, DaysAreCountedInLocalTimeWithDaysWithoutPlay) {
     store->AddAnswer(game, {0, 1, 3}, "4", Outcome::Right, 100, at(17, 8, 1));  // a second try
     store->AddAnswer(game, {0, 1, 3}, "4", Outcome::Right, 100, at(18, 0, 0));  // after the span
 
-    const auto days = report->Days(lea.id, game::Addition, QDate(2026, 12, 14), QDate(2026, 12, 17));
+    const auto days = report->OverviewOf(lea.id, game::Addition, QDate(2026, 12, 14), QDate(2026, 12, 17)).days;
     EXPECT_EQ(days, (std::vector<record::DayStats>{{QDate(2026, 12, 14), 1, 1},
                                                    {QDate(2026, 12, 15), 2, 1},
                                                    {QDate(2026, 12, 16), 0, 0},
@@ -142,7 +142,8 @@ TEST_F(ReportTest, TotalsCountTheGamesOfTheOperationByHowTheyEnded) {
         if (g.ending) store->EndGame(id, *g.ending, start + g.length);
         start += 1'000'000;
     }
-    EXPECT_EQ(report->TotalsOf(tom.id, game::Multiplication), (record::Totals{125'000, 6, 2, 1, 1, 1, 6}));
+    EXPECT_EQ(report->OverviewOf(tom.id, game::Multiplication, {}, {}).totals,
+              (record::Totals{125'000, 6, 2, 1, 1, 1, 6}));
 }
 
 TEST_F(ReportTest, NotesComeNewestFirst) {
