@@ -173,10 +173,13 @@ std::vector<RecordNote> Report::Notes() {
 
 void Report::ForEachAnswer(std::optional<std::int64_t> playerId,
                            const std::function<void(const ExportedAnswer&)>& take) {
+    // Each answer's machine is a server's: a machine's own file knows only itself, and one of the
+    // first version has no such column.
     const std::string sql = std::string(
                                 "SELECT x.answered_at, p.name, x.operation, x.a, x.b, x.typed, x.outcome,"
-                                " x.duration_ms, x.host FROM answers x JOIN games g ON g.id = x.game_id"
-                                " JOIN players p ON p.id = g.player_id") +
+                                " x.duration_ms, ") +
+                            (store.OnServer() ? "x.host" : "NULL") +
+                            " FROM answers x JOIN games g ON g.id = x.game_id JOIN players p ON p.id = g.player_id" +
                             (playerId ? " WHERE p.id = ?" : "") + " ORDER BY x.answered_at, x.id";
     Statement select(store.Database(), sql.c_str(), "reading the answers");
     if (playerId) select << qint64(*playerId);

@@ -86,8 +86,8 @@ struct ExportedAnswer {
     QString typed;
     game::Outcome outcome = game::Outcome::Right;
     std::int64_t durationMs = 0;
-    // The machine it was played on (a server's record has many; empty for an answer recorded
-    // before machines were).
+    // The machine it was played on, in a server's record (empty in a machine's own file, and for
+    // an answer recorded before machines were).
     QString host;
 };
 

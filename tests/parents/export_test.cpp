@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringDecoder>
 #include <QTimeZone>
 
@@ -243,6 +244,28 @@ TEST_F(ExportTest, AMissingRecordHasNoPlayersAndIsNotMade) {
               QStringLiteral("aucun joueur « Léa » dans le bilan"));
     EXPECT_EQ(Bytes(Output()), OlderExport);
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// A record the game has not opened since it was of its first version (no machine columns yet)
+// is exported as it is: the export never changes a record, not even to bring it up to date.
+TEST_F(ExportTest, ARecordOfTheFirstVersionIsExportedAsItIs) {
+    Answer("Léa", "7", 1000);
+    {
+        QSqlDatabase older = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+        older.setDatabaseName(File());
+        ASSERT_TRUE(older.open());
+        for (const char* sql : {"DROP INDEX games_by_uid", "DROP INDEX answers_by_uid", "DROP TABLE outbox",
+                                "ALTER TABLE games DROP COLUMN host", "ALTER TABLE games DROP COLUMN uid",
+                                "ALTER TABLE answers DROP COLUMN host", "ALTER TABLE answers DROP COLUMN uid",
+                                "UPDATE schema_version SET version = 1"})
+            ASSERT_TRUE(QSqlQuery(older).exec(QString::fromLatin1(sql))) << sql;
+        older.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+    const QByteArray before = Bytes(File());
+    const std::vector<QStringList> records = Exported();
+    EXPECT_EQ(Column(records, 5), std::vector<QString>{QStringLiteral("7")});
+    EXPECT_EQ(Bytes(File()), before);
 }
 
 // The record is read, never written, even while a game is in the middle of writing to it.
