@@ -27,6 +27,10 @@ struct Migration {
     std::vector<Step> statements;
 };
 
+bool MadeIn(const Step& step, Dialect dialect) {
+    return step.where == Where::Everywhere || dialect == Dialect::SQLite;
+}
+
 // Never change a migration once released: add the next one.
 const std::vector<Migration>& Migrations() {
     static const std::vector<Migration> migrations = {
@@ -140,7 +144,7 @@ QStringList SchemaStatements(Dialect dialect) {
     QStringList statements;
     for (const Migration& migration : Migrations())
         for (const Step& step : migration.statements)
-            if (step.where == Where::Everywhere || dialect == Dialect::SQLite) statements << Spelled(step.sql, dialect);
+            if (MadeIn(step, dialect)) statements << Spelled(step.sql, dialect);
     return statements;
 }
 
@@ -163,8 +167,7 @@ void Migrate(QSqlDatabase& database, Dialect dialect) {
         for (const Migration& migration : Migrations()) {
             if (migration.version <= version) continue;
             for (const Step& step : migration.statements)
-                if (step.where == Where::Everywhere || dialect == Dialect::SQLite)
-                    Run(database, Spelled(step.sql, dialect));
+                if (MadeIn(step, dialect)) Run(database, Spelled(step.sql, dialect));
             QSqlQuery update(database);
             update.prepare(QStringLiteral("UPDATE schema_version SET version = ?"));
             update.addBindValue(migration.version);

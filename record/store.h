@@ -87,9 +87,9 @@ public:
     // Write: opens the file, making it (and its folder, private to the user) when missing: WAL
     // journal, synchronous=FULL, foreign keys, the given busy timeout, the schema up to date.
     // ReadOnly: opens an existing file with a read-only connection and the busy timeout; nothing
-    // is made, migrated or set aside. A missing file, or one of a schema this program does not know, is
-    // StoreError. SQLite may still make the journal's shared-memory files beside
-    // the file, as any reader of a WAL file does; the file itself is never written.
+    // is made, migrated or set aside. A missing file, or one of a schema this program does not
+    // know, is StoreError. SQLite may still make the journal's shared-memory files beside the
+    // file, as any reader of a WAL file does; the file itself is never written.
     Store(const QString& file, int busyTimeoutMs, Access access = Access::Write);
     // Connects to a school's server (Qt's PostgreSQL driver) and checks that its schema is this
     // program's: the school's script made it, and a program never changes it there. The
