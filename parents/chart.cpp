@@ -4,7 +4,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPolygonF>
 #include <QToolTip>
 
 #include <algorithm>
@@ -32,7 +32,7 @@ QString DayText(const record::DayStats& day) {
     return QStringLiteral("%1 : %2 problème%3, %4 justes du premier coup")
         .arg(date)
         .arg(day.problems)
-        .arg(day.problems > 1 ? QStringLiteral("s") : QString())
+        .arg(Plural(day.problems))
         .arg(PercentText(double(day.right) / day.problems));
 }
 
@@ -70,7 +70,7 @@ QString DaysChart::Summary() const {
     if (played == 0) return QStringLiteral("Aucun jeu ces %1 derniers jours.").arg(days.size());
     return QStringLiteral("%1 jour%2 de jeu sur %3, %4 problèmes, %5 justes du premier coup. ")
                .arg(played)
-               .arg(played > 1 ? QStringLiteral("s") : QString())
+               .arg(Plural(played))
                .arg(days.size())
                .arg(problems)
                .arg(PercentText(double(right) / problems)) +
@@ -92,9 +92,13 @@ QRectF DaysChart::Plot() const {
     return QRectF(left, top, std::max(10.0, width() - left - right), std::max(10.0, height() - top - bottom));
 }
 
+double DaysChart::Slot() const {
+    return Plot().width() / double(std::max<std::size_t>(days.size(), 1));
+}
+
 QRectF DaysChart::Bar(std::size_t day) const {
     const QRectF plot = Plot();
-    const double slot = plot.width() / double(std::max<std::size_t>(days.size(), 1));
+    const double slot = Slot();
     const double barHeight = plot.height() * days[day].problems / Ceiling();
     return QRectF(plot.left() + slot * double(day) + slot * 0.15, plot.bottom() - barHeight, slot * 0.7, barHeight);
 }
@@ -120,17 +124,14 @@ void DaysChart::paintEvent(QPaintEvent*) {
                          Qt::AlignLeft | Qt::AlignVCenter, PercentText(quarter / 4.0));
     }
 
-    QPainterPath line;
-    bool started = false;
+    // The share of each day played, drawn over the bars once they are all down.
+    QPolygonF shares;
     for (std::size_t i = 0; i < days.size(); ++i) {
         const QRectF bar = Bar(i);
         painter.fillRect(bar, BarColour);
-        if (days[i].problems > 0) {
-            const QPointF point(bar.center().x(),
-                                plot.bottom() - plot.height() * double(days[i].right) / days[i].problems);
-            started ? line.lineTo(point) : line.moveTo(point);
-            started = true;
-        }
+        if (days[i].problems > 0)
+            shares << QPointF(bar.center().x(),
+                              plot.bottom() - plot.height() * double(days[i].right) / days[i].problems);
         // A date under every fifth day, and under the last.
         if (i % 5 == 0 || i + 1 == days.size()) {
             painter.setPen(text);
@@ -142,14 +143,9 @@ void DaysChart::paintEvent(QPaintEvent*) {
     }
     painter.setPen(QPen(LineColour, 2));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(line);
-    for (std::size_t i = 0; i < days.size(); ++i) {
-        if (days[i].problems == 0) continue;
-        const QPointF point(Bar(i).center().x(),
-                            plot.bottom() - plot.height() * double(days[i].right) / days[i].problems);
-        painter.setBrush(LineColour);
-        painter.drawEllipse(point, 3, 3);
-    }
+    painter.drawPolyline(shares);
+    painter.setBrush(LineColour);
+    for (const QPointF& point : shares) painter.drawEllipse(point, 3, 3);
 
     // The legend, under the dates.
     const double y = plot.bottom() + metrics.height() + 4;
@@ -174,8 +170,7 @@ bool DaysChart::event(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QRectF plot = Plot();
-        const double slot = plot.width() / double(std::max<std::size_t>(days.size(), 1));
-        const double index = (help->pos().x() - plot.left()) / slot;
+        const double index = (help->pos().x() - plot.left()) / Slot();
         if (index >= 0 && index < double(days.size()))
             QToolTip::showText(help->globalPos(), DayText(days[std::size_t(index)]), this);
         else

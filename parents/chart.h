@@ -30,6 +30,8 @@ protected:
 
 private:
     QRectF Plot() const;
+    // The width given to each day, and the day's bar in it.
+    double Slot() const;
     QRectF Bar(std::size_t day) const;
     int Ceiling() const;
 

@@ -19,19 +19,6 @@ namespace {
 const QString Separator = QStringLiteral(";");
 const QByteArray EndOfLine = QByteArrayLiteral("\r\n");
 
-QString OperationName(std::int32_t operation) {
-    switch (operation) {
-    case game::Addition:
-        return QStringLiteral("addition");
-    case game::Subtraction:
-        return QStringLiteral("soustraction");
-    case game::Multiplication:
-        return QStringLiteral("multiplication");
-    }
-    // The game records no other; a record changed by hand still exports what it holds.
-    return QString::number(operation);
-}
-
 QString OutcomeName(game::Outcome outcome) {
     switch (outcome) {
     case game::Outcome::Right:
@@ -121,7 +108,35 @@ std::optional<QString> Export(record::Store& store, QSaveFile& file, const QStri
     return problem;
 }
 
+// Opens the record with `open` and exports from it; a record that cannot be opened or read is
+// told by `unreadable`, and an older export of that name stays as it was.
+template <typename Open>
+std::optional<QString> Opened(const QString& output, const std::optional<QString>& player, Open open,
+                              const std::function<QString(const record::StoreError&)>& unreadable) {
+    QSaveFile file(output);
+    try {
+        decltype(auto) store = open();
+        return Export(store, file, output, player);
+    } catch (const record::StoreError& error) {
+        file.cancelWriting();
+        return unreadable(error);
+    }
+}
+
 }  // namespace
+
+QString OperationName(std::int32_t operation) {
+    switch (operation) {
+    case game::Addition:
+        return QStringLiteral("addition");
+    case game::Subtraction:
+        return QStringLiteral("soustraction");
+    case game::Multiplication:
+        return QStringLiteral("multiplication");
+    }
+    // The game records no other; a record changed by hand still exports what it holds.
+    return QString::number(operation);
+}
 
 QString CsvHeader(bool withHost) {
     return QStringLiteral("date;joueur;operation;a;b;reponse;resultat;duree_ms") +
@@ -157,43 +172,34 @@ std::optional<QString> ExportRecord(const QString& recordFile, const QString& ou
                                     const std::optional<QString>& player) {
     if (IsRecordFile(output, recordFile))
         return QStringLiteral("« %1 » est le bilan lui-même : il ne peut pas être remplacé par l'export").arg(output);
-    QSaveFile file(output);
     // A missing record is one without players: nothing is made for it.
     if (!QFileInfo::exists(recordFile)) {
         if (player) return UnknownPlayer(*player);
+        QSaveFile file(output);
         return WriteAnswers(file, output, false, [](const auto&) {});
     }
-    try {
-        record::Store store(recordFile, record::BusyTimeoutMs, record::Store::Access::ReadOnly);
-        return Export(store, file, output, player);
-    } catch (const record::StoreError& error) {
-        // Nothing replaced the older export: the new one was never committed.
-        file.cancelWriting();
-        return Unreadable(recordFile, error);
-    }
+    return Opened(
+        output, player,
+        [&] { return record::Store(recordFile, record::BusyTimeoutMs, record::Store::Access::ReadOnly); },
+        [&](const record::StoreError& error) { return Unreadable(recordFile, error); });
 }
 
 std::optional<QString> ExportFromServer(const record::ServerAddress& server, const QString& output,
                                         const std::optional<QString>& player) {
-    QSaveFile file(output);
-    try {
-        record::Store store(server);
-        return Export(store, file, output, player);
-    } catch (const record::StoreError& error) {
-        file.cancelWriting();
-        return QStringLiteral("le bilan du serveur de l'école (%1) ne peut pas être lu (%2)")
-            .arg(server.Description(), QString::fromStdString(error.what()));
-    }
+    return Opened(
+        output, player, [&] { return record::Store(server); },
+        [&](const record::StoreError& error) {
+            return QStringLiteral("le bilan du serveur de l'école (%1) ne peut pas être lu (%2)")
+                .arg(server.Description(), QString::fromStdString(error.what()));
+        });
 }
 
 std::optional<QString> ExportFrom(record::Store& store, const QString& output, const std::optional<QString>& player) {
-    QSaveFile file(output);
-    try {
-        return Export(store, file, output, player);
-    } catch (const record::StoreError& error) {
-        file.cancelWriting();
-        return QStringLiteral("le bilan ne peut pas être lu (%1)").arg(QString::fromStdString(error.what()));
-    }
+    return Opened(
+        output, player, [&]() -> record::Store& { return store; },
+        [](const record::StoreError& error) {
+            return QStringLiteral("le bilan ne peut pas être lu (%1)").arg(QString::fromStdString(error.what()));
+        });
 }
 
 int RunExport(const Options& options) {

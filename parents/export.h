@@ -23,6 +23,10 @@
 
 namespace parents {
 
+// An operation's name, as the export and the parents' view write it: "addition",
+// "soustraction", "multiplication" (a code the game never records is written as it is).
+QString OperationName(std::int32_t operation);
+
 // The header line, without its end of line; a school server's record adds a last column
 // "poste", the machine each answer was played on.
 QString CsvHeader(bool withHost = false);

@@ -47,22 +47,15 @@ std::vector<ReviewItem> ToReview(const std::vector<record::FactStats>& facts, st
     return missed;
 }
 
-QString OperationName(std::int32_t operation) {
-    switch (operation) {
-    case 1:
-        return QStringLiteral("soustraction");
-    case 2:
-        return QStringLiteral("multiplication");
-    default:
-        return QStringLiteral("addition");
-    }
-}
-
 QString FactText(std::int32_t operation, std::int32_t a, std::int32_t b) {
     const QString sign = operation == 1   ? QStringLiteral("\u2212")
                          : operation == 2 ? QStringLiteral("\u00d7")
                                           : QStringLiteral("+");
     return QStringLiteral("%1 %2 %3").arg(a).arg(sign).arg(b);
+}
+
+QString Plural(int count) {
+    return count > 1 ? QStringLiteral("s") : QString();
 }
 
 QString PercentText(double share) {
@@ -84,7 +77,7 @@ QString FactDescription(std::int32_t operation, const record::FactStats& fact) {
     return QStringLiteral("%1 : %2 juste%3 du premier coup sur %4 (%5), temps moyen %6")
         .arg(FactText(operation, fact.a, fact.b))
         .arg(fact.rightFirstTime)
-        .arg(fact.rightFirstTime > 1 ? QStringLiteral("s") : QString())
+        .arg(Plural(fact.rightFirstTime))
         .arg(fact.firstTries)
         .arg(PercentText(fact.ShareRight()))
         .arg(SecondsText(fact.MeanMs()));
@@ -102,7 +95,7 @@ QString ReviewText(std::int32_t operation, const ReviewItem& item) {
     return QStringLiteral("%1 : %2 erreur%3 sur %4, %5 en moyenne")
         .arg(fact)
         .arg(missed)
-        .arg(missed > 1 ? QStringLiteral("s") : QString())
+        .arg(Plural(missed))
         .arg(item.fact.firstTries)
         .arg(SecondsText(item.fact.MeanMs()));
 }

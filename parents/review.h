@@ -2,6 +2,7 @@
 // How the parents' view puts a player's record into words and numbers: the facts to go over
 // again, a fact as the child saw it, times and shares as a French reader writes them.
 
+#include "parents/export.h"
 #include "record/report.h"
 
 #include <QString>
@@ -25,8 +26,8 @@ std::vector<ReviewItem> ToReview(const std::vector<record::FactStats>& facts, st
 
 // "3 + 4", "7 − 2", "6 × 8".
 QString FactText(std::int32_t operation, std::int32_t a, std::int32_t b);
-// "addition", "soustraction", "multiplication".
-QString OperationName(std::int32_t operation);
+// "s" after a count above one, as French plurals take it (0 and 1 take none).
+QString Plural(int count);
 // "83 %".
 QString PercentText(double share);
 // "2,4 s"; "0,8 s".

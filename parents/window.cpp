@@ -58,12 +58,11 @@ QString NoteText(const record::RecordNote& note) {
                    "Le %1, le fichier du bilan était endommagé : il a été mis de côté (%2) et un "
                    "nouveau bilan a commencé. Ce qui a été joué avant manque ici.")
             .arg(DateTimeText(note.notedAt), note.detail);
-    return QStringLiteral(
-               "Du %1 au %2, %3 réponse%4 n'ont pas pu être enregistrées : le bilan est incomplet "
-               "depuis le %1.")
-        .arg(DateTimeText(note.incompleteSince), DateTimeText(note.notedAt))
-        .arg(note.lostAnswers)
-        .arg(note.lostAnswers > 1 ? QStringLiteral("s") : QString());
+    const QString lost = note.lostAnswers > 1
+                             ? QStringLiteral("%1 réponses n'ont pas pu être enregistrées").arg(note.lostAnswers)
+                             : QStringLiteral("%1 réponse n'a pas pu être enregistrée").arg(note.lostAnswers);
+    return QStringLiteral("Du %1 au %2, %3 : le bilan est incomplet depuis le %1.")
+        .arg(DateTimeText(note.incompleteSince), DateTimeText(note.notedAt), lost);
 }
 
 QString TotalsText(const record::Totals& totals) {
@@ -73,15 +72,15 @@ QString TotalsText(const record::Totals& totals) {
                "(%8 sur les erreurs, %9 au temps) · %10 abandonnée%11")
         .arg(PlayedText(totals.playedMs))
         .arg(totals.problems)
-        .arg(totals.problems > 1 ? QStringLiteral("s") : QString())
+        .arg(Plural(totals.problems))
         .arg(totals.won)
-        .arg(totals.won > 1 ? QStringLiteral("s") : QString())
+        .arg(Plural(totals.won))
         .arg(lost)
-        .arg(lost > 1 ? QStringLiteral("s") : QString())
+        .arg(Plural(lost))
         .arg(totals.lostOnErrors)
         .arg(totals.lostOnTime)
         .arg(totals.left)
-        .arg(totals.left > 1 ? QStringLiteral("s") : QString());
+        .arg(Plural(totals.left));
 }
 
 QLineEdit* NumberEdit(const QString& name) {
@@ -98,6 +97,11 @@ QString Typeset(QString text) {
         text.replace(QString::fromUtf8(mark), QString::fromUtf8(mark).replace(0, 1, QChar(0x00a0)));
     text.replace(QStringLiteral("« "), QStringLiteral("«\u00a0"));
     return text;
+}
+
+// What the window says of a record it could not read.
+QString Unreadable(const record::StoreError& error) {
+    return QStringLiteral("Le bilan ne peut pas être lu : %1").arg(QString::fromUtf8(error.what()));
 }
 
 // A message as a sentence: a capital first and a full stop last.
@@ -410,7 +414,7 @@ void ParentsWindow::ShowPupils() {
     try {
         lines = report->ClassView(record::StartOfWeek(today));
     } catch (const record::StoreError& error) {
-        hooks.warn(windowTitle(), QStringLiteral("Le bilan ne peut pas être lu : %1").arg(error.what()));
+        hooks.warn(windowTitle(), Unreadable(error));
         return;
     }
     pupils->setRowCount(int(lines.size()));
@@ -421,7 +425,7 @@ void ParentsWindow::ShowPupils() {
             missed << QStringLiteral("%1 (%2 erreur%3)")
                           .arg(FactText(m.operation, m.a, m.b))
                           .arg(m.missed)
-                          .arg(m.missed > 1 ? QStringLiteral("s") : QString());
+                          .arg(Plural(m.missed));
         const QString cells[4] = {line.name, QString::number(line.problems),
                                   line.problems > 0 ? PercentText(line.ShareRight()) : QStringLiteral("–"),
                                   missed.isEmpty() ? QStringLiteral("–") : missed.join(QStringLiteral(", "))};
@@ -438,7 +442,7 @@ void ParentsWindow::Refresh() {
         try {
             players = report->Players();
         } catch (const record::StoreError& error) {
-            hooks.warn(windowTitle(), QStringLiteral("Le bilan ne peut pas être lu : %1").arg(error.what()));
+            hooks.warn(windowTitle(), Unreadable(error));
         }
     }
     const QSignalBlocker blocker(playerList);
@@ -518,7 +522,7 @@ void ParentsWindow::ShowReport() {
         totals->setText(Typeset(TotalsText(overview.totals)));
         chart->Show(overview.days);
     } catch (const record::StoreError& error) {
-        hooks.warn(windowTitle(), QStringLiteral("Le bilan ne peut pas être lu : %1").arg(error.what()));
+        hooks.warn(windowTitle(), Unreadable(error));
     }
 }
 
@@ -557,7 +561,7 @@ std::optional<game::Settings> ParentsWindow::ReadSettings(const game::Settings& 
         if (s.clockOn) read(timeLimit, s.timeLimit);
         s.soundOn = soundOn->isChecked();
     } catch (const game::ConversionError& error) {
-        hooks.warn(windowTitle(), QString::fromUtf8(error.what()) + QLatin1Char('.'));
+        hooks.warn(windowTitle(), Sentence(QString::fromUtf8(error.what())));
         return std::nullopt;
     }
     return s;
