@@ -487,7 +487,8 @@ void ParentsWindow::ShowPlayer() {
         w->setEnabled(player.has_value());
     // Without a player, only the view of every player has something to show.
     for (int page = 0; page < 2; ++page) tabs->setTabEnabled(page, player.has_value());
-    if (!report) playerList->parentWidget()->setEnabled(false);
+    // Nothing can be done to players without a record; one opened later (F5) brings them back.
+    playerList->parentWidget()->setEnabled(report != nullptr);
     if (!player) {
         menuButton->setChecked(false);
         shown.reset();

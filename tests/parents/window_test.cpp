@@ -287,9 +287,9 @@ TEST_F(ParentsWindowTest, ADamagedRecordIsKeptAsideAndSaid) {
     EXPECT_EQ(PlayerNames(), QStringList{"Léa"});
 }
 
-// A record that cannot be opened at all (here its folder cannot be made) is said, and nothing
-// is offered that would need it.
-TEST_F(ParentsWindowTest, ARecordThatCannotBeOpenedIsSaidAndNothingIsOffered) {
+// A record that cannot be opened at all (here its folder cannot be made) is said, nothing is
+// offered that would need it, and it is tried again on F5.
+TEST_F(ParentsWindowTest, ARecordThatCannotBeOpenedIsSaidAndTriedAgain) {
     QFile blocker(dir.filePath(QStringLiteral("data")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
@@ -299,6 +299,10 @@ TEST_F(ParentsWindowTest, ARecordThatCannotBeOpenedIsSaidAndNothingIsOffered) {
     EXPECT_TRUE(notes->text().startsWith(QStringLiteral("Le bilan ("))) << notes->text().toStdString();
     EXPECT_FALSE(Button(QStringLiteral("Ajouter…"))->isEnabled());
     EXPECT_EQ(warnings, QStringList{});
+    // Once the record can be opened, F5 brings the players back.
+    ASSERT_TRUE(QFile::remove(blocker.fileName()));
+    QTest::keyClick(window.get(), Qt::Key_F5);
+    EXPECT_TRUE(Button(QStringLiteral("Ajouter…"))->isEnabled());
 }
 
 TEST_F(ParentsWindowTest, PlayStartsExactlyThatPlayersGame) {
