@@ -78,8 +78,9 @@ start_xvfb() {
     fail "no X server could be started"
 }
 
+# start_game [ARGUMENT...]: the game from its run folder, with the arguments given (a player's).
 start_game() {
-    (cd "$run_dir" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec ./vostrel) &
+    (cd "$run_dir" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec ./vostrel "$@") &
     game_pid=$!
 }
 

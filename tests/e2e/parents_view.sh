@@ -14,8 +14,7 @@ name="Zoé \"Zaza\"; 100 % -x"
 start_xvfb
 start_desktop_session bus_pids
 
-(cd "$run_dir" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec ./vostrel --joueur "$name") &
-game_pid=$!
+start_game --joueur "$name"
 main=$(wait_window VOSTREL)
 wait_focus "$main" "the main window"
 settings_every_answer_zero "$main"

@@ -11,8 +11,7 @@ export XDG_DATA_HOME=$data
 name="-O'Brien \"100 %\" a\\b"
 
 start_xvfb
-(cd "$run_dir" && QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy exec ./vostrel --joueur "$name") &
-game_pid=$!
+start_game --joueur "$name"
 main=$(wait_window VOSTREL)
 wait_focus "$main" "the main window"
 no_error_box
