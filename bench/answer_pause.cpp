@@ -42,6 +42,7 @@ public:
     void PlayCue(game::Cue) override {}
     void ShowReward() override {}
     void ShowPlayAgain() override {}
+    bool ShowResult(const std::string&, const std::string&) override { return true; }
 };
 
 struct Pauses {

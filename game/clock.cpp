@@ -7,6 +7,8 @@ void ClockTick(MainWindow& window) {
     if (ClockOn && ClockRunning) TimeLeft = WrapSub(TimeLeft, 1);
     window.SetText(Box::edit4, ClockOn ? FormatInteger(TimeLeft) : std::string());
     if (TimeLeft < 0 && ClockOn) {
+        // The game ends under the problem on screen: an answer waiting on it goes no further.
+        BeginShowing();
         PutLossFrames();
         PlayCueIfSoundOn(window, Cue::Loss);
         ClockOn = false;

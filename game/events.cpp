@@ -36,6 +36,9 @@ Settings CurrentSettings() {
     settings.maxErrors = MaxErrors;
     settings.operationsToWin = OperationsToWin;
     settings.soundOn = SoundOn;
+    settings.practice = PracticeMode;
+    settings.thresholdMs = Threshold;
+    settings.locked = SettingsLocked;
     return settings;
 }
 

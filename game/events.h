@@ -14,7 +14,8 @@
 
 namespace game {
 
-// Every value of the settings dialog, and the sound. The defaults are the game's at start-up.
+// Every value of the settings dialog, the sound, and a player's practice. The defaults are the
+// game's at start-up.
 struct Settings {
     std::int32_t operation = Addition;
     std::int32_t maxNumber = 5;
@@ -25,10 +26,14 @@ struct Settings {
     std::int32_t maxErrors = 3;
     std::int32_t operationsToWin = 2;
     bool soundOn = true;
+    Practice practice = Practice::Random;
+    std::int32_t thresholdMs = DefaultThreshold;  // or NoThreshold
+    bool locked = false;
 
     bool operator==(const Settings&) const = default;
 };
 
+// A problem as shown: for division, the dividend first and the divisor second.
 struct Problem {
     std::int32_t operation = Addition;
     std::int32_t first = 0;

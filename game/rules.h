@@ -18,11 +18,19 @@ namespace game {
 // table, shows the first picture, seeds the generator and draws the first problem.
 void StartGame(MainWindow& window);
 
-// Draws the next problem into Edit1 and edit2; two draws, three for subtraction.
+// Draws the next problem into Edit1 and edit2; two draws, three for subtraction. A division
+// shows the dividend and the divisor: a quotient drawn below MaxNumber times a divisor drawn
+// from 1 to MaxNumber - 1 (two draws), or the constant (one draw); 0 / 1 with no draw when
+// the settings leave no divisor. When a problem source is set (Problems), the operands are
+// its, and nothing is drawn.
 void NewProblem(MainWindow& window);
 
 // Judges the answer in edit3: a step, the win, a wrong answer or the loss, then the next
-// problem. The win and the loss wait inside the play-again dialog.
+// problem. The win and the loss wait inside the play-again dialog. With a problem source, the
+// source is told the first answer that is a number at each of its problems, and a miss shows
+// the right result for a moment (ShowResult) before the next problem or the play-again
+// dialog; if the game is left during that moment (the clock ran out, a new game started, the
+// program is ending) nothing more of the answer happens.
 void JudgeAnswer(MainWindow& window);
 
 // The 100 ms picture tick: the restart step when one is pending, then at most one frame.
@@ -31,7 +39,7 @@ void PictureTick(MainWindow& window);
 // The 1 s clock tick: counts down, shows the time left and loses the game below zero.
 void ClockTick(MainWindow& window);
 
-// Label1 from Operation: "+", "-" or "x"; any other value leaves the sign as it is.
+// Label1 from Operation: "+", "-", "x" or "÷"; any other value leaves the sign as it is.
 void ShowOperationSign(MainWindow& window);
 
 // Plays a cue when the sound is on.

@@ -1,3 +1,4 @@
+#include "problems.h"
 #include "rules.h"
 #include "telling.h"
 
@@ -7,9 +8,11 @@ void ShowOperationSign(MainWindow& window) {
     if (Operation == Addition) window.SetSign("+");
     if (Operation == Subtraction) window.SetSign("-");
     if (Operation == Multiplication) window.SetSign("x");
+    if (Operation == Division) window.SetSign("÷");
 }
 
 void StartGame(MainWindow& window) {
+    BeginShowing();
     ClockRunning = true;
     window.ShowBanner(false);
     window.LoadGlyph(GlyphPlaying);
@@ -29,7 +32,31 @@ void StartGame(MainWindow& window) {
     window.FocusAnswer();
 }
 
+namespace {
+
+void ShowOperands(MainWindow& window, const Problem& problem) {
+    window.SetText(Box::Edit1, FormatInteger(problem.first));
+    window.SetText(Box::edit2, FormatInteger(problem.second));
+    TellProblemShown(problem.first, problem.second);
+}
+
+// Exact: the dividend is a drawn quotient times the divisor, which is the constant when there
+// is one and is never 0. Settings that leave no divisor at all give 0 / 1, without a draw.
+Problem DrawDivision() {
+    const bool hasDivisor = ConstantOn == 1 ? ConstantValue >= 1 : MaxNumber >= 2;
+    if (!hasDivisor) return {Division, 0, 1};
+    const std::int32_t quotient = RandomBelow(MaxNumber);
+    const std::int32_t divisor = ConstantOn == 1 ? ConstantValue : WrapAdd(1, RandomBelow(WrapSub(MaxNumber, 1)));
+    return {Division, WrapMul(quotient, divisor), divisor};
+}
+
+}  // namespace
+
 void NewProblem(MainWindow& window) {
+    BeginShowing();
+    // A player's problems come from the record: the generator is left as it is.
+    if (Problems) return ShowOperands(window, AskSource());
+    if (Operation == Division) return ShowOperands(window, DrawDivision());
     std::int32_t first = RandomBelow(MaxNumber);
     window.SetText(Box::Edit1, FormatInteger(first));
     if (ConstantOn == 1) {

@@ -27,6 +27,9 @@ bool SoundOn = false;
 bool ClockRunning = false;
 std::string RewardPicture;
 FrameTable Frames;
+Practice PracticeMode = Practice::Random;
+std::int32_t Threshold = 0;
+bool SettingsLocked = false;
 
 std::string& FrameSlot(std::int32_t slot) {
     return Frames.at(static_cast<std::size_t>(slot - 1));
@@ -47,6 +50,7 @@ void FormCreate(MainWindow& window) {
     ClockWasOn = false;
     TimeLimit = 1000;
     RewardPicture = DefaultRewardPicture;
+    Threshold = DefaultThreshold;
 }
 
 void ResetProcessState() {
@@ -56,8 +60,12 @@ void ResetProcessState() {
     ClockOn = ClockWasOn = SoundOn = ClockRunning = false;
     RewardPicture.clear();
     Frames = FrameTable{};
+    PracticeMode = Practice::Random;
+    Threshold = 0;
+    SettingsLocked = false;
     RandomSeed = 0;
     ResetEventState();
+    ResetSourceState();
 }
 
 }  // namespace game

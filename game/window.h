@@ -48,6 +48,13 @@ public:
     // Opens the play-again dialog modally and returns once it has closed. Timer ticks and the
     // dialog's own handlers run while it is open.
     virtual void ShowPlayAgain() = 0;
+    // After a miss in a game whose problems come from a player's record: shows the right result
+    // in the answer entry, which takes no answer meanwhile, and says `spoken` to a screen
+    // reader ("3 plus 4 égale 7"); returns after a pause of about two seconds, during which
+    // timer ticks and the windows' handlers run as in the play-again dialog. Afterwards the
+    // entry is empty and takes answers again. Returns false when the program is ending (the
+    // main window was closed during the pause): nothing more of the answer is to happen.
+    virtual bool ShowResult(const std::string& result, const std::string& spoken) = 0;
 };
 
 }  // namespace game

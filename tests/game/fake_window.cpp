@@ -100,6 +100,16 @@ void FakeWindow::ShowPlayAgain() {
     playAgainOpen = false;
 }
 
+bool FakeWindow::ShowResult(const std::string& result, const std::string& spoken) {
+    log.push_back("ShowResult " + result + " (" + spoken + ")");
+    text[Box::edit3] = result;
+    resultShown = true;
+    if (whileResultShown) whileResultShown(*this);
+    resultShown = false;
+    text[Box::edit3].clear();
+    return !closing;
+}
+
 std::string FakeWindow::RightAnswer() {
     const std::int32_t a = Operand(Box::Edit1);
     const std::int32_t b = Operand(Box::edit2);
@@ -108,6 +118,8 @@ std::string FakeWindow::RightAnswer() {
         return game::FormatInteger(game::WrapSub(a, b));
     case game::Multiplication:
         return game::FormatInteger(game::WrapMul(a, b));
+    case game::Division:
+        return game::FormatInteger(b == 0 ? 0 : a / b);
     default:
         return game::FormatInteger(game::WrapAdd(a, b));
     }
@@ -154,6 +166,12 @@ void FakeWindow::Non() {
     log.push_back("NON");
     game::ClockRunning = true;
     rewardVisible = false;
+    closing = true;
+}
+
+void FakeWindow::Close() {
+    log.push_back("Close");
+    closing = true;
 }
 
 std::vector<std::string> FakeWindow::MaskedLog() const {

@@ -39,6 +39,13 @@ public:
     std::function<void(FakeWindow&)> whilePlayAgainOpen;
     bool playAgainOpen = false;
 
+    // Runs inside ShowResult, while the result is in edit3 (resultShown true): ticks, menu
+    // commands, closing. The program is ending once closing is true (Non, Close), and
+    // ShowResult then says so.
+    std::function<void(FakeWindow&)> whileResultShown;
+    bool resultShown = false;
+    bool closing = false;
+
     void SetText(game::Box box, const std::string& value) override;
     std::string Text(game::Box box) override;
     void SetSign(const std::string& value) override;
@@ -49,6 +56,7 @@ public:
     void PlayCue(game::Cue cue) override;
     void ShowReward() override;
     void ShowPlayAgain() override;
+    bool ShowResult(const std::string& result, const std::string& spoken) override;
 
     // Helpers for tests.
     void Type(const std::string& answer) { text[game::Box::edit3] = answer; }
@@ -69,6 +77,8 @@ public:
     // dialog by its close box is simply returning from whilePlayAgainOpen without either.
     void Oui();
     void Non();
+    // The main window closed ("Quitter", its close box): the program is ending.
+    void Close();
 
     // The log with the operand values replaced by "*", for checking the order of operations
     // without depending on the numbers drawn.

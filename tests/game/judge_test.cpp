@@ -334,6 +334,16 @@ const ArithmeticCase Arithmetic[] = {
     {Subtraction, "3", "5", "-2", true},
     {Subtraction, "5", "3", "-2", false},
     {Subtraction, "5", "3", "2", true},
+    // A division's result is the quotient, truncated towards zero; a 0 typed over the divisor
+    // divides nothing, and the one quotient beyond the range wraps.
+    {game::Division, "12", "4", "3", true},
+    {game::Division, "12", "4", "48", false},
+    {game::Division, "0", "1", "0", true},
+    {game::Division, "13", "4", "3", true},
+    {game::Division, "-13", "4", "-3", true},
+    {game::Division, "7", "0", "0", true},
+    {game::Division, "-2147483648", "-1", "-2147483648", true},
+    {game::Division, "605032704", "70000", "8643", true},
 };
 
 TEST_F(Judgement, ExpectedResultWrapsAt32Bits) {

@@ -38,6 +38,9 @@ TEST(FormCreate, GivesTheDefaultsOfPlay) {
     EXPECT_EQ(game::FrameEnd, 0);
     EXPECT_EQ(game::RestartPending, 0);
     for (const std::string& slot : game::Frames) EXPECT_EQ(slot, "");
+    EXPECT_EQ(game::PracticeMode, game::Practice::Random);
+    EXPECT_EQ(game::Threshold, 3000);
+    EXPECT_FALSE(game::SettingsLocked);
     // Edit6 is shown before OperationsToWin has its default, so it reads "0", not "2".
     EXPECT_EQ(window.log, (Log{"SetText Edit5 0", "SetText Edit6 0"}));
 }
@@ -257,16 +260,17 @@ TEST_F(GameStart, SignFollowsTheOperation) {
     const struct {
         std::int32_t operation;
         const char* sign;
-    } cases[] = {{game::Addition, "+"}, {game::Subtraction, "-"}, {game::Multiplication, "x"}};
+    } cases[] = {
+        {game::Addition, "+"}, {game::Subtraction, "-"}, {game::Multiplication, "x"}, {game::Division, "\u00f7"}};
     for (const auto& c : cases) {
         game::Operation = c.operation;
         game::StartGame(window);
         EXPECT_EQ(window.sign, c.sign) << "operation " << c.operation;
     }
-    // Any other value matches none of the three tests and leaves the sign as it is.
-    game::Operation = game::Multiplication + 1;
+    // Any other value matches none of the tests and leaves the sign as it is.
+    game::Operation = game::Division + 1;
     game::ShowOperationSign(window);
-    EXPECT_EQ(window.sign, "x");
+    EXPECT_EQ(window.sign, "\u00f7");
 }
 
 }  // namespace
