@@ -126,7 +126,14 @@ void TForm3::Button1Click() {
 
 void TForm3::ShowSettings(const game::Settings& settings) {
     const auto number = [](std::int32_t value) { return QString::fromStdString(game::FormatInteger(value)); };
-    if (QAbstractButton* operation = operations->button(settings.operation)) operation->setChecked(true);
+    if (QAbstractButton* operation = operations->button(settings.operation)) {
+        operation->setChecked(true);
+    } else {
+        // An operation the dialog has no button for (a player's division): none is ticked.
+        operations->setExclusive(false);
+        for (QAbstractButton* button : operations->buttons()) button->setChecked(false);
+        operations->setExclusive(true);
+    }
     Edit1->setText(number(settings.maxNumber));
     Edit4->setText(number(settings.maxErrors));
     Edit5->setText(number(settings.operationsToWin));

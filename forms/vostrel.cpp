@@ -11,6 +11,7 @@
 #include "platform/core/accessible.h"
 #include "platform/core/application.h"
 #include "platform/core/guard.h"
+#include "platform/core/pause.h"
 #include "platform/core/timer.h"
 #include "platform/help/helpviewer.h"
 #include "platform/pictures/builtin.h"
@@ -21,6 +22,7 @@
 #include "platform/widgets/picturebox.h"
 
 #include <QAction>
+#include <QHideEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -126,6 +128,7 @@ TForm1::TForm1()
 
     MediaPlayer1 = new platform::MediaPlayer;
     announcer = new platform::Announcer(area);
+    resultPause = new platform::Pause(this);
 
     QWidget::setTabOrder(Edit1, edit2);
     QWidget::setTabOrder(edit2, BitBtn1);
@@ -200,6 +203,9 @@ void TForm1::edit3KeyPress(QChar key) {
 }
 
 void TForm1::Judge() {
+    // The result of a miss on screen is not an answer to judge.
+    if (resultPause->Running()) return;
+    resultSaid = false;
     rightBeforeAnswer = game::CorrectCount;
     const int endsBefore = gamesEnded;
     // An answer that cannot be read ends here, told by the error box.
@@ -207,7 +213,7 @@ void TForm1::Judge() {
     game::JudgeAnswer(*this);
     // A game that ended has been told by the play-again question; the problem after it is
     // the first of the next game.
-    if (gamesEnded != endsBefore)
+    if (gamesEnded != endsBefore || resultSaid)
         outcome.clear();
     else
         outcome = AnswerWasRight() ? QStringLiteral("Bravo !") : QStringLiteral("Essaie encore.");
@@ -222,9 +228,10 @@ void TForm1::DescribeProblem(bool again) {
     QString words;
     if (!Edit1->text().isEmpty() && !edit2->text().isEmpty()) {
         const QString sign = Label1->text();
-        const QString operation = sign == QLatin1String("-")   ? QStringLiteral("moins")
-                                  : sign == QLatin1String("x") ? QStringLiteral("fois")
-                                                               : QStringLiteral("plus");
+        const QString operation = sign == QLatin1String("-")         ? QStringLiteral("moins")
+                                  : sign == QLatin1String("x")       ? QStringLiteral("fois")
+                                  : sign == QStringLiteral("\u00f7") ? QStringLiteral("divisé par")
+                                                                     : QStringLiteral("plus");
         words = QStringLiteral("%1 %2 %3 égale").arg(Edit1->text(), operation, edit2->text());
     }
     if (!outcome.isEmpty()) words = outcome + QLatin1Char(' ') + words;
@@ -251,6 +258,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         // The key is not consumed: the entry handles it as usual afterwards.
     }
     return platform::Form::eventFilter(watched, event);
+}
+
+void TForm1::hideEvent(QHideEvent* event) {
+    if (platform::Application::Instance().Terminated()) resultPause->End();
+    platform::Form::hideEvent(event);
+}
+
+void TForm1::LockSettings(bool locked) {
+    Paramtresdujeu1->setEnabled(!locked);
 }
 
 void TForm1::Paramtresdujeu1Click() {
@@ -376,4 +392,18 @@ void TForm1::ShowPlayAgain() {
     // A game is won by an answer; the clock running out loses it.
     Form2->NameAfter(AnswerWasRight());
     Form2->ShowModal();
+}
+
+bool TForm1::ShowResult(const std::string& result, const std::string& spoken) {
+    const QString words = QString::fromStdString(spoken);
+    resultSaid = true;
+    edit3->setReadOnly(true);
+    edit3->setText(QString::fromStdString(result));
+    edit3->setAccessibleDescription(words);
+    announcer->Say(words);
+    const auto back = qScopeGuard([this] {
+        edit3->clear();
+        edit3->setReadOnly(false);
+    });
+    return resultPause->Run(std::chrono::milliseconds(resultPauseMs));
 }

@@ -19,6 +19,7 @@ class QPushButton;
 namespace platform {
 class Announcer;
 class MediaPlayer;
+class Pause;
 class PictureBox;
 class Timer;
 }  // namespace platform
@@ -79,12 +80,23 @@ public:
     void FocusAnswer() override;
     void ShowReward() override;
     void ShowPlayAgain() override;
+    // The right result in the answer entry, read-only, for resultPauseMs; Enter and the validate
+    // button do nothing meanwhile. A screen reader is told `spoken` at once.
+    bool ShowResult(const std::string& result, const std::string& spoken) override;
+    // How long a result shows after a miss: about two seconds (tests make it shorter).
+    int resultPauseMs = 2000;
+
+    // A player's settings locked by a parent: the menu command "Paramètres du jeu" is greyed,
+    // and neither a click nor a key reaches it.
+    void LockSettings(bool locked);
 
     // The file each cue plays.
     static const char* CueFile(game::Cue cue);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Closed during a result's pause, the window ends the pause: the program is ending.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QLineEdit* BoxOf(game::Box box) const;
@@ -102,6 +114,9 @@ private:
     void DescribeProgress();
 
     platform::Announcer* announcer;
+    platform::Pause* resultPause;
+    // A result was shown after the answer being judged: it said what the answer did.
+    bool resultSaid = false;
     // What the last answer did, said before the next problem; empty at a game's start.
     QString outcome;
     // How many times a game has ended, to tell whether one ended while an answer was judged or

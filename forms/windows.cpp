@@ -43,6 +43,12 @@ void CreateWindows(platform::Application& application) {
 void ApplySettings(const game::Settings& settings) {
     Form3->ShowSettings(settings);
     Form3->ApplySettings();
+    // The dialog has no button for division: none is ticked, and its "OK" keeps the operation.
+    if (settings.operation == game::Division) game::Operation = game::Division;
+    game::PracticeMode = settings.practice;
+    game::Threshold = settings.thresholdMs;
+    game::SettingsLocked = settings.locked;
+    Form1->LockSettings(settings.locked);
     if (game::SoundOn != settings.soundOn) Form1->Sonactiv1Click();
 }
 

@@ -23,8 +23,10 @@ QStringList DataFiles();
 void CreateWindows(platform::Application& application);
 
 // A player's settings in force before the first game, as if a parent had set them in the
-// settings dialog and pressed "OK" (the dialog's controls show them), and the sound as the sound
-// command leaves it. Call between CreateWindows and the first game.
+// settings dialog and pressed "OK" (the dialog's controls show them; a division ticks no
+// operation), the sound as the sound command leaves it, the practice and its threshold, and
+// the lock: locked settings grey the menu command "Paramètres du jeu". Call between
+// CreateWindows and the first game.
 void ApplySettings(const game::Settings& settings);
 
 // Destroys the windows that exist, Form7 first and Form1 last, and clears their references.

@@ -83,6 +83,8 @@ QString RightAnswer() {
         return QString::number(game::WrapSub(a, b));
     case game::Multiplication:
         return QString::number(game::WrapMul(a, b));
+    case game::Division:
+        return QString::number(b == 0 ? 0 : a / b);
     default:
         return QString::number(game::WrapAdd(a, b));
     }
