@@ -172,6 +172,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormActivate() {
+    ++gamesStarted;
     outcome.clear();
     game::StartGame(*this);
     DescribeProblem(true);
@@ -208,9 +209,12 @@ void TForm1::Judge() {
     resultSaid = false;
     rightBeforeAnswer = game::CorrectCount;
     const int endsBefore = gamesEnded;
+    const int startsBefore = gamesStarted;
     // An answer that cannot be read ends here, told by the error box.
     const auto judged = qScopeGuard([this] { rightBeforeAnswer.reset(); });
     game::JudgeAnswer(*this);
+    // A game started from the menu while the result showed has told its own first problem.
+    if (resultSaid && gamesStarted != startsBefore) return;
     // A game that ended has been told by the play-again question; the problem after it is
     // the first of the next game.
     if (gamesEnded != endsBefore || resultSaid)

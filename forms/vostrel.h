@@ -122,6 +122,8 @@ private:
     // How many times a game has ended, to tell whether one ended while an answer was judged or
     // a clock tick ran.
     int gamesEnded = 0;
+    // How many times a game has started, to tell whether one started while a result showed.
+    int gamesStarted = 0;
     // The answer entry has just taken the focus, and a screen reader has yet to read it.
     bool entryFocusUntold = false;
     // The count of right answers before the answer being judged, while it is.

@@ -7,6 +7,7 @@
 
 #include "forms/image.h"
 #include "forms/param.h"
+#include "game/problems.h"
 #include "platform/core/accessible.h"
 #include "platform/core/timer.h"
 
@@ -187,6 +188,28 @@ TEST_P(EndOfGame, EachAnswerTheQuestionAndTheNextProblemAreSaidOnce) {
 
 INSTANTIATE_TEST_SUITE_P(WonOrLost, EndOfGame, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Won" : "Lost"; });
+
+// Gives 3 + 4 for every problem of a player's practice.
+class OneFact : public game::ProblemSource {
+public:
+    game::Problem Next(game::Milliseconds) override { return {game::Addition, 3, 4}; }
+    void Judged(const game::Problem&, bool, game::Milliseconds, game::Milliseconds) override {}
+};
+
+// After a miss in a player's practice the right result is said once as it shows, and then the
+// next problem once, without a word on the miss: the result told it.
+TEST_F(ScreenReaderEvents, TheResultOfAMissIsSaidOnceThenTheNextProblem) {
+    OneFact source;
+    game::Problems = &source;
+    Form1->resultPauseMs = 300;
+    const QString result =
+        QStringLiteral("%1 plus %2 égale %3").arg(Form1->Edit1->text(), Form1->edit2->text(), RightAnswer());
+    Answer(WrongAnswer());
+    Settle();
+    game::Problems = nullptr;
+    EXPECT_EQ(Announced(), (QStringList{result, QStringLiteral("3 plus 4 égale")}));
+    EXPECT_EQ(ReadByTheEntry(), QStringList{});
+}
 
 // A new game starts as the focus comes back to the main window: its first problem is read
 // once, by the answer entry, after the settings dialog as after the picture chooser, whether
