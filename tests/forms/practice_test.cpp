@@ -9,6 +9,7 @@
 #include "game/events.h"
 #include "game/problems.h"
 #include "platform/core/accessible.h"
+#include "platform/core/timer.h"
 
 #include <QMenuBar>
 #include <QRadioButton>
@@ -90,6 +91,32 @@ TEST_F(ResultShown, ClosingTheGameDuringThePauseEndsIt) {
     Answer(QStringLiteral("8"));
     EXPECT_TRUE(app->Terminated());
     EXPECT_EQ(source.asked, 1) << "no problem after the program ended";
+}
+
+// The clock runs out while the result shows: its play-again dialog opens inside the pause, and
+// after its "OUI" the answer that waited draws no problem and opens no second dialog.
+TEST_F(ResultShown, TheClockRunningOutDuringThePauseEndsTheGameOnce) {
+    platform::Timer::SetSimulatedTime(true);
+    game::TimeLeft = 0;
+    int questions = 0;
+    When([] { return Form1->edit3->isReadOnly(); },
+         [&] {
+             When([] { return Form2->IsModal() && Form2->isVisible(); },
+                  [&] {
+                      ++questions;
+                      Form2->Button1->click();  // "OUI"
+                  });
+             Form1->Timer2->Tick();
+         });
+    Answer(QStringLiteral("8"));
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_EQ(source.asked, 1) << "no problem drawn after the game the clock ended";
+    EXPECT_EQ(Form1->Edit1->text(), QStringLiteral("3"));
+    EXPECT_FALSE(Form1->edit3->isReadOnly());
+    EXPECT_EQ(Form1->edit3->text(), QString());
+    EXPECT_TRUE(game::ClockOn) << "\"OUI\" put the clock back";
+    EXPECT_EQ(game::ErrorCount, 0);
 }
 
 using PlayerSettings = DialogWindows;
