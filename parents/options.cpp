@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "record/quote.h"
 #include "record/report.h"
 
 #include <QStringDecoder>
@@ -62,9 +63,9 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
             if (const std::optional<QString> problem = record::NameProblem(*name)) return Problem(*problem);
             options.player = *name;
         } else if (argument[0] == '-') {
-            return Problem(QStringLiteral("option inconnue « %1 »").arg(QString::fromUtf8(argument)) + Usage);
+            return Problem(QStringLiteral("option inconnue ") + record::Quoted(argument) + Usage);
         } else {
-            return Problem(QStringLiteral("argument inattendu « %1 »").arg(QString::fromUtf8(argument)) + Usage);
+            return Problem(QStringLiteral("argument inattendu ") + record::Quoted(argument) + Usage);
         }
     }
     if (options.player && !options.exportTo)

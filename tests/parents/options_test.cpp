@@ -77,6 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
              P + "--joueur ne peut être donné qu'une fois" + Usage},
         Case{{"--exporterx"}, "", "", P + "option inconnue « --exporterx »" + Usage},
         Case{{"-platform", "xcb"}, "", "", P + "option inconnue « -platform »" + Usage},
-        Case{{"--exporter", "x", "Léa"}, "", "", P + "argument inattendu « Léa »" + Usage}));
+        Case{{"--exporter", "x", "Léa"}, "", "", P + "argument inattendu « Léa »" + Usage},
+        // What is quoted stays on one line and says nothing to the terminal.
+        Case{{"--a\nb"}, "", "", P + "option inconnue « --a\\nb »" + Usage},
+        Case{{"-\x1b[2J\t\r\x7f"}, "", "", P + "option inconnue « -\\e[2J\\t\\r\\x7f »" + Usage},
+        Case{{"x", "y"}, "", "", P + "argument inattendu « x »" + Usage},
+        Case{{"a\xC2\x85" "b\xE2\x80\xAE" "c\xE2\x80\xA8" "d\xE9\\"},
+             "",
+             "",
+             P + "argument inattendu « a\\x85b\\u202ec\\u2028d\\xe9\\ »" + Usage}));
 
 }  // namespace
