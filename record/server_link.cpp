@@ -1,6 +1,7 @@
 #include "server_link.h"
 
 #include "libpq.h"
+#include "schema.h"
 
 #include <netdb.h>
 #include <poll.h>
@@ -137,6 +138,10 @@ LinkError::LinkError(LinkStage stage, const QString& message, const QString& sql
     code = sqlState;
 }
 
+int ExpectedSchemaVersion() {
+    return LatestSchemaVersion();
+}
+
 std::vector<std::pair<QString, QString>> ConnectionKeywords(const ServerAddress& server) {
     std::vector<std::pair<QString, QString>> keywords;
     if (!server.database.isEmpty()) keywords.emplace_back(QStringLiteral("dbname"), server.database);
@@ -221,8 +226,9 @@ ServerLink::ServerLink(const ServerAddress& server, Clock::time_point deadline, 
                                   : attempt.host + QStringLiteral(" (") + attempt.address + QLatin1Char(')');
         failure = timedOut ? QStringLiteral("%1 did not answer in time").arg(where)
                            : where + QStringLiteral(": ") + Text(pq->PQerrorMessage(trying));
-        // The server's answer, when one came, says more than an address that was silent.
-        furthest = std::max(furthest, reached);
+        // The server's answer, when one came, says more than an address that was silent; one
+        // that took the connection and then said nothing in time did not answer.
+        if (!timedOut) furthest = std::max(furthest, reached);
         pq->PQfinish(trying);
     }
     if (!connection) {

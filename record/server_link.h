@@ -65,6 +65,9 @@ private:
     pg_conn* connection = nullptr;
 };
 
+// The version of the schema this program writes, which a server's record must be of.
+int ExpectedSchemaVersion();
+
 // The options that every class machine's connection carries unless its setting says otherwise,
 // added to `server`'s: a server that stops answering in the middle of a write is given up
 // within seconds, not after the system's quarter of an hour of retransmissions.
