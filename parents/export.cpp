@@ -204,7 +204,7 @@ std::optional<QString> ExportFrom(record::Store& store, const QString& output, c
 
 int RunExport(const Options& options) {
     const QString output = options.exportTo.value_or(QString());
-    const std::optional<record::ServerAddress> server = record::SchoolServer();
+    const std::optional<record::ServerAddress> server = record::TeachersServer();
     const std::optional<QString> problem =
         server ? ExportFromServer(*server, output, options.player)
                : ExportRecord(record::RecordFile(record::DataFolder()), output, options.player);

@@ -66,10 +66,11 @@ int main(int argc, char* argv[]) {
     platform::UseFrench(&application);
 
     // The game lies beside this program, in a build as once installed.
-    // A class's record lives on the school's server when the setting names one.
+    // A class's record is read on the school's server when the account's own setting names it
+    // (the teacher's); the system's names the machines' role, which reads no answer.
     parents::ParentsWindow window(record::RecordFile(record::DataFolder()),
                                   QCoreApplication::applicationDirPath() + QStringLiteral("/vostrel"),
-                                  parents::ApplicationsFolder(), record::SchoolServer());
+                                  parents::ApplicationsFolder(), record::TeachersServer());
     window.show();
     return application.exec();
 }

@@ -261,6 +261,12 @@ Diagnosis DiagnoseServer(const QStringList& files, std::chrono::milliseconds wai
         lines.Know(
             QStringLiteral("le réglage ne nomme pas de rôle (user=) : chaque compte se connecte sous son propre"
                            " nom"));
+    if (file != files.value(0))
+        lines.Know(
+            QStringLiteral("ce réglage est celui du système, pour les parties : Espace parents de ce compte montre"
+                           " le bilan de ce compte ; celui de la classe se lit depuis le compte de l'enseignant,"
+                           " dont le fichier %1 nomme le rôle de l'enseignant")
+                .arg(QStringLiteral("~/.config/vostrel/vostrel.conf")));
     CheckEncryption(lines, server);
     CheckPasswordFile(lines, server);
 

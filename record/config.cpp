@@ -152,9 +152,17 @@ std::optional<QString> ServerAddress::Option(const QString& keyword) const {
 }
 
 QString ServerAddress::Description() const {
-    return QStringLiteral("host %1, database %2")
+    return QStringLiteral("host %1, database %2, role %3")
         .arg(host.isEmpty() ? QStringLiteral("(default)") : host,
-             database.isEmpty() ? QStringLiteral("(default)") : database);
+             database.isEmpty() ? QStringLiteral("(default)") : database,
+             user.isEmpty() ? QStringLiteral("(the account's name)") : user);
+}
+
+QString ServerAddress::Shown() const {
+    return QStringLiteral("serveur %1, base %2, rôle %3")
+        .arg(host.isEmpty() ? QStringLiteral("de cette machine") : host,
+             database.isEmpty() ? QStringLiteral("du nom du rôle") : database,
+             user.isEmpty() ? QStringLiteral("du nom du compte") : user);
 }
 
 std::variant<ServerAddress, QString> ParseConnectionString(const QString& text) {
@@ -219,6 +227,10 @@ std::optional<ServerAddress> SchoolServer(const QStringList& files) {
         return std::nullopt;
     }
     return std::get<ServerAddress>(std::move(read));
+}
+
+std::optional<ServerAddress> TeachersServer(const QStringList& files) {
+    return SchoolServer(files.mid(0, 1));
 }
 
 }  // namespace record

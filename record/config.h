@@ -31,8 +31,10 @@ struct ServerAddress {
 
     // The option's value, or none.
     std::optional<QString> Option(const QString& keyword) const;
-    // What may be logged: "host H, database D".
+    // What may be logged: "host H, database D, role R".
     QString Description() const;
+    // The same for a person to read, in French: "serveur H, base D, rôle R".
+    QString Shown() const;
     bool operator==(const ServerAddress&) const = default;
 };
 
@@ -59,5 +61,11 @@ std::optional<QString> SchoolSetting(const QStringList& files = ConfigFiles(), Q
 // when that file sets it empty (the user's own record, whatever the system says), and when it
 // cannot be used (unreadable, or holding a password): then a warning says why, without the value.
 std::optional<ServerAddress> SchoolServer(const QStringList& files = ConfigFiles());
+
+// The server Espace parents reads a class from: the one the user's own file (the first of
+// `files`) names, the teacher's. The system's setting names the class machines' role, which
+// may read no answer: an account that has only that one (a parent's, or a teacher's own on a
+// class machine) sees its own file, where its games are recorded too.
+std::optional<ServerAddress> TeachersServer(const QStringList& files = ConfigFiles());
 
 }  // namespace record

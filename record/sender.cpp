@@ -7,10 +7,12 @@
 #include "statement.h"
 #include "store.h"
 
+#include <locale.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -112,6 +114,10 @@ private:
 };
 
 void SenderThread::Loop() {
+    // libpq's own words, in the log, in the one language of the log whatever the desktop's:
+    // the thread's locale is C's (the server's words are in the server's language).
+    const locale_t plain = newlocale(LC_ALL_MASK, "C", nullptr);
+    if (plain) uselocale(plain);
     auto retry = FirstRetry;
     for (;;) {
         bool last = false;
@@ -132,6 +138,10 @@ void SenderThread::Loop() {
     }
     Disconnect();
     local.reset();
+    if (plain) {
+        uselocale(LC_GLOBAL_LOCALE);
+        freelocale(plain);
+    }
     const std::lock_guard lock(mutex);
     finished = true;
     wake.notify_all();
@@ -193,9 +203,15 @@ bool SenderThread::Pass() {
         failing = false;
         return true;
     } catch (const StoreError& error) {
-        if (!failing)
-            qCWarning(LogRecord, "the school's server (%s) cannot be written, the answers wait on this machine: %s",
+        if (!failing && error.code == QLatin1String("42501"))
+            qCWarning(LogRecord,
+                      "the school's server (%s) does not let this role write (SQLSTATE 42501: not the machines' role,"
+                      " a teacher's?), the answers wait on this machine: %s",
                       qUtf8Printable(server.Description()), error.what());
+        else if (!failing)
+            qCWarning(LogRecord, "the school's server (%s) cannot be written, the answers wait on this machine: %s%s",
+                      qUtf8Printable(server.Description()), error.what(),
+                      error.code.isEmpty() ? "" : qUtf8Printable(QStringLiteral(" (SQLSTATE %1)").arg(error.code)));
         failing = true;
         // A connection that failed is made anew; so is the file's, should the file be the trouble.
         Disconnect();

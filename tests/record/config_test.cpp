@@ -118,6 +118,26 @@ TEST(SchoolServer, TheUsersFileOverridesTheSystemsAndNoSettingMeansTheFile) {
     }
 }
 
+// Espace parents reads a class on the server only when the account's own file names it: the
+// system's setting is the class machines', whose role reads no answer.
+TEST(SchoolServer, EspaceParentsTakesOnlyTheAccountsOwnSetting) {
+    QTemporaryDir dir;
+    const QStringList files = {dir.filePath("home/vostrel/vostrel.conf"), dir.filePath("etc/vostrel/vostrel.conf")};
+    WriteFile(files[1], "[bilan]\nserveur=host=ecole user=poste\n");
+    EXPECT_EQ(record::SchoolServer(files)->user, QStringLiteral("poste"));
+    EXPECT_EQ(record::TeachersServer(files), std::nullopt);
+    WriteFile(files[0], "[bilan]\nserveur=host=ecole user=enseignant\n");
+    EXPECT_EQ(record::TeachersServer(files)->user, QStringLiteral("enseignant"));
+}
+
+// A server is told to the log in English, to a person in French, never with its options.
+TEST(ServerAddress, IsToldToTheLogAndToAPerson) {
+    const ServerAddress full{"ecole", 5433, "cm1", "poste", {{"sslmode", "require"}}};
+    EXPECT_EQ(full.Description(), QStringLiteral("host ecole, database cm1, role poste"));
+    EXPECT_EQ(full.Shown(), QStringLiteral("serveur ecole, base cm1, rôle poste"));
+    EXPECT_EQ(ServerAddress{}.Shown(), QStringLiteral("serveur de cette machine, base du nom du rôle, rôle du nom du compte"));
+}
+
 TEST(SchoolServer, IsReadFromTheEnvironmentsFolders) {
     QTemporaryDir dir;
     const ScopedVariable configHome("XDG_CONFIG_HOME", dir.filePath("home").toUtf8());
