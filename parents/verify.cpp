@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <sys/stat.h>
 
@@ -68,23 +69,29 @@ void CheckEncryption(Lines& lines, const record::ServerAddress& server) {
                        .arg(Or(mode, QStringLiteral("prefer, par défaut"))));
 }
 
-void CheckPasswordFile(Lines& lines, const record::ServerAddress& server) {
+// Returns whether libpq will read the file (a file open to others it warns about, in English,
+// on standard error, and does not read).
+bool CheckPasswordFile(Lines& lines, const record::ServerAddress& server) {
     const QString file = PasswordFile(server);
     struct stat status {};
     if (::stat(QFile::encodeName(file).constData(), &status) != 0) {
         lines.Know(QStringLiteral("il n'y a pas de fichier de mots de passe %1 : le serveur doit alors n'en demander"
                                   " aucun à ce compte")
                        .arg(file));
-        return;
+        return true;
     }
-    if (!S_ISREG(status.st_mode))
+    if (!S_ISREG(status.st_mode)) {
         lines.Mend(QStringLiteral("%1 n'est pas un fichier ordinaire : libpq ne le lit pas").arg(file));
-    else if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return false;
+    }
+    if ((status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
         lines.Mend(QStringLiteral("%1 est lisible par d'autres que son propriétaire : libpq ne le lit pas ; faites"
                                   " « chmod 600 %1 »")
                        .arg(file));
-    else
-        lines.Ok(QStringLiteral("le fichier de mots de passe %1 est privé (mode 0600)").arg(file));
+        return false;
+    }
+    lines.Ok(QStringLiteral("le fichier de mots de passe %1 est privé (mode 0600)").arg(file));
+    return true;
 }
 
 bool Says(const QString& message, std::initializer_list<const char*> fragments) {
@@ -95,7 +102,8 @@ bool Says(const QString& message, std::initializer_list<const char*> fragments) 
 
 // What to mend for a connection that failed, from how far it got and what libpq and the
 // server said (in English, or in the server's language: neither is shown).
-QString WhyNotConnected(const record::LinkError& error, const record::ServerAddress& server) {
+QString WhyNotConnected(const record::LinkError& error, const record::ServerAddress& server,
+                        const QString& passwordFile) {
     const QString message = QString::fromUtf8(error.what());
     const QString host = Or(server.host, QStringLiteral("(la machine même)"));
     const QString port = server.port > 0 ? QString::number(server.port)
@@ -130,17 +138,16 @@ QString WhyNotConnected(const record::LinkError& error, const record::ServerAddr
             " ~/.postgresql/root.crt de ce compte, ou nommez-le par sslrootcert= dans le réglage");
     if (Says(message, {"does not match host name", "certificate verify failed", "certificate"}))
         return QStringLiteral(
-                   "le certificat du serveur ne se vérifie pas : il doit être signé par l'autorité de"
-                   " root.crt et porter le nom %1")
+                   "le certificat du serveur ne se vérifie pas : il doit être signé par l'autorité que nomme"
+                   " sslrootcert (ou ~/.postgresql/root.crt) et porter le nom %1")
             .arg(host);
     if (Says(message, {"no password supplied"}))
         return QStringLiteral(
                    "le serveur demande un mot de passe et ce compte n'en a pas : ajoutez la ligne"
                    " %1:%2:%3:%4:MOT_DE_PASSE à %5 (mode 0600)")
-            .arg(host, port, database, role, PasswordFile(server));
+            .arg(host, port, database, role, passwordFile);
     if (Says(message, {"password authentication failed", "authentification par mot de passe"}))
-        return QStringLiteral("le mot de passe du rôle %1 est refusé : corrigez-le dans %2")
-            .arg(role, PasswordFile(server));
+        return QStringLiteral("le mot de passe du rôle %1 est refusé : corrigez-le dans %2").arg(role, passwordFile);
     if (Says(message, {"pg_hba.conf"}))
         return QStringLiteral(
                    "le serveur n'accepte pas le rôle %1 sur la base %2 depuis cette machine : ajoutez une"
@@ -252,7 +259,7 @@ Diagnosis DiagnoseServer(const QStringList& files, std::chrono::milliseconds wai
         lines.Mend(QStringLiteral("le serveur nommé dans %1 n'est pas utilisé : %2").arg(file, *problem));
         return lines.Done();
     }
-    const record::ServerAddress server = std::get<record::ServerAddress>(std::move(parsed));
+    record::ServerAddress server = std::get<record::ServerAddress>(std::move(parsed));
     const QString role = Or(server.user, QStringLiteral("(le nom de ce compte)"));
     lines.Ok(QStringLiteral("%1 nomme le serveur %2, la base %3, le rôle %4")
                  .arg(file, Or(server.host, QStringLiteral("(la machine même)")),
@@ -268,13 +275,18 @@ Diagnosis DiagnoseServer(const QStringList& files, std::chrono::milliseconds wai
                            " dont le fichier %1 nomme le rôle de l'enseignant")
                 .arg(QStringLiteral("~/.config/vostrel/vostrel.conf")));
     CheckEncryption(lines, server);
-    CheckPasswordFile(lines, server);
+    // A file libpq would not read is not shown to it, which would warn in English on the terminal:
+    // it is given a file that does not exist.
+    const QString passwordFile = PasswordFile(server);
+    const QTemporaryDir empty;
+    if (!CheckPasswordFile(lines, server))
+        server.options.emplace_back(QStringLiteral("passfile"), empty.filePath(QStringLiteral("pgpass")));
 
     std::optional<record::ServerLink> link;
     try {
         link.emplace(server, record::ServerLink::Clock::now() + wait);
     } catch (const record::LinkError& error) {
-        lines.Mend(WhyNotConnected(error, server));
+        lines.Mend(WhyNotConnected(error, server, passwordFile));
         return lines.Done();
     }
     lines.Ok(link->Encrypted()
