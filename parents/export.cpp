@@ -190,7 +190,7 @@ std::optional<QString> ExportFromServer(const record::ServerAddress& server, con
         output, player, [&] { return record::Store(server); },
         [&](const record::StoreError& error) {
             return QStringLiteral("le bilan du serveur de l'école (%1) ne peut pas être lu (%2)")
-                .arg(server.Description(), QString::fromStdString(error.what()));
+                .arg(server.Shown(), QString::fromStdString(error.what()));
         });
 }
 

@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"Léa"}, "", "vostrel : argument inattendu « Léa »" + Usage},
         // What is quoted stays on one line and says nothing to the terminal.
         Case{{"--x\ny"}, "", "vostrel : option inconnue « --x\\ny »" + Usage},
-        Case{{"\x1b]0;titre\x07\xE2\x80\xAE" "a\xff"},
+        Case{{"\x1b]0;titre\x07\xE2\x80\xAE"
+              "a\xff"},
              "",
              "vostrel : argument inattendu « \\e]0;titre\\x07\\u202ea\\xff »" + Usage}));
 

@@ -88,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--a\nb"}, "", "", P + "option inconnue « --a\\nb »" + Usage},
         Case{{"-\x1b[2J\t\r\x7f"}, "", "", P + "option inconnue « -\\e[2J\\t\\r\\x7f »" + Usage},
         Case{{"x", "y"}, "", "", P + "argument inattendu « x »" + Usage},
-        Case{{"a\xC2\x85" "b\xE2\x80\xAE" "c\xE2\x80\xA8" "d\xE9\\"},
+        Case{{"a\xC2\x85"
+              "b\xE2\x80\xAE"
+              "c\xE2\x80\xA8"
+              "d\xE9\\"},
              "",
              "",
              P + "argument inattendu « a\\x85b\\u202ec\\u2028d\\xe9\\ »" + Usage}));

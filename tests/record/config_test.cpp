@@ -135,7 +135,8 @@ TEST(ServerAddress, IsToldToTheLogAndToAPerson) {
     const ServerAddress full{"ecole", 5433, "cm1", "poste", {{"sslmode", "require"}}};
     EXPECT_EQ(full.Description(), QStringLiteral("host ecole, database cm1, role poste"));
     EXPECT_EQ(full.Shown(), QStringLiteral("serveur ecole, base cm1, rôle poste"));
-    EXPECT_EQ(ServerAddress{}.Shown(), QStringLiteral("serveur de cette machine, base du nom du rôle, rôle du nom du compte"));
+    EXPECT_EQ(ServerAddress{}.Shown(),
+              QStringLiteral("serveur de cette machine, base du nom du rôle, rôle du nom du compte"));
 }
 
 TEST(SchoolServer, IsReadFromTheEnvironmentsFolders) {
