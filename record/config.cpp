@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace record {
 
 namespace {
@@ -185,12 +189,24 @@ QStringList ConfigFiles() {
 }
 
 std::optional<QString> IniValue(const QString& file, const QString& group, const QString& key) {
-    QFile ini(file);
-    if (!ini.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
+    // Only a regular file: opening a FIFO put there would wait for a writer for ever, and the
+    // game with it.
+    const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    struct stat status {};
+    QFile ini;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !ini.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return std::nullopt;
+    }
     std::optional<QString> value;
     QString current;
-    // A settings file is a few lines: anything longer is not read past its first 64 KiB.
-    const QStringList lines = QString::fromUtf8(ini.read(64 * 1024)).split(QLatin1Char('\n'));
+    // A settings file is a few lines: anything longer is not read past its first 64 KiB. An
+    // editor's byte order mark before the first line is no part of it.
+    QString text = QString::fromUtf8(ini.read(64 * 1024));
+    if (text.startsWith(QChar(0xfeff))) text.remove(0, 1);
+    const QStringList lines = text.split(QLatin1Char('\n'));
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';'))) continue;

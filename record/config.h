@@ -49,8 +49,9 @@ std::variant<ServerAddress, QString> ParseConnectionString(const QString& text);
 // ~/.config when unset, empty or relative), then each folder of $XDG_CONFIG_DIRS (or /etc/xdg).
 QStringList ConfigFiles();
 
-// The value of `key` in `group` of an INI file: none when the file, the group or the key is
-// missing. Lines starting with '#' or ';' are comments; blanks around the key and the value go.
+// The value of `key` in `group` of an INI file: none when the file (a regular file: nothing
+// else is opened), the group or the key is missing. Lines starting with '#' or ';' are
+// comments; blanks around the key and the value go, and a byte order mark at the start.
 std::optional<QString> IniValue(const QString& file, const QString& group, const QString& key);
 
 // The value of [bilan] serveur in the first of `files` that sets it, and that file in `from`:

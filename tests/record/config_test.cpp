@@ -13,6 +13,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 using record::ServerAddress;
@@ -102,6 +104,7 @@ TEST(SchoolServer, TheUsersFileOverridesTheSystemsAndNoSettingMeansTheFile) {
         {"comments and blanks", nullptr, "# la classe\n[bilan]\n; ici\n  serveur =  host=ecole  \n", nullptr, "ecole"},
         {"another group's key", nullptr, "[autre]\nserveur=host=x\n", nullptr, std::nullopt},
         {"a later line wins", nullptr, "[bilan]\nserveur=host=x\nserveur=host=y\n", nullptr, "y"},
+        {"an editor's byte order mark", nullptr, "\xEF\xBB\xBF[bilan]\r\nserveur=host=ecole\r\n", nullptr, "ecole"},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -137,6 +140,17 @@ TEST(ServerAddress, IsToldToTheLogAndToAPerson) {
     EXPECT_EQ(full.Shown(), QStringLiteral("serveur ecole, base cm1, rôle poste"));
     EXPECT_EQ(ServerAddress{}.Shown(),
               QStringLiteral("serveur de cette machine, base du nom du rôle, rôle du nom du compte"));
+}
+
+// A FIFO, or a folder, where the setting's file should be is no setting, and holds nothing up.
+TEST(SchoolServer, OnlyARegularFileIsRead) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo.conf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QDir().mkpath(dir.filePath("folder.conf"));
+    const QString file = dir.filePath("vostrel.conf");
+    WriteFile(file, "[bilan]\nserveur=host=ecole\n");
+    EXPECT_EQ(record::SchoolServer({fifo, dir.filePath("folder.conf"), file})->host, QStringLiteral("ecole"));
 }
 
 TEST(SchoolServer, IsReadFromTheEnvironmentsFolders) {
