@@ -296,11 +296,20 @@ Diagnosis DiagnoseServer(const QStringList& files, std::chrono::milliseconds wai
         const std::vector<QStringList> version =
             link->Exec("SELECT version FROM schema_version", {}, "reading the server's schema version");
         const int found = version.empty() ? 0 : version.front().value(0).toInt();
-        if (found != record::ExpectedSchemaVersion()) {
-            lines.Mend(QStringLiteral("le bilan du serveur est de la version %1 du schéma, ce programme attend la %2 :"
-                                      " passez le script de la nouvelle version")
-                           .arg(found)
-                           .arg(record::ExpectedSchemaVersion()));
+        const int expected = record::ExpectedSchemaVersion();
+        if (found != expected) {
+            if (found > expected)
+                lines.Mend(
+                    QStringLiteral("le bilan du serveur est de la version %1 du schéma, plus récente que celle de ce"
+                                   " programme (%2) : installez sur cette machine la version du jeu du serveur")
+                        .arg(found)
+                        .arg(expected));
+            else
+                lines.Mend(
+                    QStringLiteral("le bilan du serveur est de la version %1 du schéma, ce programme écrit la %2 :"
+                                   " passez sur la base le script de mise à jour de la nouvelle version du jeu")
+                        .arg(found)
+                        .arg(expected));
             return lines.Done();
         }
         lines.Ok(
