@@ -190,7 +190,7 @@ std::optional<QString> ExportFromServer(const record::ServerAddress& server, con
         output, player, [&] { return record::Store(server); },
         [&](const record::StoreError& error) {
             return QStringLiteral("le bilan du serveur de l'école (%1) ne peut pas être lu (%2)")
-                .arg(server.Description(), QString::fromStdString(error.what()));
+                .arg(server.Shown(), QString::fromStdString(error.what()));
         });
 }
 
@@ -204,7 +204,7 @@ std::optional<QString> ExportFrom(record::Store& store, const QString& output, c
 
 int RunExport(const Options& options) {
     const QString output = options.exportTo.value_or(QString());
-    const std::optional<record::ServerAddress> server = record::SchoolServer();
+    const std::optional<record::ServerAddress> server = record::TeachersServer();
     const std::optional<QString> problem =
         server ? ExportFromServer(*server, output, options.player)
                : ExportRecord(record::RecordFile(record::DataFolder()), output, options.player);

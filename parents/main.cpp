@@ -1,9 +1,10 @@
 // The parents' program: the window "Espace parents", or, with --exporter, the record written as
-// CSV with no window at all.
+// CSV with no window at all, or, with --verifier, the school's setting checked.
 
 #include "parents/export.h"
 #include "parents/launcher.h"
 #include "parents/options.h"
+#include "parents/verify.h"
 #include "parents/window.h"
 #include "platform/core/french.h"
 #include "platform/core/startup.h"
@@ -30,6 +31,10 @@ int main(int argc, char* argv[]) {
     const auto read = parents::ReadOptions(argc, argv);
     if (const QString* problem = std::get_if<QString>(&read)) return Fail(*problem);
     const parents::Options& options = std::get<parents::Options>(read);
+
+    // Nor does the verifier, nor Qt: the locale stays C's, so libpq's own words are its English,
+    // which the verifier reads and never shows.
+    if (options.verify) return parents::RunVerifier();
 
     // An export needs no display: Qt Core alone, for the SQL driver.
     if (options.exportTo) {
@@ -61,10 +66,11 @@ int main(int argc, char* argv[]) {
     platform::UseFrench(&application);
 
     // The game lies beside this program, in a build as once installed.
-    // A class's record lives on the school's server when the setting names one.
+    // A class's record is read on the school's server when the account's own setting names it
+    // (the teacher's); the system's names the machines' role, which reads no answer.
     parents::ParentsWindow window(record::RecordFile(record::DataFolder()),
                                   QCoreApplication::applicationDirPath() + QStringLiteral("/vostrel"),
-                                  parents::ApplicationsFolder(), record::SchoolServer());
+                                  parents::ApplicationsFolder(), record::TeachersServer());
     window.show();
     return application.exec();
 }

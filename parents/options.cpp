@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include "record/quote.h"
 #include "record/report.h"
 
 #include <QStringDecoder>
@@ -11,7 +12,7 @@ namespace parents {
 
 namespace {
 
-const QString Usage = QStringLiteral(" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM]])");
+const QString Usage = QStringLiteral(" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier])");
 
 QString Problem(const QString& what) {
     return QStringLiteral("vostrel-parents : ") + what;
@@ -61,12 +62,17 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
             if (!name) return Problem(QStringLiteral("le nom du joueur n'est pas un texte UTF-8 valide"));
             if (const std::optional<QString> problem = record::NameProblem(*name)) return Problem(*problem);
             options.player = *name;
+        } else if (std::strcmp(argument, "--verifier") == 0) {
+            if (options.verify) return Problem(QStringLiteral("--verifier ne peut être donné qu'une fois") + Usage);
+            options.verify = true;
         } else if (argument[0] == '-') {
-            return Problem(QStringLiteral("option inconnue « %1 »").arg(QString::fromUtf8(argument)) + Usage);
+            return Problem(QStringLiteral("option inconnue ") + record::Quoted(argument) + Usage);
         } else {
-            return Problem(QStringLiteral("argument inattendu « %1 »").arg(QString::fromUtf8(argument)) + Usage);
+            return Problem(QStringLiteral("argument inattendu ") + record::Quoted(argument) + Usage);
         }
     }
+    if (options.verify && options.exportTo)
+        return Problem(QStringLiteral("--verifier ne va pas avec --exporter") + Usage);
     if (options.player && !options.exportTo)
         return Problem(QStringLiteral("--joueur ne va qu'avec --exporter") + Usage);
     return options;

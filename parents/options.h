@@ -1,6 +1,7 @@
 #pragma once
-// The parents' program's command line: nothing (the window), or "--exporter FICHIER
-// [--joueur NOM]" (an export, with no window). Read before Qt starts.
+// The parents' program's command line: nothing (the window), "--exporter FICHIER
+// [--joueur NOM]" (an export, with no window), or "--verifier" (the school's setting checked,
+// with no window). Read before Qt starts.
 
 #include <QString>
 
@@ -14,6 +15,8 @@ struct Options {
     std::optional<QString> exportTo;
     // The one player to export; none for every player.
     std::optional<QString> player;
+    // Check the school's setting and say what to mend.
+    bool verify = false;
 };
 
 // The options, or the one line (French, without its end of line) that says what is wrong.

@@ -63,6 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--joueur", "Léa", "--joueur", "Tom"}, "", "vostrel : --joueur ne peut être donné qu'une fois" + Usage},
         Case{{"--player", "Léa"}, "", "vostrel : option inconnue « --player »" + Usage},
         Case{{"-platform", "xcb"}, "", "vostrel : option inconnue « -platform »" + Usage},
-        Case{{"Léa"}, "", "vostrel : argument inattendu « Léa »" + Usage}));
+        Case{{"Léa"}, "", "vostrel : argument inattendu « Léa »" + Usage},
+        // What is quoted stays on one line and says nothing to the terminal.
+        Case{{"--x\ny"}, "", "vostrel : option inconnue « --x\\ny »" + Usage},
+        Case{{"\x1b]0;titre\x07\xE2\x80\xAE"
+              "a\xff"},
+             "",
+             "vostrel : argument inattendu « \\e]0;titre\\x07\\u202ea\\xff »" + Usage}));
 
 }  // namespace

@@ -33,7 +33,7 @@ told() {
     [ "$(cat "$home/stderr")" = "$expected" ] || fail "$* told: $(cat "$home/stderr")"
 }
 
-usage=" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM]])"
+usage=" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier])"
 told "vostrel-parents : option inconnue « --aide »$usage" --aide
 told "vostrel-parents : --exporter attend le nom du fichier$usage" --exporter
 told "vostrel-parents : --joueur ne va qu'avec --exporter$usage" --joueur Léa
@@ -66,4 +66,18 @@ told "vostrel-parents : le bilan « $record » est endommagé" --exporter "$out"
 cmp -s "$record" "$home/damaged" || fail "the export changed the damaged record"
 cmp -s "$out" "$home/kept.csv" || fail "a failed export changed the older one"
 [ "$(ls "$home/data/vostrel" | grep -cv -e '-wal$' -e '-shm$')" -eq 1 ] || fail "files beside the record: $(ls "$home/data/vostrel")"
+# The verifier, with no server named and then with one libpq cannot read: exit status 2, its
+# French lines on standard output and nothing on standard error.
+verify() {
+    local rc=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$home" XDG_CONFIG_HOME="$home/config" \
+        XDG_CONFIG_DIRS="$home/etc" timeout 10 "$program" --verifier >"$home/stdout" 2>"$home/stderr" || rc=$?
+    [ "$rc" -eq 2 ] || fail "--verifier gave exit status $rc"
+    [ ! -s "$home/stderr" ] || fail "--verifier wrote on standard error: $(cat "$home/stderr")"
+    grep -qF "$1" "$home/stdout" || fail "--verifier told: $(cat "$home/stdout")"
+}
+verify "à corriger : aucun serveur n'est nommé (clé serveur du groupe [bilan] dans $home/config/vostrel/vostrel.conf, ni $home/etc/vostrel/vostrel.conf)"
+mkdir -p "$home/etc/vostrel"
+printf '[bilan]\nserveur=host=ecole hots=x\n' >"$home/etc/vostrel/vostrel.conf"
+verify "à corriger : le serveur nommé dans $home/etc/vostrel/vostrel.conf n'est pas utilisé : le réglage « hots » n'est pas un réglage de libpq"
 echo "parents' command line: ok"

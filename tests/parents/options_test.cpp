@@ -15,6 +15,7 @@ struct Case {
     std::string exportTo;  // the file read, or empty
     std::string player;    // the player read, or empty
     std::string problem;   // the line told, or empty
+    bool verify = false;   // the setting is to be checked
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -35,19 +36,24 @@ TEST_P(ParentsCommandLine, IsReadOrToldWrong) {
         EXPECT_EQ(options.exportTo.has_value(), !c.exportTo.empty());
         EXPECT_EQ(options.player.value_or(QString()).toStdString(), c.player);
         EXPECT_EQ(options.player.has_value(), !c.player.empty());
+        EXPECT_EQ(options.verify, c.verify);
     } else {
         ASSERT_TRUE(std::holds_alternative<QString>(read));
         EXPECT_EQ(std::get<QString>(read).toStdString(), c.problem);
     }
 }
 
-const std::string Usage = " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM]])";
+const std::string Usage = " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier])";
 const std::string P = "vostrel-parents : ";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParentsCommandLine,
     ::testing::Values(
         Case{{}, "", "", ""}, Case{{"--exporter", "bilan.csv"}, "bilan.csv", "", ""},
+        Case{{"--verifier"}, "", "", "", true},
+        Case{{"--verifier", "--verifier"}, "", "", P + "--verifier ne peut être donné qu'une fois" + Usage},
+        Case{{"--verifier", "--exporter", "x"}, "", "", P + "--verifier ne va pas avec --exporter" + Usage},
+        Case{{"--verifier=oui"}, "", "", P + "option inconnue « --verifier=oui »" + Usage},
         Case{{"--exporter=/tmp/a b;c.csv"}, "/tmp/a b;c.csv", "", ""},
         Case{{"--exporter", "-bilan.csv"}, "-bilan.csv", "", ""},
         Case{{"--exporter", "é.csv", "--joueur", "Léa"}, "é.csv", "Léa", ""},
@@ -77,6 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
              P + "--joueur ne peut être donné qu'une fois" + Usage},
         Case{{"--exporterx"}, "", "", P + "option inconnue « --exporterx »" + Usage},
         Case{{"-platform", "xcb"}, "", "", P + "option inconnue « -platform »" + Usage},
-        Case{{"--exporter", "x", "Léa"}, "", "", P + "argument inattendu « Léa »" + Usage}));
+        Case{{"--exporter", "x", "Léa"}, "", "", P + "argument inattendu « Léa »" + Usage},
+        // What is quoted stays on one line and says nothing to the terminal.
+        Case{{"--a\nb"}, "", "", P + "option inconnue « --a\\nb »" + Usage},
+        Case{{"-\x1b[2J\t\r\x7f"}, "", "", P + "option inconnue « -\\e[2J\\t\\r\\x7f »" + Usage},
+        Case{{"x", "y"}, "", "", P + "argument inattendu « x »" + Usage},
+        Case{{"a\xC2\x85"
+              "b\xE2\x80\xAE"
+              "c\xE2\x80\xA8"
+              "d\xE9\\"},
+             "",
+             "",
+             P + "argument inattendu « a\\x85b\\u202ec\\u2028d\\xe9\\ »" + Usage}));
 
 }  // namespace

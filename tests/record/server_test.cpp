@@ -206,38 +206,59 @@ TEST_F(ServerTest, WhatAGameCouldNotSendIsSentByTheNext) {
 }
 
 // A server that takes the connection and then says nothing (a machine that hangs, a network
-// that swallows everything) holds nothing up: the game records on the machine and ends, and
-// what it played waits there.
-TEST_F(ServerTest, AServerThatNeverAnswersHoldsNothingUp) {
-    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(silent, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), length), 0);
-    ASSERT_EQ(::listen(silent, 16), 0);
-    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    record::ServerAddress server = Machine();
-    server.port = ntohs(address.sin_port);
-    std::chrono::steady_clock::time_point closing;
-    {
-        record::Recorder recorder(File(), QStringLiteral("Léa"), server);
-        ASSERT_TRUE(recorder.PlayerSettings(10s));
-        recorder.GameStarted(Settings{}, 1000);
-        PlayAnswers(recorder, 1, 3);
-        recorder.GameEnded(game::Ending::Won, 2000);
-        recorder.Flush();
-        closing = std::chrono::steady_clock::now();
+// that swallows everything), at each of the several addresses its setting names, holds nothing
+// up: the game records on the machine and ends within the two seconds promised however many
+// addresses there are, and what it played waits there for the next game, which sends it once.
+TEST_F(ServerTest, AServerThatNeverAnswersAtAnyAddressHoldsNothingUp) {
+    std::vector<int> silent;
+    in_port_t port = 0;
+    QStringList hosts;
+    for (const char* host : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(s, 0);
+        silent.push_back(s);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        ASSERT_EQ(::inet_pton(AF_INET, host, &address.sin_addr), 1);
+        address.sin_port = port;
+        socklen_t length = sizeof address;
+        ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), length), 0) << host;
+        ASSERT_EQ(::listen(s, 16), 0);
+        ASSERT_EQ(::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        port = address.sin_port;
+        hosts << QString::fromLatin1(host);
     }
-    std::printf(
-        "closing with a server that never answers took %lld ms\n",
-        static_cast<long long>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closing).count()));
-    ::close(silent);
+    record::ServerAddress server = Machine();
+    server.host = hosts.join(QLatin1Char(','));
+    server.port = ntohs(port);
+    std::chrono::steady_clock::duration took{};
+    {
+        std::optional<record::Recorder> recorder;
+        recorder.emplace(File(), QStringLiteral("Léa"), server);
+        ASSERT_TRUE(recorder->PlayerSettings(10s));
+        recorder->GameStarted(Settings{}, 1000);
+        PlayAnswers(*recorder, 1, 3);
+        recorder->GameEnded(game::Ending::Won, 2000);
+        recorder->Flush();
+        const auto closing = std::chrono::steady_clock::now();
+        recorder.reset();
+        took = std::chrono::steady_clock::now() - closing;
+    }
+    std::printf("closing with %d addresses that never answer took %lld ms\n", int(hosts.size()),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    // libpq's own wait, two seconds for each address, would take six.
+    EXPECT_LT(took, 3s);
+    for (const int s : silent) ::close(s);
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT typed FROM answers ORDER BY id")), Numbered(1, 3));
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT kind FROM outbox ORDER BY id")),
               (std::vector<QStringList>{{"game"}, {"answer"}, {"answer"}, {"answer"}, {"end"}}));
+    {
+        record::Recorder next(File(), QStringLiteral("Léa"), Machine());
+        ASSERT_TRUE(WaitFor([&] {
+            return Rows(File(), QStringLiteral("SELECT COUNT(*) FROM outbox")) == std::vector<QStringList>{{"0"}};
+        }));
+    }
+    EXPECT_EQ(Read(QStringLiteral("SELECT typed FROM answers ORDER BY id")), Numbered(1, 3));
 }
 
 // A server that stops answering in the middle of a write (its process frozen, the network
