@@ -57,6 +57,11 @@ ReportPage::ReportPage(QWidget* parent) : QWidget(parent) {
     review->setAccessibleName(words::ReviewName);
     review->setWordWrap(true);
     review->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Each line wraps again at the list's width rather than end cut short ("moye…"), and the
+    // list keeps room for a few words a line.
+    review->setResizeMode(QListView::Adjust);
+    review->setTextElideMode(Qt::ElideNone);
+    review->setMinimumWidth(review->fontMetrics().averageCharWidth() * 18);
     reviewLabel->setBuddy(review);
     reviewColumn->addWidget(reviewLabel);
     reviewColumn->addWidget(review, 1);

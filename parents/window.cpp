@@ -13,6 +13,7 @@
 #include "record/recorder.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -75,7 +76,50 @@ QMessageBox::StandardButton Box(QWidget* parent, QMessageBox::Icon icon, const Q
     return QMessageBox::StandardButton(box.exec());
 }
 
+// The status line as a screen reader sees it: a notification, whose text is its name. Orca says
+// a notification each time it is shown, as it says no change of a label away from the focus.
+class StatusLineAccessible : public QAccessibleWidget {
+public:
+    explicit StatusLineAccessible(QWidget* line) : QAccessibleWidget(line, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface* StatusLineFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("parents::StatusLine") && object && object->isWidgetType())
+        return new StatusLineAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
 }  // namespace
+
+// The line that says what was just done.
+class StatusLine : public QLabel {
+    Q_OBJECT
+
+public:
+    StatusLine() {
+        static const bool installed = [] {
+            QAccessible::installFactory(StatusLineFactory);
+            return true;
+        }();
+        (void)installed;
+        setObjectName(QStringLiteral("message"));
+        setTextFormat(Qt::PlainText);
+    }
+
+    // Shows the message and has a screen reader say it.
+    void Say(const QString& message) {
+        setText(message);
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+};
 
 const QString ParentsWindow::HelpTopic = QStringLiteral("espace-parents");
 
@@ -140,12 +184,17 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     reportPage = new ReportPage;
     settingsPage = new SettingsPage;
     classPage = new ClassPage;
-    // On a small screen (or a large scale) each page scrolls rather than overflow the window.
-    const auto scrolled = [](QWidget* page) {
+    // On a small screen (or a large scale) each page scrolls rather than overflow the window,
+    // and follows the keyboard: a control reached by its Alt letter is scrolled into sight, as
+    // one reached by Tab is.
+    const auto scrolled = [this](QWidget* page) {
         auto* area = new QScrollArea;
         area->setWidgetResizable(true);
         area->setFrameShape(QFrame::NoFrame);
         area->setWidget(page);
+        connect(qApp, &QApplication::focusChanged, area, [area, page](QWidget*, QWidget* now) {
+            if (now && page->isAncestorOf(now)) area->ensureWidgetVisible(now);
+        });
         return area;
     };
     tabOf[int(Page::Report)] = scrolled(reportPage);
@@ -160,10 +209,7 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     layout->addWidget(splitter, 1);
 
     // The line that says what was just done; a screen reader is told each new message.
-    status = new QLabel;
-    status->setObjectName(QStringLiteral("message"));
-    status->setTextFormat(Qt::PlainText);
-    status->setAccessibleDescription(words::LastMessage);
+    status = new StatusLine;
     statusBar()->addWidget(status, 1);
     auto* help = new QPushButton(words::HelpButton);
     help->setToolTip(words::HelpTip);
@@ -336,10 +382,7 @@ void ParentsWindow::ShowClass() {
 }
 
 void ParentsWindow::Say(const QString& message) {
-    status->setText(message);
-    // A label's accessible name is its text: a screen reader is told it changed.
-    QAccessibleEvent changed(status, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
+    status->Say(message);
 }
 
 bool ParentsWindow::Change(const QString& what, const char* doing, const std::function<void()>& change) {
@@ -471,3 +514,5 @@ void ParentsWindow::EraseRecord() {
 }
 
 }  // namespace parents
+
+#include "window.moc"

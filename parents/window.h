@@ -27,6 +27,7 @@ class ClassPage;
 class PlayersPanel;
 class ReportPage;
 class SettingsPage;
+class StatusLine;
 
 class ParentsWindow : public QMainWindow {
     Q_OBJECT
@@ -110,7 +111,7 @@ private:
     QStringList problems;
 
     QLabel* notes = nullptr;
-    QLabel* status = nullptr;
+    StatusLine* status = nullptr;
     PlayersPanel* players = nullptr;
     QTabWidget* tabs = nullptr;
     ReportPage* reportPage = nullptr;

@@ -199,7 +199,6 @@ QString WriteCause(const QString& file, QFileDevice::FileError error) {
 
 const QString WindowTitle = QStringLiteral("Espace parents");
 const QString RecordState = QStringLiteral("État du bilan");
-const QString LastMessage = QStringLiteral("Dernier message");
 const QString HelpButton = QStringLiteral("A&ide");
 const QString HelpTip = QStringLiteral("L'aide d'Espace parents (F1)");
 

@@ -60,7 +60,6 @@ QString WriteCause(const QString& file, QFileDevice::FileError error);
 
 extern const QString WindowTitle;
 extern const QString RecordState;  // accessible name of the notes on the record
-extern const QString LastMessage;  // accessible name of the status line
 extern const QString HelpButton;   // "A&ide"
 extern const QString HelpTip;
 

@@ -372,8 +372,8 @@ TEST_F(ParentsWindowTest, ErasingARecordAsksFirstAndKeepsThePlayer) {
     EXPECT_EQ(PlayerNames(), QStringList{"Noé"});
 }
 
-// What a parent does is said on the status line, whose accessible name (what a screen reader
-// reads of it) is the same sentence.
+// What a parent does is said on the status line, which a screen reader sees as a notification
+// named by the same sentence (Orca says a notification each time it is shown).
 TEST_F(ParentsWindowTest, WhatWasDoneIsSaidOnTheStatusLineAndToAScreenReader) {
     Play(QStringLiteral("Noé"), [](record::Recorder& r) {
         r.GameStarted(Settings{}, 1000);
@@ -399,7 +399,9 @@ TEST_F(ParentsWindowTest, WhatWasDoneIsSaidOnTheStatusLineAndToAScreenReader) {
         if (step.name) names = {step.name};
         Click(QString::fromUtf8(step.button));
         EXPECT_EQ(Status()->text(), step.said);
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(Status())->text(QAccessible::Name), step.said);
+        QAccessibleInterface* line = QAccessible::queryAccessibleInterface(Status());
+        EXPECT_EQ(line->role(), QAccessible::Notification);
+        EXPECT_EQ(line->text(QAccessible::Name), step.said);
     }
     EXPECT_TRUE(QFileInfo::exists(exported));
     EXPECT_EQ(warnings, QStringList{});
@@ -500,6 +502,19 @@ TEST_F(ParentsWindowTest, EachSettingSaysItsUnitAndMeaning) {
         EXPECT_EQ(Named<QLineEdit>(QString::fromUtf8(field))->accessibleDescription(), QString::fromUtf8(meaning));
         EXPECT_TRUE(shown.contains(QString::fromUtf8(meaning)));
     }
+}
+
+// On a small screen a page scrolls, and a control reached by its Alt letter is brought into sight.
+TEST_F(ParentsWindowTest, AControlReachedByItsLetterIsScrolledIntoSight) {
+    Play(QStringLiteral("Tom"), [](record::Recorder&) {});
+    Open();
+    window->resize(420, 320);
+    QApplication::setActiveWindow(window.get());
+    auto* review = Named<QListWidget>(QStringLiteral("À revoir"));
+    ASSERT_TRUE(review->visibleRegion().isEmpty()) << "the window is small enough to hide it";
+    QTest::keyClick(window.get(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(review->hasFocus());
+    EXPECT_FALSE(review->visibleRegion().isEmpty());
 }
 
 // F1 and "Aide" open the game's help at the page about this window.
