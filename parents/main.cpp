@@ -5,6 +5,7 @@
 #include "parents/launcher.h"
 #include "parents/options.h"
 #include "parents/window.h"
+#include "parents/words.h"
 #include "platform/core/french.h"
 #include "platform/core/startup.h"
 #include "record/config.h"
@@ -45,7 +46,7 @@ int main(int argc, char* argv[]) {
     QApplication application(qtArgc, argv);
     screenCheck.Passed();
     QApplication::setApplicationName(QStringLiteral("vostrel-parents"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Espace parents"));
+    QApplication::setApplicationDisplayName(parents::words::WindowTitle);
     QApplication::setDesktopFileName(QStringLiteral("io.github.vostrel.Vostrel.Parents"));
     // The installed icon; in a build, the one drawn beside the program.
     const QString iconName = QStringLiteral("io.github.vostrel.Vostrel.Parents");
