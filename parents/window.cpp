@@ -32,10 +32,12 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace parents {
 
@@ -111,14 +113,37 @@ public:
         setTextFormat(Qt::PlainText);
     }
 
-    // Shows the message and has a screen reader say it.
+    // Shows the message and has a screen reader say it, once this window has the focus again:
+    // a message said while the closing dialog still has it would be dropped by the screen
+    // reader with the dialog's events.
     void Say(const QString& message) {
         setText(message);
+        pending = true;
+        if (QGuiApplication::focusWindow() == window()->windowHandle()) Announce();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QLabel::showEvent(event);
+        if (watching) return;
+        watching = true;
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+            if (focused && focused == window()->windowHandle()) Announce();
+        });
+    }
+
+private:
+    void Announce() {
+        if (!pending) return;
+        pending = false;
         QAccessibleEvent changed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);
         QAccessibleEvent shown(this, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
     }
+
+    bool pending = false;
+    bool watching = false;
 };
 
 const QString ParentsWindow::HelpTopic = QStringLiteral("espace-parents");
