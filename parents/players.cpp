@@ -6,17 +6,35 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace parents {
 
+namespace {
+
+// A line of the list with room above and below its name: the accent of a capital ("Élodie")
+// rises above the font's ascent, and a line only as high as the font cuts it off.
+class RoomyLines : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        return {size.width(), size.height() + option.fontMetrics.height() / 2};
+    }
+};
+
+}  // namespace
+
 PlayersPanel::PlayersPanel(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     auto* label = new QLabel(words::PlayersLabel);
     list = new QListWidget;
     list->setAccessibleName(words::PlayersName);
+    list->setItemDelegate(new RoomyLines(list));
     label->setBuddy(list);
     layout->addWidget(label);
     layout->addWidget(list, 1);

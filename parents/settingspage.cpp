@@ -31,6 +31,8 @@ QLineEdit* NumberEdit(const QString& name, const QString& meaning) {
 QLabel* Meaning(const QString& text) {
     auto* label = new QLabel(words::Typeset(text));
     label->setWordWrap(true);
+    // A note on the line above it, set in a little.
+    label->setIndent(label->fontMetrics().averageCharWidth() * 2);
     return label;
 }
 
@@ -53,14 +55,18 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     operationLayout->addStretch();
     layout->addWidget(operation);
 
-    // Each setting under the game's own name, its field, then its unit and meaning, which the
-    // game's dialog has no room to say.
+    // Each setting under the game's own name, its field, and under them its unit and meaning,
+    // which the game's dialog has no room to say: below rather than beside, so that a narrow
+    // window (or a large scale) keeps the name and the field side by side and the meaning whole.
     auto* grid = new QGridLayout;
     int row = 0;
     const auto add = [&](QWidget* name, QLineEdit* field, const QString& meaning) {
         grid->addWidget(name, row, 0);
         if (field) grid->addWidget(field, row, 1);
-        if (!meaning.isEmpty()) grid->addWidget(Meaning(meaning), row, 2);
+        ++row;
+        if (meaning.isEmpty()) return;
+        grid->addWidget(Meaning(meaning), row, 0, 1, 3);
+        grid->setRowMinimumHeight(++row, grid->spacing() * 2);
         ++row;
     };
     const auto labelled = [](const QString& text, QLineEdit* field) {

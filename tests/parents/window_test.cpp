@@ -504,6 +504,18 @@ TEST_F(ParentsWindowTest, EachSettingSaysItsUnitAndMeaning) {
     }
 }
 
+// The accent of a capital rises above the font's ascent: the players' lines leave it room.
+TEST_F(ParentsWindowTest, AnAccentedCapitalIsNotCutAtTheTopOfItsLine) {
+    Play(QStringLiteral("Élodie"), [](record::Recorder&) {});
+    Open();
+    auto* list = Named<QListWidget>(QStringLiteral("Joueurs"));
+    const QFontMetrics metrics = list->fontMetrics();
+    const QRect line = list->visualItemRect(list->item(0));
+    // The name is centred in its line, as the style draws it.
+    const int baseline = line.top() + (line.height() - metrics.height()) / 2 + metrics.ascent();
+    EXPECT_GE(baseline + metrics.tightBoundingRect(QStringLiteral("É")).top(), line.top());
+}
+
 // On a small screen a page scrolls, and a control reached by its Alt letter is brought into sight.
 TEST_F(ParentsWindowTest, AControlReachedByItsLetterIsScrolledIntoSight) {
     Play(QStringLiteral("Tom"), [](record::Recorder&) {});
