@@ -29,6 +29,9 @@ session_pids+=($!)
 orca_on() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$transcript" 2>/dev/null; }
 wait_until 20 "Orca did not start" orca_on
 
+# Orca may wait out a D-Bus call of 25 seconds on a loaded machine (Qt's key events to the
+# registry time out): the steps after a key wait for longer than that.
+
 # The number of times Orca has said exactly this.
 said() { grep -cF "SPEECH OUTPUT: '$1'" "$transcript" 2>/dev/null || true; }
 said_once() { seen="said $(said "$1") times"; [ "$(said "$1")" = 1 ]; }
@@ -44,20 +47,20 @@ dialog=$(wait_window "Nouveau joueur — Espace parents")
 wait_focus "$dialog" "the name's dialog"
 type_text "$dialog" "Léa"
 key Return
-wait_until 20 "the player added was not said" said_once \
+wait_until 60 "the player added was not said" said_once \
     "Nouveau joueur : « Léa », avec les réglages du début du jeu."
 
 # The facts' table keeps no Tab: the next control, "À revoir", is said.
 key alt+b alt+f
-wait_until 20 "the facts' table was not reached" said_once "Table des faits."
+wait_until 60 "the facts' table was not reached" said_once "Table des faits."
 key Tab
-wait_until 20 "Tab did not go on to « À revoir »" said_once "À revoir."
+wait_until 60 "Tab did not go on to « À revoir »" said_once "À revoir."
 
 key alt+c
 question=$(wait_window "Effacer le bilan — Espace parents")
 wait_focus "$question" "the erase's question"
 key alt+o
-wait_until 20 "the erased record was not said" said_once \
+wait_until 60 "the erased record was not said" said_once \
     "Le bilan de « Léa » est effacé ; le joueur et ses réglages restent."
 
 key ctrl+q
