@@ -92,6 +92,8 @@ void ReportPage::Show(const record::Overview& overview) {
     for (const ReviewItem& item : ToReview(overview.facts, ReviewLength)) review->addItem(ReviewText(shown, item));
     if (review->count() == 0) review->addItem(words::NothingToReview);
     totals->setText(words::Typeset(words::Totals(overview.totals)));
+    // A label named for a screen reader says its name only: its text is its description.
+    totals->setAccessibleDescription(totals->text());
     chart->Show(overview.days);
 }
 

@@ -358,6 +358,8 @@ void ParentsWindow::ShowNotes() {
     }
     lines.removeDuplicates();
     notes->setText(words::Typeset(lines.join(QLatin1Char('\n'))));
+    // Named for a screen reader, the notes say their text as their description.
+    notes->setAccessibleDescription(notes->text());
     notes->setVisible(!lines.isEmpty());
 }
 

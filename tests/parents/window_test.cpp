@@ -471,13 +471,16 @@ TEST_F(ParentsWindowTest, ARecordUnreadableOnActivationIsSaidOnceWithoutABox) {
     EXPECT_FALSE(notes->text().contains(QStringLiteral("players"))) << "the driver's words stay in the log";
 }
 
-// What the record's driver says in English goes to the log; the parent reads its cause in French.
+// What the record's driver says in English goes to the log; the parent reads its cause in French,
+// and a screen reader is given it as the notes' description (their name says what they are).
 TEST_F(ParentsWindowTest, ARecordThatCannotBeOpenedIsSaidInFrench) {
     QFile blocker(dir.filePath(QStringLiteral("data")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     Open();
-    EXPECT_EQ(Named<QLabel>(QStringLiteral("État du bilan"))->text(),
+    auto* notes = Named<QLabel>(QStringLiteral("État du bilan"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(notes)->text(QAccessible::Description), notes->text());
+    EXPECT_EQ(notes->text(),
               QStringLiteral("Le bilan (%1) ne peut pas être ouvert\u00a0: le fichier ou son dossier ne peut pas "
                              "être ouvert. F5 essaie à nouveau.")
                   .arg(recordFile));
@@ -502,6 +505,20 @@ TEST_F(ParentsWindowTest, EachSettingSaysItsUnitAndMeaning) {
         EXPECT_EQ(Named<QLineEdit>(QString::fromUtf8(field))->accessibleDescription(), QString::fromUtf8(meaning));
         EXPECT_TRUE(shown.contains(QString::fromUtf8(meaning)));
     }
+}
+
+// The totals, named for a screen reader, give it their figures as their description.
+TEST_F(ParentsWindowTest, TheTotalsAreReadOutWithTheirName) {
+    Play(QStringLiteral("Tom"), [](record::Recorder& r) {
+        r.GameStarted(Settings{}, 1000);
+        r.GameEnded(game::Ending::Won, 61'000);
+    });
+    Open();
+    auto* totals = Named<QLabel>(QStringLiteral("Totaux"));
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(totals);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Totaux"));
+    EXPECT_EQ(read->text(QAccessible::Description), totals->text());
+    EXPECT_TRUE(totals->text().contains(QStringLiteral("1 partie gagnée")));
 }
 
 // The accent of a capital rises above the font's ascent: the players' lines leave it room.
