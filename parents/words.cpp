@@ -456,6 +456,31 @@ QString MenuEntryRemoved(const QString& name) {
 
 const QString Program = QStringLiteral("vostrel-parents : ");
 
+namespace {
+
+const QString Usage = QStringLiteral(" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM]])");
+
+}  // namespace
+
+const QString ExportNeedsFile = QStringLiteral("--exporter attend le nom du fichier") + Usage;
+const QString PlayerNeedsName = QStringLiteral("--joueur attend le nom du joueur") + Usage;
+const QString PlayerOnlyWithExport = QStringLiteral("--joueur ne va qu'avec --exporter") + Usage;
+const QString FileNameNotUtf8 = QStringLiteral("le nom du fichier n'est pas un texte UTF-8 valide");
+const QString FileNameEmpty = QStringLiteral("le nom du fichier est vide");
+const QString PlayerNameNotUtf8 = QStringLiteral("le nom du joueur n'est pas un texte UTF-8 valide");
+
+QString OnlyOnce(const QString& option) {
+    return QStringLiteral("%1 ne peut être donné qu'une fois").arg(option) + Usage;
+}
+
+QString UnknownOption(const QString& option) {
+    return QStringLiteral("option inconnue « %1 »").arg(option) + Usage;
+}
+
+QString UnexpectedArgument(const QString& argument) {
+    return QStringLiteral("argument inattendu « %1 »").arg(argument) + Usage;
+}
+
 QString UnknownPlayer(const QString& name) {
     return QStringLiteral("aucun joueur « %1 » dans le bilan").arg(name);
 }

@@ -178,6 +178,16 @@ QString MenuEntryRemoved(const QString& name);
 // --- The export and the command line -----------------------------------------------------
 
 extern const QString Program;  // "vostrel-parents : ", before every line on standard error
+// The command line's mistakes; those about the options end with how the command is written.
+extern const QString ExportNeedsFile;
+extern const QString PlayerNeedsName;
+extern const QString PlayerOnlyWithExport;
+extern const QString FileNameNotUtf8;
+extern const QString FileNameEmpty;
+extern const QString PlayerNameNotUtf8;
+QString OnlyOnce(const QString& option);
+QString UnknownOption(const QString& option);
+QString UnexpectedArgument(const QString& argument);
 QString UnknownPlayer(const QString& name);
 QString IsTheRecord(const QString& output);
 QString CannotWrite(const QString& file, const QString& cause);
