@@ -212,12 +212,12 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     // On a small screen (or a large scale) each page scrolls rather than overflow the window,
     // and follows the keyboard: a control reached by its Alt letter is scrolled into sight, as
     // one reached by Tab is.
-    const auto scrolled = [this](QWidget* page) {
+    const auto scrolled = [](QWidget* page) {
         auto* area = new QScrollArea;
         area->setWidgetResizable(true);
         area->setFrameShape(QFrame::NoFrame);
         area->setWidget(page);
-        connect(qApp, &QApplication::focusChanged, area, [area, page](QWidget*, QWidget* now) {
+        QObject::connect(qApp, &QApplication::focusChanged, area, [area, page](QWidget*, QWidget* now) {
             if (now && page->isAncestorOf(now)) area->ensureWidgetVisible(now);
         });
         return area;

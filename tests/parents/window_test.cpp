@@ -417,10 +417,9 @@ TEST_F(ParentsWindowTest, TabLeavesATableAndTheArrowsMoveInsideIt) {
     });
     Open();
     QApplication::setActiveWindow(window.get());
-    auto* tabs = window->findChild<QTabWidget*>();
     for (const char* name : {"Table des faits", "Tous les joueurs"}) {
         SCOPED_TRACE(name);
-        if (QString::fromUtf8(name) == QLatin1String("Tous les joueurs")) tabs->setCurrentIndex(2);
+        if (QString::fromUtf8(name) == QLatin1String("Tous les joueurs")) window->ShowPage(parents::Page::Class);
         auto* table = Named<QTableWidget>(QString::fromUtf8(name));
         ASSERT_GE(table->rowCount(), 1);
         table->setFocus();
