@@ -85,6 +85,10 @@ void ReportPage::SetOperation(std::int32_t chosen) {
     operation->setCurrentIndex(chosen);
 }
 
+void ReportPage::TakeFocus() {
+    facts->setFocus(Qt::OtherFocusReason);
+}
+
 void ReportPage::Show(const record::Overview& overview) {
     const std::int32_t shown = Operation();
     facts->Show(shown, overview.facts);

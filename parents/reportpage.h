@@ -34,6 +34,8 @@ public:
     // Chooses it without asking for the figures (operationChanged is not emitted).
     void SetOperation(std::int32_t operation);
     void Show(const record::Overview& overview);
+    // Gives the keyboard focus to the facts' table, the heart of the report.
+    void TakeFocus();
 
 signals:
     // The parent chose another operation: the window gives its figures.

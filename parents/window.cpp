@@ -250,9 +250,11 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     connect(reportPage, &ReportPage::exportRequested, this, &ParentsWindow::Export);
     connect(reportPage, &ReportPage::eraseRequested, this, &ParentsWindow::EraseRecord);
     connect(settingsPage, &SettingsPage::saveRequested, this, &ParentsWindow::SaveSettings);
+    // The pupil's report takes the focus from the line that opened it, now out of sight.
     connect(classPage, &ClassPage::pupilOpened, this, [this](const QString& name) {
         players->Choose(name);
         ShowPage(Page::Report);
+        reportPage->TakeFocus();
     });
     connect(tabs, &QTabWidget::currentChanged, this, [this] {
         if (CurrentPage() == Page::Class) ShowClass();

@@ -436,6 +436,23 @@ TEST_F(ParentsWindowTest, TabLeavesATableAndTheArrowsMoveInsideIt) {
     }
 }
 
+// A pupil's line opened from the keyboard leaves the focus on the pupil's facts, not on the
+// line now out of sight.
+TEST_F(ParentsWindowTest, APupilOpenedFromTheKeyboardHasTheFocusOnTheFacts) {
+    Play(QStringLiteral("Léa"), [](record::Recorder&) {});
+    Play(QStringLiteral("Tom"), [](record::Recorder&) {});
+    Open();
+    QApplication::setActiveWindow(window.get());
+    window->ShowPage(parents::Page::Class);
+    auto* everyone = Named<QTableWidget>(QStringLiteral("Tous les joueurs"));
+    everyone->setFocus();
+    everyone->setCurrentCell(1, 0);
+    QTest::keyClick(everyone, Qt::Key_Return);
+    EXPECT_EQ(window->CurrentPage(), parents::Page::Report);
+    EXPECT_EQ(window->ChosenPlayer()->name, QStringLiteral("Tom"));
+    EXPECT_TRUE(Named<QTableWidget>(QStringLiteral("Table des faits"))->hasFocus());
+}
+
 // Names come in the order a French reader looks for them, on the list and on the class's page.
 TEST_F(ParentsWindowTest, NamesAreInTheOrderAFrenchReaderExpects) {
     for (const char* name : {"Zoé", "Élodie", "adam", "Joueur 10", "Joueur 2", "Bob"})
