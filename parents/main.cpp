@@ -6,6 +6,7 @@
 #include "parents/options.h"
 #include "parents/verify.h"
 #include "parents/window.h"
+#include "parents/words.h"
 #include "platform/core/french.h"
 #include "platform/core/startup.h"
 #include "record/config.h"
@@ -50,7 +51,7 @@ int main(int argc, char* argv[]) {
     QApplication application(qtArgc, argv);
     screenCheck.Passed();
     QApplication::setApplicationName(QStringLiteral("vostrel-parents"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Espace parents"));
+    QApplication::setApplicationDisplayName(parents::words::WindowTitle);
     QApplication::setDesktopFileName(QStringLiteral("io.github.vostrel.Vostrel.Parents"));
     // The installed icon; in a build, the one drawn beside the program.
     const QString iconName = QStringLiteral("io.github.vostrel.Vostrel.Parents");

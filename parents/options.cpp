@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "words.h"
+
 #include "record/quote.h"
 #include "record/report.h"
 
@@ -12,10 +14,8 @@ namespace parents {
 
 namespace {
 
-const QString Usage = QStringLiteral(" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier])");
-
 QString Problem(const QString& what) {
-    return QStringLiteral("vostrel-parents : ") + what;
+    return words::Program + what;
 }
 
 // Is argv[i] the option, as "--option VALUE" or "--option=VALUE"? Then `value` is its value,
@@ -49,32 +49,30 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
         const char* argument = argv[i];
         const char* value = nullptr;
         if (IsOption("--exporter", argc, argv, i, value)) {
-            if (!value) return Problem(QStringLiteral("--exporter attend le nom du fichier") + Usage);
-            if (options.exportTo) return Problem(QStringLiteral("--exporter ne peut être donné qu'une fois") + Usage);
+            if (!value) return Problem(words::ExportNeedsFile);
+            if (options.exportTo) return Problem(words::OnlyOnce(QStringLiteral("--exporter")));
             const std::optional<QString> path = FromUtf8(value);
-            if (!path) return Problem(QStringLiteral("le nom du fichier n'est pas un texte UTF-8 valide"));
-            if (path->isEmpty()) return Problem(QStringLiteral("le nom du fichier est vide"));
+            if (!path) return Problem(words::FileNameNotUtf8);
+            if (path->isEmpty()) return Problem(words::FileNameEmpty);
             options.exportTo = *path;
         } else if (IsOption("--joueur", argc, argv, i, value)) {
-            if (!value) return Problem(QStringLiteral("--joueur attend le nom du joueur") + Usage);
-            if (options.player) return Problem(QStringLiteral("--joueur ne peut être donné qu'une fois") + Usage);
+            if (!value) return Problem(words::PlayerNeedsName);
+            if (options.player) return Problem(words::OnlyOnce(QStringLiteral("--joueur")));
             const std::optional<QString> name = FromUtf8(value);
-            if (!name) return Problem(QStringLiteral("le nom du joueur n'est pas un texte UTF-8 valide"));
+            if (!name) return Problem(words::PlayerNameNotUtf8);
             if (const std::optional<QString> problem = record::NameProblem(*name)) return Problem(*problem);
             options.player = *name;
         } else if (std::strcmp(argument, "--verifier") == 0) {
-            if (options.verify) return Problem(QStringLiteral("--verifier ne peut être donné qu'une fois") + Usage);
+            if (options.verify) return Problem(words::OnlyOnce(QStringLiteral("--verifier")));
             options.verify = true;
         } else if (argument[0] == '-') {
-            return Problem(QStringLiteral("option inconnue ") + record::Quoted(argument) + Usage);
+            return Problem(words::UnknownOption(record::Quoted(argument)));
         } else {
-            return Problem(QStringLiteral("argument inattendu ") + record::Quoted(argument) + Usage);
+            return Problem(words::UnexpectedArgument(record::Quoted(argument)));
         }
     }
-    if (options.verify && options.exportTo)
-        return Problem(QStringLiteral("--verifier ne va pas avec --exporter") + Usage);
-    if (options.player && !options.exportTo)
-        return Problem(QStringLiteral("--joueur ne va qu'avec --exporter") + Usage);
+    if (options.verify && options.exportTo) return Problem(words::VerifyNotWithExport);
+    if (options.player && !options.exportTo) return Problem(words::PlayerOnlyWithExport);
     return options;
 }
 

@@ -6,6 +6,7 @@
 #include "record_fixture.h"
 
 #include "record/recorder.h"
+#include "record/report.h"
 #include "record/store.h"
 
 #include <QDateTime>
@@ -341,13 +342,14 @@ TEST_F(ExportTest, FailuresAreToldInOneLineAndWriteNothing) {
               QStringLiteral("aucun joueur « léa » dans le bilan"));
     EXPECT_EQ(Bytes(Output()), OlderExport);
 
-    for (const QString& output : {dir.filePath(QStringLiteral("absent/bilan.csv")), dir.path()}) {
-        const std::optional<QString> problem = parents::ExportRecord(File(), output, std::nullopt);
-        ASSERT_TRUE(problem);
-        EXPECT_TRUE(problem->startsWith(QStringLiteral("« %1 » ne peut pas être écrit : ").arg(output)))
-            << problem->toStdString();
-        EXPECT_FALSE(problem->contains(u'\n'));
-    }
+    // Said in French, whatever the file system's own words.
+    const std::pair<QString, QString> unwritable[] = {
+        {dir.filePath(QStringLiteral("absent/bilan.csv")), QStringLiteral("son dossier n'existe pas")},
+        {dir.path(), QStringLiteral("c'est un dossier")},
+    };
+    for (const auto& [output, cause] : unwritable)
+        EXPECT_EQ(parents::ExportRecord(File(), output, std::nullopt),
+                  QStringLiteral("« %1 » ne peut pas être écrit : %2").arg(output, cause));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("absent"))));
 
     // The record itself, under any of its names, is never replaced by an export.
@@ -359,6 +361,31 @@ TEST_F(ExportTest, FailuresAreToldInOneLineAndWriteNothing) {
             QStringLiteral("« %1 » est le bilan lui-même : il ne peut pas être remplacé par l'export").arg(output));
     EXPECT_EQ(Bytes(File()), record);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"bilan.csv", "lien.csv"}));
+}
+
+// An export from a connection that stays open (the window's, on a school's server) that fails
+// halfway ends its read all the same: the changes made next through that connection are kept.
+TEST_F(ExportTest, AFailedExportLeavesItsConnectionFreeForLaterChanges) {
+    Answer("Léa", "1", 1000);
+    record::Store store(File(), record::BusyTimeoutMs);
+    {
+        // Another program takes the answers away under the open connection.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(File());
+        ASSERT_TRUE(other.open());
+        ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("ALTER TABLE answers RENAME TO answers_kept")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    const std::optional<QString> problem = parents::ExportFrom(store, Output(), std::nullopt);
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(problem->startsWith(QStringLiteral("le bilan ne peut pas être lu : "))) << problem->toStdString();
+    EXPECT_FALSE(problem->contains(QStringLiteral("answers"))) << "the driver's words stay in the log";
+    EXPECT_FALSE(QFileInfo::exists(Output()));
+
+    record::Report(store).AddPlayer(QStringLiteral("Tom"), game::Settings{}, 2000);
+    record::Store again(File(), record::BusyTimeoutMs);
+    EXPECT_TRUE(again.FindPlayer(QStringLiteral("Tom")));
 }
 
 }  // namespace
