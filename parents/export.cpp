@@ -1,7 +1,6 @@
 #include "export.h"
 
 #include "record/config.h"
-#include "record/recorder.h"
 #include "record/store.h"
 
 #include <QDateTime>
@@ -85,7 +84,7 @@ QString UnknownPlayer(const QString& name) {
 // server's record tells each answer's machine in a last column.
 std::optional<QString> Export(record::Store& store, QSaveFile& file, const QString& output,
                               const std::optional<QString>& player) {
-    record::Report report(store);
+    record::Figures report(store);
     // One read transaction: the player and the answers come from the same moment of the
     // record, while a game may be writing to it.
     QSqlDatabase database = store.Database();

@@ -1,6 +1,6 @@
 #include "launcher.h"
 
-#include "record/report.h"
+#include "record/names.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include "record/report.h"
+#include "record/names.h"
 
 #include <QStringDecoder>
 

@@ -3,7 +3,7 @@
 // again, a fact as the child saw it, times and shares as a French reader writes them.
 
 #include "parents/export.h"
-#include "record/report.h"
+#include "record/figures.h"
 
 #include <QString>
 

@@ -7,7 +7,7 @@
 #include "review.h"
 
 #include "game/number.h"
-#include "record/recorder.h"
+#include "record/roster.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -217,20 +217,10 @@ void ParentsWindow::OpenRecord() {
             // A class's record: the school's server, as the teacher's role sees it.
             store = std::make_unique<record::Store>(*server);
         } else {
-            try {
-                store = std::make_unique<record::Store>(recordFile, record::BusyTimeoutMs);
-                store->Check();
-            } catch (const record::StoreError& error) {
-                if (error.kind != record::StoreError::Kind::Damaged) throw;
-                // As a game does: the damaged file is kept aside, never deleted, and a new one begun.
-                store.reset();
-                const QString aside = record::SetAside(recordFile, QDateTime::fromMSecsSinceEpoch(now));
-                if (aside.isEmpty()) throw;
-                store = std::make_unique<record::Store>(recordFile, record::BusyTimeoutMs);
-                store->AddNote(QStringLiteral("damaged"), now, now, 0, aside);
-            }
+            // As a game does: a damaged file is kept aside, never deleted, and a new one begun.
+            store = record::OpenRecord(recordFile, now);
         }
-        report = std::make_unique<record::Report>(*store);
+        report = std::make_unique<record::Figures>(*store);
     } catch (const record::StoreError& error) {
         store.reset();
         report.reset();
@@ -587,7 +577,7 @@ std::optional<QString> ParentsWindow::AskName(const QString& caption, const QStr
     std::optional<QString> name = hooks.askName(caption, question, start);
     while (name) {
         const std::optional<QString> problem = record::NameProblem(*name);
-        if (!problem) return name;
+        if (!problem) return record::KeptName(*name);
         hooks.warn(windowTitle(), Sentence(*problem));
         name = hooks.askName(caption, question, *name);
     }
@@ -598,7 +588,8 @@ void ParentsWindow::AddPlayer() {
     const std::optional<QString> name =
         AskName(QStringLiteral("Nouveau joueur"), QStringLiteral("Nom du joueur :"), {});
     if (!name) return;
-    if (Change(QStringLiteral("Ajouter un joueur"), [&] { report->AddPlayer(*name, game::Settings{}, Now()); })) {
+    if (Change(QStringLiteral("Ajouter un joueur"),
+               [&] { record::Roster(*store).AddPlayer(*name, game::Settings{}, Now()); })) {
         Refresh();
         ChoosePlayer(*name);
         tabs->setCurrentIndex(1);
@@ -611,7 +602,7 @@ void ParentsWindow::RenamePlayer() {
     const std::optional<QString> name =
         AskName(QStringLiteral("Renommer"), QStringLiteral("Nouveau nom de « %1 » :").arg(player->name), player->name);
     if (!name || *name == player->name) return;
-    if (Change(QStringLiteral("Renommer"), [&] { report->RenamePlayer(player->id, *name); })) {
+    if (Change(QStringLiteral("Renommer"), [&] { record::Roster(*store).RenamePlayer(player->id, *name); })) {
         // The player's own menu entry follows the new name.
         if (HasMenuEntry(applicationsFolder, player->name)) {
             RemoveMenuEntry(applicationsFolder, player->name);
@@ -631,7 +622,7 @@ void ParentsWindow::RemovePlayer() {
                                       "aussi, et son entrée de menu retirée.")
                            .arg(player->name)))
         return;
-    if (Change(QStringLiteral("Supprimer un joueur"), [&] { report->RemovePlayer(player->id); })) {
+    if (Change(QStringLiteral("Supprimer un joueur"), [&] { record::Roster(*store).RemovePlayer(player->id); })) {
         RemoveMenuEntry(applicationsFolder, player->name);
         playerList->setCurrentRow(-1);
         Refresh();
@@ -683,7 +674,7 @@ void ParentsWindow::EraseRecord() {
                                       "le joueur et ses réglages restent.")
                            .arg(player->name)))
         return;
-    if (Change(QStringLiteral("Effacer le bilan"), [&] { report->EraseRecord(player->id); })) Refresh();
+    if (Change(QStringLiteral("Effacer le bilan"), [&] { record::Roster(*store).EraseRecord(player->id); })) Refresh();
 }
 
 }  // namespace parents

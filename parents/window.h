@@ -4,7 +4,7 @@
 // window asks or tells a parent goes through replaceable hooks, which tests answer.
 
 #include "record/config.h"
-#include "record/report.h"
+#include "record/figures.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -95,7 +95,7 @@ private:
     const QString applicationsFolder;
     const std::optional<record::ServerAddress> server;
     std::unique_ptr<record::Store> store;
-    std::unique_ptr<record::Report> report;
+    std::unique_ptr<record::Figures> report;
     std::vector<record::Player> players;
     // The player whose settings and figures are shown.
     std::optional<record::Player> shown;

@@ -44,7 +44,7 @@ GRANT SELECT ON schema_version TO :"poste", :"enseignant";
 -- The machines find a player and the player's settings, add a player they do not know, and
 -- keep the settings a game changed.
 GRANT SELECT ON players TO :"poste";
-GRANT INSERT (name, created_at, operation, max_number, constant_on, constant_value, clock_on, time_limit,
+GRANT INSERT (name, name_key, created_at, operation, max_number, constant_on, constant_value, clock_on, time_limit,
               max_errors, operations_to_win, sound_on) ON players TO :"poste";
 GRANT UPDATE (operation, max_number, constant_on, constant_value, clock_on, time_limit, max_errors,
               operations_to_win, sound_on) ON players TO :"poste";

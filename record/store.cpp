@@ -1,6 +1,7 @@
 #include "store.h"
 
 #include "log.h"
+#include "names.h"
 #include "schema.h"
 #include "statement.h"
 
@@ -8,10 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QUuid>
 #include <QVariant>
 
@@ -19,7 +23,13 @@
 #include <chrono>
 #include <thread>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(LogRecord, "vostrel.record", QtWarningMsg)
 
@@ -27,10 +37,17 @@ namespace record {
 
 namespace {
 
-// SQLite's result codes for a damaged file, as the driver reports them.
-const QString SqliteCorrupt = QStringLiteral("11");
-const QString SqliteNotADatabase = QStringLiteral("26");
+// SQLite's primary result codes: the file is locked; it cannot be opened, is read-only, cannot
+// be read or written, or its disk is full.
 constexpr int SqliteBusy = 5;
+constexpr int SqliteReadOnly = 8;
+constexpr int SqliteIoError = 10;
+constexpr int SqliteFull = 13;
+constexpr int SqliteCantOpen = 14;
+
+int PrimaryCode(const StoreError& error) {
+    return error.code.toInt() & 0xff;
+}
 
 QString NewConnectionName() {
     static QAtomicInteger<int> count = 0;
@@ -117,18 +134,6 @@ void Pragma(QSqlDatabase& database, const QString& sql, int busyTimeoutMs) {
 
 }  // namespace
 
-StoreError::StoreError(Kind kind, const QString& message) : std::runtime_error(message.toStdString()), kind(kind) {}
-
-StoreError::StoreError(const QSqlError& error, const char* what)
-    : std::runtime_error(std::string(what) + ": " + error.text().toStdString()),
-      kind(error.nativeErrorCode() == SqliteCorrupt || error.nativeErrorCode() == SqliteNotADatabase ? Kind::Damaged
-                                                                                                     : Kind::Other),
-      code(error.nativeErrorCode()) {}
-
-bool StoreError::Refused() const {
-    return code.size() == 5 && (code.startsWith(QLatin1String("22")) || code.startsWith(QLatin1String("23")));
-}
-
 Origin Origin::Here() {
     return Origin{QSysInfo::machineHostName(), QUuid::createUuid().toString(QUuid::WithoutBraces)};
 }
@@ -145,32 +150,117 @@ QString DataFolder() {
 
 namespace {
 
-void OpenFile(const QString& connection, const QString& file, int busyTimeoutMs, Store::Access access) {
-    const bool readOnly = access == Store::Access::ReadOnly;
-    // SQLite would make a missing file even for a reader's failed open: none is made here.
-    if (readOnly && !QFileInfo::exists(file))
-        throw StoreError(StoreError::Kind::Other, QStringLiteral("the record file is missing"));
-    // The folder holds children's answers: the user's alone.
-    const QString folder = QFileInfo(file).absolutePath();
-    if (!readOnly && !QFileInfo::exists(folder)) {
-        QDir().mkpath(QFileInfo(folder).absolutePath());
-        ::mkdir(QFile::encodeName(folder).constData(), 0700);
-    }
+// A file-size limit (ulimit -f) kills a process that writes past it unless the signal is
+// ignored; ignored, the write fails with EFBIG and the record says so, as for a full disk. A
+// handler the program set itself is left as it is.
+void IgnoreFileSizeSignal() {
+    struct sigaction current {};
+    if (sigaction(SIGXFSZ, nullptr, &current) != 0) return;
+    if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_DFL) std::signal(SIGXFSZ, SIG_IGN);
+}
 
+// SQLite opens whatever is at the path: a pipe would hold the open (or its first read) for
+// ever, a device would be read as a database. Only a regular file, or none, is a record.
+void CheckIsRegular(const QString& file, bool mayBeMissing) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0) {
+        if (errno == ENOENT && mayBeMissing) return;
+        if (errno == ENOENT) throw StoreError(StoreError::Kind::Other, QStringLiteral("the record file is missing"));
+        throw StoreError(
+            StoreError::Kind::Other,
+            QStringLiteral("the record file cannot be reached: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (!S_ISREG(info.st_mode))
+        throw StoreError(StoreError::Kind::Other, QStringLiteral("the record file is not a regular file"));
+}
+
+// The folder holds children's answers: the user's alone.
+void MakeFolder(const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    if (QFileInfo(folder).isDir()) return;
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    // Made meanwhile by another program is made; a file of that name is not.
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && !(errno == EEXIST && QFileInfo(folder).isDir()))
+        throw StoreError(StoreError::Kind::Other, QStringLiteral("the record's folder %1 cannot be made: %2")
+                                                      .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+QSqlDatabase AddSqlite(const QString& connection, const QString& name, const QString& options) {
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     if (!database.isValid()) throw StoreError(StoreError::Kind::Other, QStringLiteral("no SQLite driver for Qt"));
-    database.setDatabaseName(file);
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs) +
-                               (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
+    database.setDatabaseName(name);
+    database.setConnectOptions(options);
+    return database;
+}
+
+// Opens `name` read-only and checks its version; the connection is left closed on failure.
+void OpenReader(QSqlDatabase& database) {
     if (!database.open()) throw StoreError(database.lastError(), "opening the record");
-    if (readOnly) {
+    try {
         CheckVersion(database);
-        return;
+    } catch (...) {
+        database.close();
+        throw;
     }
+}
+
+// A reader of a WAL file needs its shared-memory file beside it, made when missing: in a folder
+// that cannot be written it cannot be. With no journal beside it, the file holds all there is
+// and is read as immutable (no lock, no shared memory); with one, the file and its journal are
+// copied to a private folder and read there, so nothing written before the journal was merged
+// back is left out.
+std::unique_ptr<QTemporaryDir> OpenReadOnly(const QString& connection, const QString& file, int busyTimeoutMs) {
+    const QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_READONLY").arg(busyTimeoutMs);
+    QSqlDatabase database = AddSqlite(connection, file, options);
+    try {
+        OpenReader(database);
+        return nullptr;
+    } catch (const StoreError& error) {
+        const int code = PrimaryCode(error);
+        if (error.kind == StoreError::Kind::Damaged ||
+            (code != SqliteCantOpen && code != SqliteReadOnly && code != SqliteIoError && code != SqliteFull))
+            throw;
+        qCInfo(LogRecord, "the record %s is read without its folder: %s", qUtf8Printable(file), error.what());
+    }
+    const QFileInfo journal(file + QStringLiteral("-wal"));
+    if (!journal.exists() || (journal.isFile() && journal.size() == 0)) {
+        QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+        url.setQuery(QStringLiteral("immutable=1"));
+        database.setDatabaseName(url.toString(QUrl::FullyEncoded));
+        database.setConnectOptions(options + QStringLiteral(";QSQLITE_OPEN_URI"));
+        OpenReader(database);
+        return nullptr;
+    }
+    auto copy = std::make_unique<QTemporaryDir>();
+    const QString copied = copy->filePath(QStringLiteral("vostrel.sqlite"));
+    CheckIsRegular(journal.filePath(), false);
+    if (!copy->isValid() || !QFile::copy(file, copied) ||
+        !QFile::copy(journal.filePath(), copied + QStringLiteral("-wal")))
+        throw StoreError(StoreError::Kind::Other,
+                         QStringLiteral("the record cannot be read where it is, nor copied to be read"));
+    database.setDatabaseName(copied);
+    OpenReader(database);
+    return copy;
+}
+
+std::unique_ptr<QTemporaryDir> OpenFile(const QString& connection, const QString& file, int busyTimeoutMs,
+                                        Store::Access access) {
+    IgnoreFileSizeSignal();
+    const bool readOnly = access == Store::Access::ReadOnly;
+    // SQLite would make a missing file even for a reader's failed open: none is made here.
+    if (readOnly) {
+        CheckIsRegular(file, false);
+        return OpenReadOnly(connection, file, busyTimeoutMs);
+    }
+    MakeFolder(file);
+    CheckIsRegular(file, true);
+    QSqlDatabase database = AddSqlite(connection, file, QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    if (!database.open()) throw StoreError(database.lastError(), "opening the record");
     Pragma(database, QStringLiteral("PRAGMA journal_mode=WAL"), busyTimeoutMs);
     Pragma(database, QStringLiteral("PRAGMA synchronous=FULL"), busyTimeoutMs);
     Pragma(database, QStringLiteral("PRAGMA foreign_keys=ON"), busyTimeoutMs);
     Migrate(database, Dialect::SQLite);
+    return nullptr;
 }
 
 void OpenServer(const QString& connection, const ServerAddress& address) {
@@ -207,7 +297,7 @@ void Forget(const QString& connection) {
 // away every few seconds all day leaves nothing behind.
 Store::Store(const QString& file, int busyTimeoutMs, Access access) : connection(NewConnectionName()) {
     try {
-        OpenFile(connection, file, busyTimeoutMs, access);
+        copy = OpenFile(connection, file, busyTimeoutMs, access);
     } catch (...) {
         Forget(connection);
         throw;
@@ -232,13 +322,14 @@ QSqlDatabase Store::Database() const {
 }
 
 Player Store::FindOrAddPlayer(const QString& name, const game::Settings& settings, game::Milliseconds now) {
+    if (std::optional<Player> player = FindPlayer(name)) return *player;
     // Two games may make the same new player at once: the second finds it made.
     Statement add(Database(),
-                  "INSERT INTO players (name, created_at, operation, max_number, constant_on, constant_value,"
-                  " clock_on, time_limit, max_errors, operations_to_win, sound_on)"
-                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (name) DO NOTHING",
+                  "INSERT INTO players (name, name_key, created_at, operation, max_number, constant_on,"
+                  " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on)"
+                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
                   "adding a player");
-    add << name << qint64(now);
+    add << KeptName(name) << NameKey(name) << qint64(now);
     BindSettings(add, settings);
     add.Run();
 
@@ -247,12 +338,32 @@ Player Store::FindOrAddPlayer(const QString& name, const game::Settings& setting
     return *player;
 }
 
+void Store::AddPlayer(const QString& name, const game::Settings& settings, game::Milliseconds now) {
+    Statement add(Database(),
+                  "INSERT INTO players (name, name_key, created_at, operation, max_number, constant_on,"
+                  " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on)"
+                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  "adding a player");
+    add << name << NameKey(name) << qint64(now);
+    BindSettings(add, settings);
+    add.Run();
+}
+
 std::optional<Player> Store::FindPlayer(const QString& name) {
-    Statement find(Database(), (std::string(SelectPlayer) + " WHERE name = ?").c_str(), "reading a player");
-    find << name;
-    QSqlQuery& row = find.Run();
-    if (!row.next()) return std::nullopt;
-    return ReadPlayer(row);
+    {
+        Statement find(Database(), (std::string(SelectPlayer) + " WHERE name = ?").c_str(), "reading a player");
+        find << name;
+        QSqlQuery& row = find.Run();
+        if (row.next()) return ReadPlayer(row);
+    }
+    // Compared here, not by the key's column: a record read as it is may be of a version
+    // without it. A family's or a class's players are a few dozen.
+    const QString key = NameKey(name);
+    Statement all(Database(), (std::string(SelectPlayer) + " ORDER BY id").c_str(), "reading the players");
+    QSqlQuery& row = all.Run();
+    while (row.next())
+        if (NameKey(row.value(1).toString()) == key) return ReadPlayer(row);
+    return std::nullopt;
 }
 
 void Store::SaveSettings(std::int64_t playerId, const game::Settings& settings) {
@@ -390,6 +501,97 @@ QString SetAside(const QString& file, const QDateTime& when) {
     for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
         if (QFileInfo::exists(file + suffix)) QFile::rename(file + suffix, aside + suffix);
     return aside;
+}
+
+namespace {
+
+const QString LostSuffix = QStringLiteral(".perdues-");
+
+// This process's side file: the machine's name too, for a home folder shared between machines.
+QString LostFile(const QString& file) {
+    return file + LostSuffix + QSysInfo::machineHostName() + QLatin1Char('-') + QString::number(::getpid());
+}
+
+// Is the process that kept `name` (".perdues-HOST-PID") still running? One of another machine
+// cannot be asked: it is taken for ended.
+bool KeptByARunningProcess(const QString& name) {
+    const QString rest = name.mid(name.lastIndexOf(LostSuffix) + LostSuffix.size());
+    const qsizetype dash = rest.lastIndexOf(QLatin1Char('-'));
+    bool isNumber = false;
+    const pid_t pid = rest.mid(dash + 1).toInt(&isNumber);
+    if (dash < 0 || !isNumber || pid <= 0 || rest.left(dash) != QSysInfo::machineHostName()) return false;
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+// The longest side file read: a count, a time and one line of why.
+constexpr qint64 LostFileLimit = 4096;
+
+void NoteLostOfEndedRuns(Store& store, const QString& file, game::Milliseconds now) {
+    const QFileInfo record(file);
+    const QStringList kept =
+        QDir(record.absolutePath()).entryList({record.fileName() + LostSuffix + QLatin1Char('*')}, QDir::Files);
+    for (const QString& name : kept) {
+        if (KeptByARunningProcess(name)) continue;
+        const QString path = record.absoluteDir().filePath(name);
+        QFile side(path);
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_size > LostFileLimit || !side.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList lines = QString::fromUtf8(side.readAll()).split(QLatin1Char('\n'));
+        side.close();
+        const QStringList numbers = lines.value(0).split(QLatin1Char(' '));
+        bool sinceRead = false, countRead = false;
+        const game::Milliseconds since = numbers.value(0).toLongLong(&sinceRead);
+        const int count = numbers.value(1).toInt(&countRead);
+        if (sinceRead && countRead && count >= 0)
+            store.AddNote(QStringLiteral("interrupted"), now, since, count, lines.value(1));
+        else
+            qCWarning(LogRecord, "the count of lost answers %s cannot be read", qUtf8Printable(path));
+        if (!QFile::remove(path)) qCWarning(LogRecord, "%s cannot be removed", qUtf8Printable(path));
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, bool damaged) {
+    QString damage = QStringLiteral("found by its writer");
+    if (!damaged) {
+        try {
+            auto store = std::make_unique<Store>(file, BusyTimeoutMs);
+            store->Check();
+            NoteLostOfEndedRuns(*store, file, now);
+            return store;
+        } catch (const StoreError& error) {
+            if (error.kind != StoreError::Kind::Damaged) throw;
+            damage = QString::fromUtf8(error.what());
+        }
+    }
+    qCWarning(LogRecord, "the record %s is damaged: %s", qUtf8Printable(file), qUtf8Printable(damage));
+    const QString aside = SetAside(file, QDateTime::fromMSecsSinceEpoch(now));
+    if (aside.isEmpty()) {
+        qCWarning(LogRecord, "the damaged record %s could not be set aside", qUtf8Printable(file));
+        throw StoreError(StoreError::Kind::Damaged, QStringLiteral("the damaged record could not be set aside"));
+    }
+    qCWarning(LogRecord, "the damaged record is kept as %s; a new one is started", qUtf8Printable(aside));
+    auto store = std::make_unique<Store>(file, BusyTimeoutMs);
+    store->AddNote(QStringLiteral("damaged"), now, now, 0, aside);
+    NoteLostOfEndedRuns(*store, file, now);
+    return store;
+}
+
+bool KeepLost(const QString& file, game::Milliseconds since, int count, const QString& why) {
+    QSaveFile side(LostFile(file));
+    QString reason = why;
+    reason.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QByteArray text = QStringLiteral("%1 %2\n%3\n").arg(since).arg(count).arg(reason.left(1000)).toUtf8();
+    return side.open(QIODevice::WriteOnly) && side.write(text) == text.size() && side.commit();
+}
+
+void ForgetLost(const QString& file) {
+    const QString side = LostFile(file);
+    if (QFileInfo::exists(side) && !QFile::remove(side))
+        qCWarning(LogRecord, "%s cannot be removed", qUtf8Printable(side));
 }
 
 }  // namespace record

@@ -173,7 +173,7 @@ TEST_F(ExportTest, AwkwardNamesAndTextsComeBackFieldByFieldAndNeverAsFormulas) {
         {"+33", "6", "+33", "6"},
         {"a\\", "7", "a\\", "7"},
         {"%u %s %n", "8", "%u %s %n", "8"},
-        {" Tom ", "9", " Tom ", "9"},
+        {" Tom ", "9", "Tom", "9"},  // a new player's name is kept without its end blanks
         {fox, "10", fox, "10"},
     };
     const game::Milliseconds start = Paris(2026, 12, 16, 17, 45, 3);
@@ -337,8 +337,8 @@ TEST_F(ExportTest, FailuresAreToldInOneLineAndWriteNothing) {
 
     EXPECT_EQ(parents::ExportRecord(File(), Output(), QStringLiteral("Max")),
               QStringLiteral("aucun joueur « Max » dans le bilan"));
-    EXPECT_EQ(parents::ExportRecord(File(), Output(), QStringLiteral("léa")),
-              QStringLiteral("aucun joueur « léa » dans le bilan"));
+    EXPECT_EQ(parents::ExportRecord(File(), Output(), QStringLiteral("Léo")),
+              QStringLiteral("aucun joueur « Léo » dans le bilan"));
     EXPECT_EQ(Bytes(Output()), OlderExport);
 
     for (const QString& output : {dir.filePath(QStringLiteral("absent/bilan.csv")), dir.path()}) {

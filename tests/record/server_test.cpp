@@ -6,8 +6,10 @@
 #include "server_fixture.h"
 
 #include "record/config.h"
+#include "record/figures.h"
+#include "record/names.h"
 #include "record/recorder.h"
-#include "record/report.h"
+#include "record/roster.h"
 #include "record/store.h"
 
 #include <QCoreApplication>
@@ -341,7 +343,7 @@ TEST_F(ServerTest, TheTeacherSeesEachPupilsWeekAndEachAnswersMachine) {
     record::Store teacher(As(QStringLiteral("enseignant")));
     ExpectClassWeek(teacher, week);
     QStringList hosts;
-    record::Report(teacher).ForEachAnswer(std::nullopt, [&](const record::ExportedAnswer& a) { hosts << a.host; });
+    record::Figures(teacher).ForEachAnswer(std::nullopt, [&](const record::ExportedAnswer& a) { hosts << a.host; });
     EXPECT_EQ(hosts, QStringList(14, QSysInfo::machineHostName()));
 }
 
@@ -355,16 +357,19 @@ TEST_F(ServerTest, TheTeacherKeepsTheClassList) {
     }
     ASSERT_TRUE(WaitFor([&] { return Count(QStringLiteral("SELECT COUNT(*) FROM answers")) == 2; }));
     record::Store teacher(As(QStringLiteral("enseignant")));
-    record::Report report(teacher);
-    const record::Player tom = report.AddPlayer(QStringLiteral("Tom"), Settings{}, 5);
-    EXPECT_THROW(report.AddPlayer(QStringLiteral("Léa"), Settings{}, 5), record::NameTaken);
-    report.RenamePlayer(tom.id, QStringLiteral("Thomas"));
-    const std::optional<record::Player> lea = report.FindPlayer(QStringLiteral("Léa"));
+    record::Roster roster(teacher);
+    const record::Player tom = roster.AddPlayer(QStringLiteral("Tom"), Settings{}, 5);
+    // The server's own unique key says a name is taken, or reads as one that is.
+    for (const char* taken : {"Léa", " Léa", "LÉA", "Ｌéa"})
+        EXPECT_THROW(roster.AddPlayer(QString::fromUtf8(taken), Settings{}, 5), record::NameTaken) << taken;
+    EXPECT_THROW(roster.RenamePlayer(tom.id, QStringLiteral("léa ")), record::NameTaken);
+    roster.RenamePlayer(tom.id, QStringLiteral("Thomas"));
+    const std::optional<record::Player> lea = record::Figures(teacher).FindPlayer(QStringLiteral("Léa"));
     ASSERT_TRUE(lea);
-    report.EraseRecord(lea->id);
+    roster.EraseRecord(lea->id);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM answers")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM games")), 0);
-    report.RemovePlayer(lea->id);
+    roster.RemovePlayer(lea->id);
     EXPECT_EQ(Read(QStringLiteral("SELECT name FROM players")), (std::vector<QStringList>{{"Thomas"}}));
 }
 
@@ -386,7 +391,7 @@ TEST_F(ServerTest, TheSettingsConnectionStringReachesTheServer) {
             ADD_FAILURE() << error.what();
         }
     }
-    Superuser(database, {}, "UPDATE schema_version SET version = 3;");
+    Superuser(database, {}, "UPDATE schema_version SET version = 99;");
     EXPECT_THROW(record::Store{Machine()}, record::StoreError);
 }
 
