@@ -66,12 +66,21 @@ std::optional<QString> WriteAnswers(QSaveFile& file, const QString& output, bool
                                     const std::function<void(const std::function<void(const QString&)>&)>& each) {
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("« %1 » ne peut pas être écrit : %2").arg(output, file.errorString());
-    const auto writeLine = [&file](const QString& line) {
-        file.write(line.toUtf8());
-        file.write(EndOfLine);
+    bool written = true;
+    const auto writeLine = [&file, &written](const QString& line) {
+        const QByteArray bytes = line.toUtf8() + EndOfLine;
+        written = file.write(bytes) == bytes.size() && written;
     };
     writeLine(CsvHeader(withHost));
     each(writeLine);
+    // A write the system refuses (a full disk, a file-size limit) may show only when the
+    // buffer is flushed, which the commit does not tell.
+    written = file.flush() && written;
+    if (!written) {
+        file.cancelWriting();
+        return QStringLiteral("« %1 » ne peut pas être écrit en entier : disque plein ou taille de fichier limitée")
+            .arg(output);
+    }
     if (!file.commit()) return QStringLiteral("« %1 » ne peut pas être écrit : %2").arg(output, file.errorString());
     return std::nullopt;
 }

@@ -30,6 +30,8 @@ int main(int argc, char* argv[]) {
     const auto read = parents::ReadOptions(argc, argv);
     if (const QString* problem = std::get_if<QString>(&read)) return Fail(*problem);
     const parents::Options& options = std::get<parents::Options>(read);
+    // A file-size limit fails a write (an export, a menu entry, the record) and is said so.
+    record::IgnoreFileSizeSignal();
 
     // An export needs no display: Qt Core alone, for the SQL driver.
     if (options.exportTo) {

@@ -150,15 +150,6 @@ QString DataFolder() {
 
 namespace {
 
-// A file-size limit (ulimit -f) kills a process that writes past it unless the signal is
-// ignored; ignored, the write fails with EFBIG and the record says so, as for a full disk. A
-// handler the program set itself is left as it is.
-void IgnoreFileSizeSignal() {
-    struct sigaction current {};
-    if (sigaction(SIGXFSZ, nullptr, &current) != 0) return;
-    if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_DFL) std::signal(SIGXFSZ, SIG_IGN);
-}
-
 // SQLite opens whatever is at the path: a pipe would hold the open (or its first read) for
 // ever, a device would be read as a database. Only a regular file, or none, is a record.
 void CheckIsRegular(const QString& file, bool mayBeMissing) {
@@ -305,6 +296,7 @@ Store::Store(const QString& file, int busyTimeoutMs, Access access) : connection
 }
 
 Store::Store(const ServerAddress& address) : connection(NewConnectionName()), server(true) {
+    IgnoreFileSizeSignal();
     try {
         OpenServer(connection, address);
     } catch (...) {
@@ -490,6 +482,14 @@ void Store::Sent(std::int64_t lastId) {
     Statement forget(Database(), "DELETE FROM outbox WHERE id <= ?", "emptying the queue");
     forget << qint64(lastId);
     forget.Run();
+}
+
+void IgnoreFileSizeSignal() {
+    // Ignored, the write past the limit fails with EFBIG, and SQLite reports it as any failed
+    // write.
+    struct sigaction current {};
+    if (sigaction(SIGXFSZ, nullptr, &current) != 0) return;
+    if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_DFL) std::signal(SIGXFSZ, SIG_IGN);
 }
 
 QString SetAside(const QString& file, const QDateTime& when) {

@@ -78,8 +78,8 @@ public:
     // (a pipe, a device, a folder: never opened, so nothing waits on it), or one of a schema
     // this program does not know, is StoreError. The file itself is never written.
     //
-    // Either way the process ignores SIGXFSZ from then on: a file-size limit (ulimit -f) is a
-    // write that fails, as a full disk is, never the end of the program.
+    // Either way, and on a server, the process ignores SIGXFSZ from then on
+    // (IgnoreFileSizeSignal).
     Store(const QString& file, int busyTimeoutMs, Access access = Access::Write);
     // Connects to a school's server (Qt's PostgreSQL driver) and checks that its schema is this
     // program's: the school's script made it, and a program never changes it there. The
@@ -145,6 +145,12 @@ private:
 // never deletes anything. Returns the new name of the file, or an empty text when it could not
 // be moved.
 QString SetAside(const QString& file, const QDateTime& when);
+
+// Makes a file-size limit (ulimit -f, as managed accounts set) a write that fails with EFBIG,
+// as a full disk does, instead of a signal that ends the process. Every Store does so when it
+// is made; a program that writes other files before (an export) calls it first. A handler
+// the program set itself is left as it is.
+void IgnoreFileSizeSignal();
 
 // Opens the record's file for writing, as every program that writes it does (the game's writer,
 // Espace parents), and checks every page. A file found damaged, or said to be by `damaged`

@@ -22,6 +22,8 @@
 #include <optional>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 // The records of a CSV text as RFC 4180 reads them: each ended by CR LF, fields split by ";",
@@ -359,6 +361,25 @@ TEST_F(ExportTest, FailuresAreToldInOneLineAndWriteNothing) {
             QStringLiteral("« %1 » est le bilan lui-même : il ne peut pas être remplacé par l'export").arg(output));
     EXPECT_EQ(Bytes(File()), record);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"bilan.csv", "lien.csv"}));
+}
+
+// A file-size limit (as managed accounts set) stops the export part way: it says so, and the
+// older export stays, where a file cut short was once put in its place.
+TEST_F(ExportTest, AFileSizeLimitIsAFailedExport) {
+    for (int i = 0; i < 200; ++i) Answer("Léa", "1", 1000 + i);
+    Write(Output(), OlderExport);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    record::IgnoreFileSizeSignal();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::optional<QString> problem = parents::ExportRecord(File(), Output(), std::nullopt);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_EQ(problem, QStringLiteral("« %1 » ne peut pas être écrit en entier : disque plein ou taille de fichier "
+                                      "limitée")
+                           .arg(Output()));
+    EXPECT_EQ(Bytes(Output()), OlderExport);
 }
 
 }  // namespace
