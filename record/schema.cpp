@@ -21,13 +21,15 @@ namespace {
 // A step may also be work of the program's own on the rows already there, which no statement
 // can do (a new database has no rows: the school's script needs none of it).
 enum class Where { Everywhere, LocalFileOnly };
+// On a school's server the same work is done by the upgrade script, in SQL of its own.
 using Fill = void (*)(QSqlDatabase& database);
 struct Step {
     Step(const char* sql, Where where = Where::Everywhere) : sql(sql), where(where) {}
-    Step(Fill fill) : sql(nullptr), where(Where::Everywhere), fill(fill) {}
+    Step(Fill fill, const char* onServer) : sql(nullptr), where(Where::Everywhere), fill(fill), onServer(onServer) {}
     const char* sql;
     Where where;
     Fill fill = nullptr;
+    const char* onServer = nullptr;
 };
 
 void FillNameKeys(QSqlDatabase& database);
@@ -122,7 +124,15 @@ const std::vector<Migration>& Migrations() {
              // Names that a person reads as the same are one player's: each name's key
              // (record/names.h), which no two players share.
              "ALTER TABLE players ADD COLUMN name_key TEXT",
-             FillNameKeys,
+             // The server's own functions come close to the program's key (they fold case as
+             // lower case does); the program compares names by its own, and a new name's key
+             // is always the program's.
+             {FillNameKeys,
+              "UPDATE players SET name_key = regexp_replace(regexp_replace(lower(normalize("
+              "regexp_replace(name, '^\\s+|\\s+$', '', 'g'), NFKC)),"
+              " '[\\u00ad\\u200b-\\u200f\\u202a-\\u202e\\u2060-\\u206f\\ufeff]', '', 'g'), '\\s+', ' ', 'g');\n"
+              "UPDATE players p SET name_key = p.name_key || chr(1) || p.id"
+              " WHERE EXISTS (SELECT 1 FROM players q WHERE q.name_key = p.name_key AND q.id < p.id)"},
              "CREATE UNIQUE INDEX players_by_name_key ON players (name_key)",
          }},
     };
@@ -181,6 +191,21 @@ const char* const VersionTable = "schema_version (version INTEGER NOT NULL)";
 
 int LatestSchemaVersion() {
     return Migrations().back().version;
+}
+
+std::vector<std::pair<int, QStringList>> MigrationSteps(Dialect dialect) {
+    std::vector<std::pair<int, QStringList>> steps;
+    for (const Migration& migration : Migrations()) {
+        QStringList statements;
+        for (const Step& step : migration.statements) {
+            if (step.onServer && dialect == Dialect::PostgreSQL)
+                statements << QString::fromLatin1(step.onServer);
+            else if (step.sql && MadeIn(step, dialect))
+                statements << Spelled(step.sql, dialect);
+        }
+        steps.emplace_back(migration.version, statements);
+    }
+    return steps;
 }
 
 QStringList SchemaStatements(Dialect dialect) {

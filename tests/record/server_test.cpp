@@ -395,4 +395,37 @@ TEST_F(ServerTest, TheSettingsConnectionStringReachesTheServer) {
     EXPECT_THROW(record::Store{Machine()}, record::StoreError);
 }
 
+// A class's database made by an earlier version of the school's script is brought up to date by
+// the upgrade script, every pupil kept, two whose names read the same included; run again, it
+// changes nothing; the machines then play and send as before.
+TEST_F(ServerTest, AClassDatabaseOfAnEarlierVersionIsUpgraded) {
+    Superuser(database, {},
+              "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key;"
+              " UPDATE schema_version SET version = 2;"
+              " INSERT INTO players (name, created_at, operation, max_number, constant_on, constant_value, clock_on,"
+              " time_limit, max_errors, operations_to_win, sound_on)"
+              " VALUES ('Léa', 1, 0, 10, 0, 0, 0, 0, 3, 10, 1), (' LÉA', 2, 0, 10, 0, 0, 0, 0, 3, 10, 1);");
+    EXPECT_THROW(record::Store{Machine()}, record::StoreError);
+    for (int run = 0; run < 2; ++run)
+        Superuser(database,
+                  {QStringLiteral("-v"), QStringLiteral("poste=poste"), QStringLiteral("-v"),
+                   QStringLiteral("enseignant=enseignant"), QStringLiteral("-f"), QStringLiteral(CLASSE_UPGRADE_SQL)});
+
+    record::Store machine(Machine());
+    const std::optional<record::Player> lea = machine.FindPlayer(QStringLiteral("Léa"));
+    const std::optional<record::Player> other = machine.FindPlayer(QStringLiteral(" LÉA"));
+    ASSERT_TRUE(lea && other);
+    EXPECT_NE(lea->id, other->id);
+    EXPECT_EQ(other->name, QStringLiteral(" LÉA"));
+    record::Store teacher(As(QStringLiteral("enseignant")));
+    EXPECT_THROW(record::Roster(teacher).AddPlayer(QStringLiteral("léa"), Settings{}, 5), record::NameTaken);
+    {
+        record::Recorder recorder(File(), QStringLiteral("Zoé"), Machine());
+        recorder.GameStarted(Settings{}, 1000);
+        PlayAnswers(recorder, 1, 2);
+    }
+    EXPECT_TRUE(WaitFor([&] { return Count(QStringLiteral("SELECT COUNT(*) FROM answers")) == 2; }));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(DISTINCT name_key) FROM players")), 3);
+}
+
 }  // namespace
