@@ -493,13 +493,32 @@ void IgnoreFileSizeSignal() {
 }
 
 QString SetAside(const QString& file, const QDateTime& when) {
+    const QStringList journals = {QStringLiteral("-wal"), QStringLiteral("-shm")};
+    const auto taken = [&journals](const QString& name) {
+        if (QFileInfo::exists(name) || QFileInfo(name).isSymLink()) return true;
+        for (const QString& suffix : journals)
+            if (QFileInfo::exists(name + suffix) || QFileInfo(name + suffix).isSymLink()) return true;
+        return false;
+    };
+    // A name whose journals' names are free too: a journal left from an earlier setting aside
+    // must not keep this one's from going along.
     const QString stamp = when.toString(QStringLiteral("yyyy-MM-dd'T'HH-mm-ss"));
     QString aside = file + QStringLiteral(".endommage-") + stamp;
-    for (int n = 2; QFileInfo::exists(aside); ++n) aside = file + QStringLiteral(".endommage-%1-%2").arg(stamp).arg(n);
+    for (int n = 2; taken(aside); ++n) aside = file + QStringLiteral(".endommage-%1-%2").arg(stamp).arg(n);
     if (!QFile::rename(file, aside)) return {};
-    // The journal goes with its file: a new file must never take up the old one's.
-    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
-        if (QFileInfo::exists(file + suffix)) QFile::rename(file + suffix, aside + suffix);
+    // The journal goes with its file: a new file must never take up the old one's. One that
+    // cannot go brings everything back where it was.
+    QStringList moved;
+    for (const QString& suffix : journals) {
+        if (!QFileInfo::exists(file + suffix)) continue;
+        if (QFile::rename(file + suffix, aside + suffix)) {
+            moved << suffix;
+            continue;
+        }
+        for (const QString& back : moved) QFile::rename(aside + back, file + back);
+        QFile::rename(aside, file);
+        return {};
+    }
     return aside;
 }
 
@@ -558,8 +577,10 @@ std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, b
     QString damage = QStringLiteral("found by its writer");
     if (!damaged) {
         try {
+            // Checked by a reader first: a writer's connection closed on a damaged file would
+            // fold its journal into it, or drop a journal it cannot read, before it goes aside.
+            if (QFileInfo::exists(file)) Store(file, BusyTimeoutMs, Store::Access::ReadOnly).Check();
             auto store = std::make_unique<Store>(file, BusyTimeoutMs);
-            store->Check();
             NoteLostOfEndedRuns(*store, file, now);
             return store;
         } catch (const StoreError& error) {

@@ -141,9 +141,10 @@ private:
     std::unique_ptr<QTemporaryDir> copy;
 };
 
-// Renames a damaged file aside, with its journal files, as "<file>.endommage-<date and time>";
-// never deletes anything. Returns the new name of the file, or an empty text when it could not
-// be moved.
+// Renames a damaged file aside, with its journal files, as "<file>.endommage-<date and time>"
+// (and a number when that name, or its journals', is taken); never deletes anything. Returns
+// the new name of the file, or an empty text when it could not be moved with its journals
+// (then everything stays where it was).
 QString SetAside(const QString& file, const QDateTime& when);
 
 // Makes a file-size limit (ulimit -f, as managed accounts set) a write that fails with EFBIG,

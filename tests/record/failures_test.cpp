@@ -8,6 +8,7 @@
 #include "record/roster.h"
 #include "record/store.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -469,6 +470,28 @@ TEST_F(RecordTest, AFolderThatCannotBeMadeIsSaid) {
     } catch (const record::StoreError& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("folder"))) << error.what();
     }
+}
+
+// A journal left beside the name the damaged file would take (from an earlier setting aside)
+// does not keep the damaged file's own journal from going along with it: the new file never
+// takes up the old journal, and nothing already aside is touched.
+TEST_F(RecordTest, ADamagedFileGoesAsideWithItsOwnJournal) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QByteArray garbage;
+    for (int i = 0; i < 20000; ++i) garbage.append(static_cast<char>((i * 7919) % 251));
+    Write(File(), garbage);
+    Write(File() + QStringLiteral("-wal"), "the damaged file's journal");
+    const game::Milliseconds now = QDateTime(QDate(2026, 12, 16), QTime(17, 45, 3)).toMSecsSinceEpoch();
+    const QString leftover = File() + QStringLiteral(".endommage-2026-12-16T17-45-03-wal");
+    Write(leftover, "an older journal");
+
+    { record::OpenRecord(File(), now); }
+    const QString aside = File() + QStringLiteral(".endommage-2026-12-16T17-45-03-2");
+    EXPECT_EQ(ReadAll(aside), garbage);
+    EXPECT_EQ(ReadAll(aside + QStringLiteral("-wal")), "the damaged file's journal");
+    EXPECT_EQ(ReadAll(leftover), "an older journal");
+    EXPECT_EQ(IntegrityOf(File()), "ok");
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT detail FROM record_notes")), (std::vector<QStringList>{{aside}}));
 }
 
 }  // namespace
