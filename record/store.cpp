@@ -155,14 +155,25 @@ namespace {
 void CheckIsRegular(const QString& file, bool mayBeMissing) {
     struct stat info {};
     if (::stat(QFile::encodeName(file).constData(), &info) != 0) {
-        if (errno == ENOENT && mayBeMissing) return;
-        if (errno == ENOENT) throw StoreError(StoreError::Kind::Other, QStringLiteral("the record file is missing"));
-        throw StoreError(
-            StoreError::Kind::Other,
-            QStringLiteral("the record file cannot be reached: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        if (errno == ENOENT && mayBeMissing) {
+            info.st_mode = S_IFREG;
+        } else if (errno == ENOENT) {
+            throw StoreError(StoreError::Kind::Other, QStringLiteral("the record file is missing"));
+        } else {
+            throw StoreError(StoreError::Kind::Other, QStringLiteral("the record file cannot be reached: %1")
+                                                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        }
     }
     if (!S_ISREG(info.st_mode))
         throw StoreError(StoreError::Kind::Other, QStringLiteral("the record file is not a regular file"));
+    // SQLite opens its journals as it opens the file.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const QByteArray journal = QFile::encodeName(file + QLatin1String(suffix));
+        if (::stat(journal.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+            throw StoreError(
+                StoreError::Kind::Other,
+                QStringLiteral("the record's journal %1 is not a regular file").arg(QLatin1String(suffix)));
+    }
 }
 
 // The folder holds children's answers: the user's alone.

@@ -292,6 +292,16 @@ TEST_F(RecordTest, WhatIsNoFileAtTheRecordsPlaceIsNeitherWaitedOnNorWritten) {
         {"a pipe", [](const QString& file) { return ::mkfifo(QFile::encodeName(file).constData(), 0600) == 0; }},
         {"a folder", [](const QString& file) { return QDir().mkpath(file); }},
         {"a device", [](const QString& file) { return QFile::link(QStringLiteral("/dev/null"), file); }},
+        {"a pipe as its journal",
+         [](const QString& file) {
+             { record::Store(file, 1000).FindOrAddPlayer(QStringLiteral("Tom"), game::Settings{}, 0); }
+             return ::mkfifo(QFile::encodeName(file + QStringLiteral("-wal")).constData(), 0600) == 0;
+         }},
+        {"a pipe as its shared memory",
+         [](const QString& file) {
+             { record::Store(file, 1000).FindOrAddPlayer(QStringLiteral("Tom"), game::Settings{}, 0); }
+             return ::mkfifo(QFile::encodeName(file + QStringLiteral("-shm")).constData(), 0600) == 0;
+         }},
     };
     for (const auto& place : places) {
         SCOPED_TRACE(place.name);
