@@ -6,14 +6,16 @@ namespace record {
 
 namespace {
 
-// The database's own refusal of a name whose key another player has, as NameTaken.
+// The database's own refusal of a name whose key another player has, as NameTaken, naming the
+// player as the list shows it ("Léa" for "LÉA").
 template <typename Write>
-void Naming(const QString& name, Write write) {
+void Naming(Store& store, const QString& name, Write write) {
     try {
         write();
     } catch (const StoreError& error) {
-        if (error.Duplicate()) throw NameTaken(name);
-        throw;
+        if (!error.Duplicate()) throw;
+        const std::optional<Player> other = store.FindPlayer(name);
+        throw NameTaken(other ? other->name : name);
     }
 }
 
@@ -21,7 +23,7 @@ void Naming(const QString& name, Write write) {
 
 Player Roster::AddPlayer(const QString& name, const game::Settings& settings, game::Milliseconds now) {
     const QString kept = KeptName(name);
-    Naming(kept, [&] { store.AddPlayer(kept, settings, now); });
+    Naming(store, kept, [&] { store.AddPlayer(kept, settings, now); });
     const std::optional<Player> player = store.FindPlayer(kept);
     if (!player) throw StoreError(StoreError::Kind::Other, QStringLiteral("the player just added is missing"));
     return *player;
@@ -29,7 +31,7 @@ Player Roster::AddPlayer(const QString& name, const game::Settings& settings, ga
 
 void Roster::RenamePlayer(std::int64_t playerId, const QString& name) {
     const QString kept = KeptName(name);
-    Naming(kept, [&] {
+    Naming(store, kept, [&] {
         Statement rename(store.Database(), "UPDATE players SET name = ?, name_key = ? WHERE id = ?",
                          "renaming a player");
         rename << kept << NameKey(kept) << qint64(playerId);

@@ -73,7 +73,12 @@ TEST_F(ReportTest, NamesThatReadTheSameAreOnePlayer) {
     const record::Player lea = roster->AddPlayer(QStringLiteral("Léa"), Settings{}, 1);
     for (const QString& same : {QStringLiteral(" Léa"), QStringLiteral("Léa "), QStringLiteral("Ｌéa"),
                                 QStringLiteral("LÉA"), QStringLiteral("Le\u0301a"), QStringLiteral("Lé\u200ba")}) {
-        EXPECT_THROW(roster->AddPlayer(same, Settings{}, 2), record::NameTaken) << same.toStdString();
+        try {
+            roster->AddPlayer(same, Settings{}, 2);
+            ADD_FAILURE() << same.toStdString() << " added";
+        } catch (const record::NameTaken& taken) {
+            EXPECT_STREQ(taken.what(), "un joueur s'appelle déjà « Léa »");
+        }
         EXPECT_EQ(report->FindPlayer(same)->id, lea.id) << same.toStdString();
     }
     const record::Player zoe = roster->AddPlayer(QStringLiteral("  Zoé "), Settings{}, 3);
