@@ -13,7 +13,9 @@ namespace {
 constexpr int SqliteCorrupt = 11;
 constexpr int SqliteNotADatabase = 26;
 constexpr int SqliteConstraintUnique = 2067;
+constexpr int SqliteConstraintForeignKey = 787;
 const QString PostgresUniqueViolation = QStringLiteral("23505");
+const QString PostgresForeignKeyViolation = QStringLiteral("23503");
 
 bool IsSqliteCode(const QString& code) {
     return code.size() != 5;
@@ -44,6 +46,11 @@ bool StoreError::Refused() const {
 bool StoreError::Duplicate() const {
     if (code == PostgresUniqueViolation) return true;
     return IsSqliteCode(code) && code.toInt() == SqliteConstraintUnique;
+}
+
+bool StoreError::MissingReference() const {
+    if (code == PostgresForeignKeyViolation) return true;
+    return IsSqliteCode(code) && code.toInt() == SqliteConstraintForeignKey;
 }
 
 }  // namespace record

@@ -25,6 +25,9 @@ public:
     // The row would have repeated a unique key (SQLite's SQLITE_CONSTRAINT_UNIQUE,
     // PostgreSQL's 23505), as the database itself says.
     bool Duplicate() const;
+    // The row names one that is not there (SQLite's SQLITE_CONSTRAINT_FOREIGNKEY, PostgreSQL's
+    // 23503): another program removed it meanwhile.
+    bool MissingReference() const;
 
     Kind kind;
     // The driver's code of the error: SQLite's extended result code, PostgreSQL's SQLSTATE.

@@ -92,7 +92,8 @@ private:
     void Run(const Job& job, bool again = false);
     bool Open(game::Milliseconds at);
     void Reopen();
-    bool Removed(const StoreError& error);
+    enum class Gone { Player, Game, Neither };
+    Gone WhatIsGone();
     void Failed(const StoreError& error, game::Milliseconds at);
     void Lost(int answers);
     void TellSettings(const std::optional<game::Settings>& read);
@@ -196,20 +197,21 @@ void Writer::Reopen() {
     gameId = 0;
 }
 
-// A write that the record's foreign keys refuse: Espace parents removed the player, or erased
-// the player's record, while the game was played.
-bool Writer::Removed(const StoreError& error) {
-    if (error.code != QLatin1String("787") || !store || playerId == 0) return false;
-    Statement find(store->Database(), "SELECT id FROM players WHERE id = ?", "finding the player");
-    find << qint64(playerId);
-    if (find.Run().next()) {
-        // Erased: what follows is a game of its own, from the answer that follows.
-        gameId = 0;
-        return false;
+// What a write that the record's foreign keys refused missed: Espace parents removed the
+// player, or erased the player's record, while the game was played.
+Writer::Gone Writer::WhatIsGone() {
+    if (!store || playerId == 0) return Gone::Neither;
+    try {
+        Statement find(store->Database(), "SELECT id FROM players WHERE id = ?", "finding the player");
+        find << qint64(playerId);
+        if (find.Run().next()) return Gone::Game;
+    } catch (const StoreError& error) {
+        qCWarning(LogRecord, "the record %s cannot be read: %s", qUtf8Printable(file), error.what());
+        return Gone::Neither;
     }
     qCInfo(LogRecord, "the player %s was removed while playing: the game's record ends", qUtf8Printable(name));
     removed = true;
-    return true;
+    return Gone::Player;
 }
 
 void Writer::Failed(const StoreError& error, game::Milliseconds at) {
@@ -262,10 +264,19 @@ void Writer::Run(const Job& job, bool again) {
             Run(job);
             return;
         }
-        if (!written && Removed(error)) return;
-        if (!written && !again && gameId == 0 && !removed && error.code == QLatin1String("787")) {
-            Run(job, true);
-            return;
+        if (!written && !again && error.MissingReference()) {
+            switch (WhatIsGone()) {
+            case Gone::Player:
+                // Nothing more is written, and nothing is lost: the player is no more.
+                return;
+            case Gone::Game:
+                // Erased: what follows is a game of its own, from this write on.
+                gameId = 0;
+                Run(job, true);
+                return;
+            case Gone::Neither:
+                break;
+            }
         }
         Failed(error, job.at);
         // An answer written before the note failed is in the record: not lost.
