@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -537,20 +538,31 @@ namespace {
 
 const QString LostSuffix = QStringLiteral(".perdues-");
 
-// This process's side file: the machine's name too, for a home folder shared between machines.
+// This process's side file: ".perdues-HOST-PID-TOKEN", the machine's name for a home folder
+// shared between machines, the process to tell whether it still runs, and a token of the
+// process's own, so that a process given an ended one's number never takes up its count.
 QString LostFile(const QString& file) {
-    return file + LostSuffix + QSysInfo::machineHostName() + QLatin1Char('-') + QString::number(::getpid());
+    static const QString token = QUuid::createUuid().toString(QUuid::Id128);
+    return file + LostSuffix + QSysInfo::machineHostName() + QLatin1Char('-') + QString::number(::getpid()) +
+           QLatin1Char('-') + token;
 }
 
-// Is the process that kept `name` (".perdues-HOST-PID") still running? One of another machine
-// cannot be asked: it is taken for ended.
-bool KeptByARunningProcess(const QString& name) {
-    const QString rest = name.mid(name.lastIndexOf(LostSuffix) + LostSuffix.size());
-    const qsizetype dash = rest.lastIndexOf(QLatin1Char('-'));
+// The host and process of a side file's name; none for anything else (a side file being
+// written, under a name of its own).
+std::optional<std::pair<QString, pid_t>> KeeperOf(const QString& name) {
+    static const QRegularExpression form(QStringLiteral("\\.perdues-(.+)-([0-9]+)-[0-9a-f]{32}\\z"));
+    const QRegularExpressionMatch match = form.match(name);
     bool isNumber = false;
-    const pid_t pid = rest.mid(dash + 1).toInt(&isNumber);
-    if (dash < 0 || !isNumber || pid <= 0 || rest.left(dash) != QSysInfo::machineHostName()) return false;
-    return ::kill(pid, 0) == 0 || errno == EPERM;
+    const pid_t pid = match.hasMatch() ? match.captured(2).toInt(&isNumber) : 0;
+    if (!isNumber || pid <= 0) return std::nullopt;
+    return std::pair{match.captured(1), pid};
+}
+
+// Is the process that kept the count still running? One of another machine cannot be asked: it
+// is taken for ended.
+bool StillRunning(const std::pair<QString, pid_t>& keeper) {
+    if (keeper.first != QSysInfo::machineHostName()) return false;
+    return ::kill(keeper.second, 0) == 0 || errno == EPERM;
 }
 
 // The longest side file read: a count, a time and one line of why.
@@ -561,7 +573,8 @@ void NoteLostOfEndedRuns(Store& store, const QString& file, game::Milliseconds n
     const QStringList kept =
         QDir(record.absolutePath()).entryList({record.fileName() + LostSuffix + QLatin1Char('*')}, QDir::Files);
     for (const QString& name : kept) {
-        if (KeptByARunningProcess(name)) continue;
+        const auto keeper = KeeperOf(name);
+        if (!keeper || StillRunning(*keeper)) continue;
         const QString path = record.absoluteDir().filePath(name);
         QFile side(path);
         struct stat info {};
@@ -574,10 +587,18 @@ void NoteLostOfEndedRuns(Store& store, const QString& file, game::Milliseconds n
         bool sinceRead = false, countRead = false;
         const game::Milliseconds since = numbers.value(0).toLongLong(&sinceRead);
         const int count = numbers.value(1).toInt(&countRead);
-        if (sinceRead && countRead && count >= 0)
-            store.AddNote(QStringLiteral("interrupted"), now, since, count, lines.value(1));
-        else
+        if (sinceRead && countRead && count >= 0) {
+            // Kept for the next opening when the note cannot be written now (a full disk).
+            try {
+                store.AddNote(QStringLiteral("interrupted"), now, since, count, lines.value(1));
+            } catch (const StoreError& error) {
+                qCWarning(LogRecord, "the count of lost answers %s cannot be noted yet: %s", qUtf8Printable(path),
+                          error.what());
+                continue;
+            }
+        } else {
             qCWarning(LogRecord, "the count of lost answers %s cannot be read", qUtf8Printable(path));
+        }
         if (!QFile::remove(path)) qCWarning(LogRecord, "%s cannot be removed", qUtf8Printable(path));
     }
 }
@@ -607,7 +628,12 @@ std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, b
     }
     qCWarning(LogRecord, "the damaged record is kept as %s; a new one is started", qUtf8Printable(aside));
     auto store = std::make_unique<Store>(file, BusyTimeoutMs);
-    store->AddNote(QStringLiteral("damaged"), now, now, 0, aside);
+    // The file aside keeps its name, which says what happened, should the note not be written.
+    try {
+        store->AddNote(QStringLiteral("damaged"), now, now, 0, aside);
+    } catch (const StoreError& error) {
+        qCWarning(LogRecord, "the note of the damaged record cannot be written: %s", error.what());
+    }
     NoteLostOfEndedRuns(*store, file, now);
     return store;
 }

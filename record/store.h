@@ -162,7 +162,8 @@ void IgnoreFileSizeSignal();
 std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, bool damaged = false);
 
 // Answers that this process could not write to the record `file`: since when, how many, why.
-// Kept beside the record ("<file>.perdues-<process>", replaced whole, so never half written)
+// Kept beside the record ("<file>.perdues-<host>-<process>-<token>", replaced whole, so never
+// half written)
 // so that the count survives the process, however it ends, until a note of it is in the
 // record: OpenRecord notes those of processes that have ended; ForgetLost is called once this
 // process has noted its own. KeepLost returns whether the count is kept.

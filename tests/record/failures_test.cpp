@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSysInfo>
 
 #include <gtest/gtest.h>
 
@@ -502,6 +503,25 @@ TEST_F(RecordTest, ADamagedFileGoesAsideWithItsOwnJournal) {
     EXPECT_EQ(ReadAll(leftover), "an older journal");
     EXPECT_EQ(IntegrityOf(File()), "ok");
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT detail FROM record_notes")), (std::vector<QStringList>{{aside}}));
+}
+
+// A count kept by a game still running is that game's to note; one of a game that has ended is
+// noted once; what is not a count's name (one being written) is left alone.
+TEST_F(RecordTest, OnlyTheCountsOfEndedGamesAreNoted) {
+    { record::Store(File(), 1000); }
+    const QString host = QSysInfo::machineHostName();
+    const QString token = QStringLiteral("0123456789abcdef0123456789abcdef");
+    const QString running = File() + QStringLiteral(".perdues-%1-%2-%3").arg(host).arg(::getpid()).arg(token);
+    const QString ended = File() + QStringLiteral(".perdues-%1-%2-%3").arg(host).arg(999999999).arg(token);
+    const QString writing = ended + QStringLiteral(".Xy12Ab");
+    for (const QString& side : {running, ended, writing}) Write(side, "1000 4\ndisk full\n");
+
+    { record::OpenRecord(File(), 5000); }
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT incomplete_since, lost_answers, detail FROM record_notes")),
+              (std::vector<QStringList>{{"1000", "4", "disk full"}}));
+    EXPECT_TRUE(QFileInfo::exists(running));
+    EXPECT_FALSE(QFileInfo::exists(ended));
+    EXPECT_TRUE(QFileInfo::exists(writing));
 }
 
 }  // namespace
