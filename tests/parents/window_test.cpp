@@ -7,8 +7,8 @@
 #include "parents/chart.h"
 #include "parents/factgrid.h"
 #include "parents/launcher.h"
-#include "record/recorder.h"
 #include "record/figures.h"
+#include "record/recorder.h"
 #include "record/store.h"
 
 #include "events.h"
