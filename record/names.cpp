@@ -67,10 +67,7 @@ std::optional<QString> NameProblem(const QString& name) {
     bool shows = false;
     for (const uint c : characters) {
         const QChar::Category category = QChar::category(c);
-        if (c == 0xfffd) return QStringLiteral("le nom du joueur n'est pas un texte valide");
-        // A line or paragraph separator breaks the name's line as a line feed does.
-        if (category == QChar::Other_Control || category == QChar::Other_Surrogate ||
-            category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+        if (category == QChar::Other_Control || category == QChar::Other_Surrogate || c == 0xfffd)
             return QStringLiteral("le nom du joueur contient un caractère de contrôle");
         if (TurnsDirection(c))
             return QStringLiteral("le nom du joueur contient un caractère qui change le sens de l'écriture");

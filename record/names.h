@@ -15,8 +15,8 @@ inline constexpr int MaxNameLength = 40;
 
 // What may be called a player, or the one line (French) that says why not. Blanks at either end
 // do not count (they are not kept); what is left is 1 to 40 characters of valid text, with a
-// character that shows, no control character (nor line or paragraph separator) and no
-// character that turns the direction of the text (which would make a name look like another).
+// character that shows, no control character and no character that turns the direction of the
+// text (which would make a name look like another).
 std::optional<QString> NameProblem(const QString& name);
 
 // The name as a new player, or a renamed one, keeps it: without the blanks at its ends.

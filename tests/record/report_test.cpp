@@ -285,7 +285,6 @@ TEST(NameRule, NamesAParentMayGive) {
         {QString(QChar(0xd800)), false},  // an unpaired surrogate
         {QStringLiteral("a") + QChar(0xdc00), false},
         {QString(QChar(0xfffd)), false},
-        {QStringLiteral("Léa\u2028Tom"), false},  // a line separator
     };
     for (const auto& c : cases) EXPECT_EQ(!record::NameProblem(c.name).has_value(), c.allowed) << c.name.toStdString();
 }
