@@ -118,6 +118,7 @@ private:
     int lostAnswers = 0;
     QString failure;
     bool lostNotKept = false;
+    bool lostReserved = false;
     // A write found the file damaged: it is set aside at the next opening, once per run (a file
     // damaged again at once is not moved aside in a loop).
     bool damagedFound = false;
@@ -153,6 +154,8 @@ void Writer::Loop() {
     if (failingSince)
         qCWarning(LogRecord, "%d answers of %s were not written: %s", lostAnswers, qUtf8Printable(name),
                   qUtf8Printable(failure));
+    else
+        ForgetLost(file);
     store.reset();
 }
 
@@ -171,6 +174,8 @@ bool Writer::Open(game::Milliseconds at) {
         if (server && !sender) sender = std::make_unique<Sender>(file, *server);
         const Player player = store->FindOrAddPlayer(name, settings, at);
         playerId = player.id;
+        // Room for a count of lost answers, made while there is room.
+        if (!lostReserved) lostReserved = ReserveLost(file);
         // Read at the first opening only: after that the game's own are newer.
         if (!settingsTold) settings = player.settings;
         TellSettings(settings);
@@ -251,7 +256,7 @@ void Writer::Run(const Job& job, bool again) {
         written = true;
         if (failingSince) {
             store->AddNote(QStringLiteral("interrupted"), job.at, *failingSince, lostAnswers, failure);
-            ForgetLost(file);
+            KeepLost(file, 0, 0, {});
             qCWarning(LogRecord, "the record %s is written again; %d answers were lost", qUtf8Printable(file),
                       lostAnswers);
             failingSince.reset();

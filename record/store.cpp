@@ -28,6 +28,7 @@
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -565,7 +566,7 @@ bool StillRunning(const std::pair<QString, pid_t>& keeper) {
     return ::kill(keeper.second, 0) == 0 || errno == EPERM;
 }
 
-// The longest side file read: a count, a time and one line of why.
+// The longest side file read.
 constexpr qint64 LostFileLimit = 4096;
 
 void NoteLostOfEndedRuns(Store& store, const QString& file, game::Milliseconds now) {
@@ -587,7 +588,9 @@ void NoteLostOfEndedRuns(Store& store, const QString& file, game::Milliseconds n
         bool sinceRead = false, countRead = false;
         const game::Milliseconds since = numbers.value(0).toLongLong(&sinceRead);
         const int count = numbers.value(1).toInt(&countRead);
-        if (sinceRead && countRead && count >= 0) {
+        if (sinceRead && countRead && count == 0) {
+            // Reserved by a game that lost nothing before it was ended.
+        } else if (sinceRead && countRead && count > 0) {
             // Kept for the next opening when the note cannot be written now (a full disk).
             try {
                 store.AddNote(QStringLiteral("interrupted"), now, since, count, lines.value(1));
@@ -611,7 +614,15 @@ std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, b
         try {
             // Checked by a reader first: a writer's connection closed on a damaged file would
             // fold its journal into it, or drop a journal it cannot read, before it goes aside.
-            if (QFileInfo::exists(file)) Store(file, BusyTimeoutMs, Store::Access::ReadOnly).Check();
+            // A file the reader cannot take otherwise (being made by another program, of an
+            // older schema) is the writer's to open.
+            if (QFileInfo::exists(file)) {
+                try {
+                    Store(file, BusyTimeoutMs, Store::Access::ReadOnly).Check();
+                } catch (const StoreError& error) {
+                    if (error.kind == StoreError::Kind::Damaged) throw;
+                }
+            }
             auto store = std::make_unique<Store>(file, BusyTimeoutMs);
             NoteLostOfEndedRuns(*store, file, now);
             return store;
@@ -638,12 +649,45 @@ std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, b
     return store;
 }
 
-bool KeepLost(const QString& file, game::Milliseconds since, int count, const QString& why) {
-    QSaveFile side(LostFile(file));
+namespace {
+
+// A side file is this long, its text padded with blanks: kept up to date in place, it needs no
+// new room on a full disk and stays within a file-size limit.
+constexpr qint64 LostFileSize = 512;
+
+QByteArray LostText(game::Milliseconds since, int count, const QString& why) {
+    QByteArray text = QStringLiteral("%1 %2\n").arg(since).arg(count).toUtf8();
     QString reason = why;
     reason.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QByteArray text = QStringLiteral("%1 %2\n%3\n").arg(since).arg(count).arg(reason.left(1000)).toUtf8();
+    while (text.size() + reason.toUtf8().size() + 1 > LostFileSize) reason.chop(1);
+    text += reason.toUtf8() + '\n';
+    text.append(LostFileSize - text.size(), ' ');
+    return text;
+}
+
+bool ReplaceLost(const QString& file, const QByteArray& text) {
+    QSaveFile side(LostFile(file));
     return side.open(QIODevice::WriteOnly) && side.write(text) == text.size() && side.commit();
+}
+
+}  // namespace
+
+bool ReserveLost(const QString& file) {
+    return ReplaceLost(file, LostText(0, 0, {}));
+}
+
+bool KeepLost(const QString& file, game::Milliseconds since, int count, const QString& why) {
+    const QByteArray text = LostText(since, count, why);
+    const int fd = ::open(QFile::encodeName(LostFile(file)).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat info {};
+        const bool inPlace = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == LostFileSize &&
+                             ::pwrite(fd, text.constData(), std::size_t(text.size()), 0) == text.size() &&
+                             ::fdatasync(fd) == 0;
+        ::close(fd);
+        if (inPlace) return true;
+    }
+    return ReplaceLost(file, text);
 }
 
 void ForgetLost(const QString& file) {

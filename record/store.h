@@ -162,11 +162,13 @@ void IgnoreFileSizeSignal();
 std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, bool damaged = false);
 
 // Answers that this process could not write to the record `file`: since when, how many, why.
-// Kept beside the record ("<file>.perdues-<host>-<process>-<token>", replaced whole, so never
-// half written)
-// so that the count survives the process, however it ends, until a note of it is in the
-// record: OpenRecord notes those of processes that have ended; ForgetLost is called once this
-// process has noted its own. KeepLost returns whether the count is kept.
+// Kept beside the record ("<file>.perdues-<host>-<process>-<token>") so that the count survives
+// the process, however it ends, until a note of it is in the record: OpenRecord notes those of
+// processes that have ended. ReserveLost makes the file, with no count, while the disk has room;
+// KeepLost then rewrites it in place (no room needed, never half written within its one block),
+// or replaces it whole when there is none; ForgetLost removes it once nothing is left to note.
+// ReserveLost and KeepLost return whether the file is made or the count kept.
+bool ReserveLost(const QString& file);
 bool KeepLost(const QString& file, game::Milliseconds since, int count, const QString& why);
 void ForgetLost(const QString& file);
 

@@ -435,6 +435,8 @@ TEST_F(RecordTest, APlayerRemovedOrErasedWhilePlayingIsFollowed) {
     EXPECT_FALSE(errors.contains(QStringLiteral("cannot be written"))) << errors.toStdString();
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT name FROM players")), (std::vector<QStringList>{{"Léa"}}));
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT COUNT(*) FROM answers")), (std::vector<QStringList>{{"2"}}));
+    // Nothing counted as lost, even once the killed game's count is read.
+    { record::OpenRecord(File(), game::SystemEventClock()); }
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT COUNT(*) FROM record_notes")), (std::vector<QStringList>{{"0"}}));
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*perdues*")}, QDir::Files), QStringList{});
 }
