@@ -563,7 +563,13 @@ std::optional<std::pair<QString, pid_t>> KeeperOf(const QString& name) {
 // is taken for ended.
 bool StillRunning(const std::pair<QString, pid_t>& keeper) {
     if (keeper.first != QSysInfo::machineHostName()) return false;
-    return ::kill(keeper.second, 0) == 0 || errno == EPERM;
+    if (::kill(keeper.second, 0) != 0 && errno != EPERM) return false;
+    // A process that has ended but is not yet reaped is still there to be asked.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(keeper.second));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.read(1024);
+    const qsizetype end = line.lastIndexOf(')');
+    return end < 0 || end + 2 >= line.size() || line[end + 2] != 'Z';
 }
 
 // The longest side file read.

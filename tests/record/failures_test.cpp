@@ -23,8 +23,10 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <thread>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -516,13 +518,27 @@ TEST_F(RecordTest, OnlyTheCountsOfEndedGamesAreNoted) {
     const QString running = File() + QStringLiteral(".perdues-%1-%2-%3").arg(host).arg(::getpid()).arg(token);
     const QString ended = File() + QStringLiteral(".perdues-%1-%2-%3").arg(host).arg(999999999).arg(token);
     const QString writing = ended + QStringLiteral(".Xy12Ab");
+    // A game that has ended but that its parent has not yet waited for.
+    const pid_t unreaped = ::fork();
+    if (unreaped == 0) ::_exit(0);
+    ASSERT_GT(unreaped, 0);
+    const QString endedUnreaped = File() + QStringLiteral(".perdues-%1-%2-%3").arg(host).arg(unreaped).arg(token);
     for (const QString& side : {running, ended, writing}) Write(side, "1000 4\ndisk full\n");
+    Write(endedUnreaped, "2000 1\nfile-size limit\n");
+    for (int i = 0; i < 500; ++i) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(unreaped));
+        if (stat.open(QIODevice::ReadOnly) && stat.readAll().contains(") Z ")) break;
+        std::this_thread::sleep_for(10ms);
+    }
 
     { record::OpenRecord(File(), 5000); }
-    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT incomplete_since, lost_answers, detail FROM record_notes")),
-              (std::vector<QStringList>{{"1000", "4", "disk full"}}));
+    ::waitpid(unreaped, nullptr, 0);
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT incomplete_since, lost_answers, detail FROM record_notes"
+                                          " ORDER BY incomplete_since")),
+              (std::vector<QStringList>{{"1000", "4", "disk full"}, {"2000", "1", "file-size limit"}}));
     EXPECT_TRUE(QFileInfo::exists(running));
     EXPECT_FALSE(QFileInfo::exists(ended));
+    EXPECT_FALSE(QFileInfo::exists(endedUnreaped));
     EXPECT_TRUE(QFileInfo::exists(writing));
 }
 
