@@ -168,7 +168,7 @@ void Writer::TellSettings(const std::optional<game::Settings>& read) {
 bool Writer::Open(game::Milliseconds at) {
     if (store && playerId != 0) return true;
     try {
-        if (!store) store = OpenRecord(file, at, std::exchange(damagedFound, false));
+        if (!store) store = OpenRecord(file, at, std::exchange(damagedFound, false) ? Damage::Found : Damage::Unknown);
         // The sender opens the file once it is made: two connections making a new file at once
         // would trip over each other's journal mode.
         if (server && !sender) sender = std::make_unique<Sender>(file, *server);

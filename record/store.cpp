@@ -614,9 +614,9 @@ void NoteLostOfEndedRuns(Store& store, const QString& file, game::Milliseconds n
 
 }  // namespace
 
-std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, bool damaged) {
-    QString damage = QStringLiteral("found by its writer");
-    if (!damaged) {
+std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, Damage damage) {
+    QString why = QStringLiteral("found by its writer");
+    if (damage == Damage::Unknown) {
         try {
             // Checked by a reader first: a writer's connection closed on a damaged file would
             // fold its journal into it, or drop a journal it cannot read, before it goes aside.
@@ -634,10 +634,10 @@ std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, b
             return store;
         } catch (const StoreError& error) {
             if (error.kind != StoreError::Kind::Damaged) throw;
-            damage = QString::fromUtf8(error.what());
+            why = QString::fromUtf8(error.what());
         }
     }
-    qCWarning(LogRecord, "the record %s is damaged: %s", qUtf8Printable(file), qUtf8Printable(damage));
+    qCWarning(LogRecord, "the record %s is damaged: %s", qUtf8Printable(file), qUtf8Printable(why));
     const QString aside = SetAside(file, QDateTime::fromMSecsSinceEpoch(now));
     if (aside.isEmpty()) {
         qCWarning(LogRecord, "the damaged record %s could not be set aside", qUtf8Printable(file));

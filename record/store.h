@@ -154,12 +154,13 @@ QString SetAside(const QString& file, const QDateTime& when);
 void IgnoreFileSizeSignal();
 
 // Opens the record's file for writing, as every program that writes it does (the game's writer,
-// Espace parents), and checks every page. A file found damaged, or said to be by `damaged`
-// (its writer found it so), is set aside (SetAside) and a new one begun, whose first note says
+// Espace parents), and checks every page. A file found damaged, or known to be (Damage::Found:
+// its writer found it so), is set aside (SetAside) and a new one begun, whose first note says
 // where the old one went. Answers that a program which has ended could not write (KeepLost)
 // are noted in it. Throws StoreError when the file cannot be opened or written, or is damaged
 // and cannot be set aside.
-std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, bool damaged = false);
+enum class Damage { Unknown, Found };
+std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, Damage damage = Damage::Unknown);
 
 // Answers that this process could not write to the record `file`: since when, how many, why.
 // Kept beside the record ("<file>.perdues-<host>-<process>-<token>") so that the count survives
