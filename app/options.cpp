@@ -1,7 +1,7 @@
 #include "options.h"
 
+#include "record/names.h"
 #include "record/quote.h"
-#include "record/report.h"
 
 #include <QStringDecoder>
 

@@ -4,7 +4,7 @@
 // in the order a French reader expects of names. A line opened asks the window for that player's
 // own report (pupilOpened).
 
-#include "record/report.h"
+#include "record/figures.h"
 
 #include <QWidget>
 

@@ -4,7 +4,6 @@
 #include "words.h"
 
 #include "record/config.h"
-#include "record/recorder.h"
 #include "record/store.h"
 
 #include <QDateTime>
@@ -74,12 +73,21 @@ private:
 std::optional<QString> WriteAnswers(QSaveFile& file, const QString& output, bool withHost,
                                     const std::function<void(const std::function<void(const QString&)>&)>& each) {
     if (!file.open(QIODevice::WriteOnly)) return NotWritten(output, file);
-    const auto writeLine = [&file](const QString& line) {
-        file.write(line.toUtf8());
-        file.write(EndOfLine);
+    bool written = true;
+    const auto writeLine = [&file, &written](const QString& line) {
+        const QByteArray bytes = line.toUtf8() + EndOfLine;
+        written = file.write(bytes) == bytes.size() && written;
     };
     writeLine(CsvHeader(withHost));
     each(writeLine);
+    // A write the system refuses (a full disk, a file-size limit) may show only when the
+    // buffer is flushed, which the commit does not tell.
+    written = file.flush() && written;
+    if (!written) {
+        file.cancelWriting();
+        LogFailure("writing the export", file.errorString());
+        return words::NotWrittenWhole(output);
+    }
     if (!file.commit()) return NotWritten(output, file);
     return std::nullopt;
 }
@@ -88,7 +96,7 @@ std::optional<QString> WriteAnswers(QSaveFile& file, const QString& output, bool
 // server's record tells each answer's machine in a last column.
 std::optional<QString> Export(record::Store& store, QSaveFile& file, const QString& output,
                               const std::optional<QString>& player) {
-    record::Report report(store);
+    record::Figures report(store);
     // One read transaction: the player and the answers come from the same moment of the
     // record, while a game may be writing to it.
     const ReadTransaction transaction(store.Database());

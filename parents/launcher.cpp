@@ -3,7 +3,7 @@
 #include "log.h"
 #include "words.h"
 
-#include "record/report.h"
+#include "record/names.h"
 
 #include <QCryptographicHash>
 #include <QDir>

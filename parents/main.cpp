@@ -32,6 +32,8 @@ int main(int argc, char* argv[]) {
     const auto read = parents::ReadOptions(argc, argv);
     if (const QString* problem = std::get_if<QString>(&read)) return Fail(*problem);
     const parents::Options& options = std::get<parents::Options>(read);
+    // A file-size limit fails a write (an export, a menu entry, the record) and is said so.
+    record::IgnoreFileSizeSignal();
 
     // Nor does the verifier, nor Qt: the locale stays C's, so libpq's own words are its English,
     // which the verifier reads and never shows.

@@ -2,8 +2,8 @@
 
 #include "words.h"
 
+#include "record/names.h"
 #include "record/quote.h"
-#include "record/report.h"
 
 #include <QStringDecoder>
 

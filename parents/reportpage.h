@@ -3,7 +3,7 @@
 // and the last 30 days. The window reads the figures and gives them (Show); the page asks for
 // another operation, an export or an erase through its signals.
 
-#include "record/report.h"
+#include "record/figures.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The facts a player should go over again, and how "À revoir" says each one.
 
-#include "record/report.h"
+#include "record/figures.h"
 
 #include <QString>
 

@@ -10,7 +10,7 @@
 #include "words.h"
 
 #include "platform/help/helpviewer.h"
-#include "record/recorder.h"
+#include "record/roster.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -298,21 +298,10 @@ void ParentsWindow::OpenRecord() {
             // A class's record: the school's server, as the teacher's role sees it.
             store = std::make_unique<record::Store>(*server);
         } else {
-            try {
-                store = std::make_unique<record::Store>(recordFile, record::BusyTimeoutMs);
-                store->Check();
-            } catch (const record::StoreError& error) {
-                if (error.kind != record::StoreError::Kind::Damaged) throw;
-                LogFailure("checking the record", error);
-                // As a game does: the damaged file is kept aside, never deleted, and a new one begun.
-                store.reset();
-                const QString aside = record::SetAside(recordFile, QDateTime::fromMSecsSinceEpoch(now));
-                if (aside.isEmpty()) throw;
-                store = std::make_unique<record::Store>(recordFile, record::BusyTimeoutMs);
-                store->AddNote(QStringLiteral("damaged"), now, now, 0, aside);
-            }
+            // As a game does: a damaged file is kept aside, never deleted, and a new one begun.
+            store = record::OpenRecord(recordFile, now);
         }
-        report = std::make_unique<record::Report>(*store);
+        report = std::make_unique<record::Figures>(*store);
     } catch (const record::StoreError& error) {
         LogFailure("opening the record", error);
         store.reset();
@@ -433,7 +422,7 @@ std::optional<QString> ParentsWindow::AskName(const QString& caption, const QStr
     std::optional<QString> name = hooks.askName(caption, question, start);
     while (name) {
         const std::optional<QString> problem = record::NameProblem(*name);
-        if (!problem) return name;
+        if (!problem) return record::KeptName(*name);
         hooks.warn(windowTitle(), words::Sentence(*problem));
         name = hooks.askName(caption, question, *name);
     }
@@ -443,7 +432,8 @@ std::optional<QString> ParentsWindow::AskName(const QString& caption, const QStr
 void ParentsWindow::AddPlayer() {
     const std::optional<QString> name = AskName(words::AddCaption, words::AddQuestion, {});
     if (!name) return;
-    if (Change(words::AddCaption, "adding a player", [&] { report->AddPlayer(*name, game::Settings{}, Now()); })) {
+    if (Change(words::AddCaption, "adding a player",
+               [&] { record::Roster(*store).AddPlayer(*name, game::Settings{}, Now()); })) {
         Refresh();
         players->Choose(*name);
         ShowPage(Page::Settings);
@@ -457,7 +447,8 @@ void ParentsWindow::RenamePlayer() {
     const std::optional<QString> name =
         AskName(words::RenameCaption, words::RenameQuestion(player->name), player->name);
     if (!name || *name == player->name) return;
-    if (Change(words::RenameCaption, "renaming a player", [&] { report->RenamePlayer(player->id, *name); })) {
+    if (Change(words::RenameCaption, "renaming a player",
+               [&] { record::Roster(*store).RenamePlayer(player->id, *name); })) {
         // The player's own menu entry follows the new name.
         if (HasMenuEntry(applicationsFolder, player->name)) {
             RemoveMenuEntry(applicationsFolder, player->name);
@@ -474,7 +465,7 @@ void ParentsWindow::RemovePlayer() {
     const std::optional<record::Player> player = ChosenPlayer();
     if (!player) return;
     if (!hooks.confirm(words::RemoveCaption, words::RemoveQuestion(player->name))) return;
-    if (Change(words::RemoveCaption, "removing a player", [&] { report->RemovePlayer(player->id); })) {
+    if (Change(words::RemoveCaption, "removing a player", [&] { record::Roster(*store).RemovePlayer(player->id); })) {
         RemoveMenuEntry(applicationsFolder, player->name);
         Refresh();
         Say(words::Removed(player->name));
@@ -490,7 +481,8 @@ void ParentsWindow::SaveSettings() {
         return;
     }
     const game::Settings& settings = std::get<game::Settings>(read);
-    if (Change(words::SaveCaption, "saving settings", [&] { store->SaveSettings(player->id, settings); })) {
+    if (Change(words::SaveCaption, "saving settings",
+               [&] { record::Roster(*store).SaveSettings(player->id, settings); })) {
         Refresh();
         Say(words::Saved(player->name));
     }
@@ -536,7 +528,7 @@ void ParentsWindow::EraseRecord() {
     const std::optional<record::Player> player = ChosenPlayer();
     if (!player) return;
     if (!hooks.confirm(words::EraseCaption, words::EraseQuestion(player->name))) return;
-    if (Change(words::EraseCaption, "erasing a record", [&] { report->EraseRecord(player->id); })) {
+    if (Change(words::EraseCaption, "erasing a record", [&] { record::Roster(*store).EraseRecord(player->id); })) {
         Refresh();
         Say(words::Erased(player->name));
     }

@@ -9,7 +9,7 @@
 #include "pages.h"
 
 #include "record/config.h"
-#include "record/report.h"
+#include "record/figures.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -104,7 +104,7 @@ private:
     const QString applicationsFolder;
     const std::optional<record::ServerAddress> server;
     std::unique_ptr<record::Store> store;
-    std::unique_ptr<record::Report> report;
+    std::unique_ptr<record::Figures> report;
     // The player whose settings and figures are shown.
     std::optional<record::Player> shown;
     // What could not be opened or read at the last refresh, said above the notes.

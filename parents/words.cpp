@@ -490,6 +490,11 @@ QString IsTheRecord(const QString& output) {
     return QStringLiteral("« %1 » est le bilan lui-même : il ne peut pas être remplacé par l'export").arg(output);
 }
 
+QString NotWrittenWhole(const QString& file) {
+    return QStringLiteral("« %1 » ne peut pas être écrit en entier : disque plein ou taille de fichier limitée")
+        .arg(file);
+}
+
 QString CannotWrite(const QString& file, const QString& cause) {
     return QStringLiteral("« %1 » ne peut pas être écrit : %2").arg(file, cause);
 }

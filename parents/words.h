@@ -4,7 +4,7 @@
 // and the export's lines. A driver's own text (SQLite's, PostgreSQL's, Qt's) is never part of
 // them: it goes to the log (parents/log.h), and the parent is told its cause in French.
 
-#include "record/report.h"
+#include "record/figures.h"
 #include "record/store.h"
 
 #include <QFileDevice>
@@ -192,6 +192,8 @@ QString UnexpectedArgument(const QString& argument);
 QString UnknownPlayer(const QString& name);
 QString IsTheRecord(const QString& output);
 QString CannotWrite(const QString& file, const QString& cause);
+// An export cut short by a full disk or a file-size limit.
+QString NotWrittenWhole(const QString& file);
 QString RecordDamaged(const QString& file);
 QString RecordUnreadable(const QString& file, const QString& cause);
 QString ServerUnreadable(const QString& description, const QString& cause);

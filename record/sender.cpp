@@ -1,5 +1,7 @@
 #include "sender.h"
 
+#include "names.h"
+
 #include "log.h"
 #include "recorder.h"
 #include "schema.h"
@@ -242,12 +244,14 @@ void SenderThread::SendOneByOne(const std::vector<Queued>& batch) {
 // machines may add the same new player at once, and the second finds it added.
 std::int64_t SenderThread::ServerPlayer(const QString& name, const game::Settings& settings, std::int64_t createdAt) {
     remote->Exec(
-        "INSERT INTO players (name, created_at, operation, max_number, constant_on, constant_value,"
+        "INSERT INTO players (name, name_key, created_at, operation, max_number, constant_on, constant_value,"
         " clock_on, time_limit, max_errors, operations_to_win, sound_on)"
-        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) ON CONFLICT (name) DO NOTHING",
-        QStringList{name, Number(createdAt)} + SettingsValues(settings), "adding a player");
-    const std::vector<QStringList> found =
-        remote->Exec("SELECT id FROM players WHERE name = $1", {name}, "reading a player");
+        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) ON CONFLICT DO NOTHING",
+        QStringList{KeptName(name), NameKey(name), Number(createdAt)} + SettingsValues(settings), "adding a player");
+    // The player of that very name, or else the one whose name reads the same.
+    std::vector<QStringList> found = remote->Exec("SELECT id FROM players WHERE name = $1", {name}, "reading a player");
+    if (found.empty())
+        found = remote->Exec("SELECT id FROM players WHERE name_key = $1", {NameKey(name)}, "reading a player");
     if (found.empty()) throw StoreError(StoreError::Kind::Other, QStringLiteral("the player just added is missing"));
     return found.front().value(0).toLongLong();
 }

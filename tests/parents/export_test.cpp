@@ -5,8 +5,9 @@
 #include "parents/export.h"
 #include "record_fixture.h"
 
+#include "record/figures.h"
 #include "record/recorder.h"
-#include "record/report.h"
+#include "record/roster.h"
 #include "record/store.h"
 
 #include <QDateTime>
@@ -22,6 +23,8 @@
 #include <map>
 #include <optional>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -174,7 +177,7 @@ TEST_F(ExportTest, AwkwardNamesAndTextsComeBackFieldByFieldAndNeverAsFormulas) {
         {"+33", "6", "+33", "6"},
         {"a\\", "7", "a\\", "7"},
         {"%u %s %n", "8", "%u %s %n", "8"},
-        {" Tom ", "9", " Tom ", "9"},
+        {" Tom ", "9", "Tom", "9"},  // a new player's name is kept without its end blanks
         {fox, "10", fox, "10"},
     };
     const game::Milliseconds start = Paris(2026, 12, 16, 17, 45, 3);
@@ -338,8 +341,8 @@ TEST_F(ExportTest, FailuresAreToldInOneLineAndWriteNothing) {
 
     EXPECT_EQ(parents::ExportRecord(File(), Output(), QStringLiteral("Max")),
               QStringLiteral("aucun joueur « Max » dans le bilan"));
-    EXPECT_EQ(parents::ExportRecord(File(), Output(), QStringLiteral("léa")),
-              QStringLiteral("aucun joueur « léa » dans le bilan"));
+    EXPECT_EQ(parents::ExportRecord(File(), Output(), QStringLiteral("Léo")),
+              QStringLiteral("aucun joueur « Léo » dans le bilan"));
     EXPECT_EQ(Bytes(Output()), OlderExport);
 
     // Said in French, whatever the file system's own words.
@@ -383,9 +386,28 @@ TEST_F(ExportTest, AFailedExportLeavesItsConnectionFreeForLaterChanges) {
     EXPECT_FALSE(problem->contains(QStringLiteral("answers"))) << "the driver's words stay in the log";
     EXPECT_FALSE(QFileInfo::exists(Output()));
 
-    record::Report(store).AddPlayer(QStringLiteral("Tom"), game::Settings{}, 2000);
+    record::Roster(store).AddPlayer(QStringLiteral("Tom"), game::Settings{}, 2000);
     record::Store again(File(), record::BusyTimeoutMs);
     EXPECT_TRUE(again.FindPlayer(QStringLiteral("Tom")));
+}
+
+// A file-size limit (as managed accounts set) stops the export part way: it says so, and the
+// older export stays, where a file cut short was once put in its place.
+TEST_F(ExportTest, AFileSizeLimitIsAFailedExport) {
+    for (int i = 0; i < 200; ++i) Answer("Léa", "1", 1000 + i);
+    Write(Output(), OlderExport);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    record::IgnoreFileSizeSignal();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::optional<QString> problem = parents::ExportRecord(File(), Output(), std::nullopt);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_EQ(problem, QStringLiteral("« %1 » ne peut pas être écrit en entier : disque plein ou taille de fichier "
+                                      "limitée")
+                           .arg(Output()));
+    EXPECT_EQ(Bytes(Output()), OlderExport);
 }
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include "parents/factgrid.h"
 #include "parents/launcher.h"
 #include "platform/help/helpviewer.h"
+#include "record/figures.h"
 #include "record/recorder.h"
-#include "record/report.h"
 #include "record/store.h"
 
 #include "events.h"
@@ -176,7 +176,7 @@ TEST_F(ParentsWindowTest, AParentAddsRenamesAndRemovesPlayersAskedFirst) {
     answerYes = true;
     Click(QStringLiteral("Supprimer…"));
     EXPECT_EQ(PlayerNames(), (QStringList{"-Léa B."}));
-    EXPECT_FALSE(record::Report(*std::make_unique<record::Store>(recordFile, 1000))
+    EXPECT_FALSE(record::Figures(*std::make_unique<record::Store>(recordFile, 1000))
                      .FindPlayer(QStringLiteral("Tom \"Toto\" 100 %")));
 }
 

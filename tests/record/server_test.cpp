@@ -6,8 +6,10 @@
 #include "server_fixture.h"
 
 #include "record/config.h"
+#include "record/figures.h"
+#include "record/names.h"
 #include "record/recorder.h"
-#include "record/report.h"
+#include "record/roster.h"
 #include "record/store.h"
 
 #include <QCoreApplication>
@@ -362,7 +364,7 @@ TEST_F(ServerTest, TheTeacherSeesEachPupilsWeekAndEachAnswersMachine) {
     record::Store teacher(As(QStringLiteral("enseignant")));
     ExpectClassWeek(teacher, week);
     QStringList hosts;
-    record::Report(teacher).ForEachAnswer(std::nullopt, [&](const record::ExportedAnswer& a) { hosts << a.host; });
+    record::Figures(teacher).ForEachAnswer(std::nullopt, [&](const record::ExportedAnswer& a) { hosts << a.host; });
     EXPECT_EQ(hosts, QStringList(14, QSysInfo::machineHostName()));
 }
 
@@ -376,16 +378,19 @@ TEST_F(ServerTest, TheTeacherKeepsTheClassList) {
     }
     ASSERT_TRUE(WaitFor([&] { return Count(QStringLiteral("SELECT COUNT(*) FROM answers")) == 2; }));
     record::Store teacher(As(QStringLiteral("enseignant")));
-    record::Report report(teacher);
-    const record::Player tom = report.AddPlayer(QStringLiteral("Tom"), Settings{}, 5);
-    EXPECT_THROW(report.AddPlayer(QStringLiteral("Léa"), Settings{}, 5), record::NameTaken);
-    report.RenamePlayer(tom.id, QStringLiteral("Thomas"));
-    const std::optional<record::Player> lea = report.FindPlayer(QStringLiteral("Léa"));
+    record::Roster roster(teacher);
+    const record::Player tom = roster.AddPlayer(QStringLiteral("Tom"), Settings{}, 5);
+    // The server's own unique key says a name is taken, or reads as one that is.
+    for (const char* taken : {"Léa", " Léa", "LÉA", "Ｌéa"})
+        EXPECT_THROW(roster.AddPlayer(QString::fromUtf8(taken), Settings{}, 5), record::NameTaken) << taken;
+    EXPECT_THROW(roster.RenamePlayer(tom.id, QStringLiteral("léa ")), record::NameTaken);
+    roster.RenamePlayer(tom.id, QStringLiteral("Thomas"));
+    const std::optional<record::Player> lea = record::Figures(teacher).FindPlayer(QStringLiteral("Léa"));
     ASSERT_TRUE(lea);
-    report.EraseRecord(lea->id);
+    roster.EraseRecord(lea->id);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM answers")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM games")), 0);
-    report.RemovePlayer(lea->id);
+    roster.RemovePlayer(lea->id);
     EXPECT_EQ(Read(QStringLiteral("SELECT name FROM players")), (std::vector<QStringList>{{"Thomas"}}));
 }
 
@@ -407,8 +412,41 @@ TEST_F(ServerTest, TheSettingsConnectionStringReachesTheServer) {
             ADD_FAILURE() << error.what();
         }
     }
-    Superuser(database, {}, "UPDATE schema_version SET version = 3;");
+    Superuser(database, {}, "UPDATE schema_version SET version = 99;");
     EXPECT_THROW(record::Store{Machine()}, record::StoreError);
+}
+
+// A class's database made by an earlier version of the school's script is brought up to date by
+// the upgrade script, every pupil kept, two whose names read the same included; run again, it
+// changes nothing; the machines then play and send as before.
+TEST_F(ServerTest, AClassDatabaseOfAnEarlierVersionIsUpgraded) {
+    Superuser(database, {},
+              "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key;"
+              " UPDATE schema_version SET version = 2;"
+              " INSERT INTO players (name, created_at, operation, max_number, constant_on, constant_value, clock_on,"
+              " time_limit, max_errors, operations_to_win, sound_on)"
+              " VALUES ('Léa', 1, 0, 10, 0, 0, 0, 0, 3, 10, 1), (' LÉA', 2, 0, 10, 0, 0, 0, 0, 3, 10, 1);");
+    EXPECT_THROW(record::Store{Machine()}, record::StoreError);
+    for (int run = 0; run < 2; ++run)
+        Superuser(database,
+                  {QStringLiteral("-v"), QStringLiteral("poste=poste"), QStringLiteral("-v"),
+                   QStringLiteral("enseignant=enseignant"), QStringLiteral("-f"), QStringLiteral(CLASSE_UPGRADE_SQL)});
+
+    record::Store machine(Machine());
+    const std::optional<record::Player> lea = machine.FindPlayer(QStringLiteral("Léa"));
+    const std::optional<record::Player> other = machine.FindPlayer(QStringLiteral(" LÉA"));
+    ASSERT_TRUE(lea && other);
+    EXPECT_NE(lea->id, other->id);
+    EXPECT_EQ(other->name, QStringLiteral(" LÉA"));
+    record::Store teacher(As(QStringLiteral("enseignant")));
+    EXPECT_THROW(record::Roster(teacher).AddPlayer(QStringLiteral("léa"), Settings{}, 5), record::NameTaken);
+    {
+        record::Recorder recorder(File(), QStringLiteral("Zoé"), Machine());
+        recorder.GameStarted(Settings{}, 1000);
+        PlayAnswers(recorder, 1, 2);
+    }
+    EXPECT_TRUE(WaitFor([&] { return Count(QStringLiteral("SELECT COUNT(*) FROM answers")) == 2; }));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(DISTINCT name_key) FROM players")), 3);
 }
 
 }  // namespace
