@@ -18,6 +18,10 @@ constexpr std::int32_t OperandLimit = 100;
 // Where a fact comes back, in problems after the one it was missed or slow at.
 constexpr std::int64_t MissEarliest = 2, MissTarget = 3, MissDeadline = 4;
 constexpr std::int64_t SlowEarliest = 2, SlowTarget = 6, SlowDeadline = 10;
+// Extra practice looks at the chance of recall this long from now, and keeps every fact seen
+// practised at least once in this many days.
+constexpr Milliseconds ExtraHorizon = 7 * DayMs;
+constexpr std::int64_t ExtraEveryDays = 2;
 constexpr std::int64_t NoDay = std::numeric_limits<std::int64_t>::min();
 
 // The operands that RandomBelow(n) can give and that the practice keeps to: 0 ... n - 1, only
@@ -163,6 +167,7 @@ void Record(FactProgress& p, const Try& attempt, Milliseconds threshold, const L
     p.lastWrong = !attempt.right;
     p.lastSlow = attempt.right && !fluent;
     CountFluentDays(p, fluent, day);
+    p.lastDay = day;
     const bool known = KnownNow(p);
     p.state = known ? FactState::Known : FactState::Learning;
     if (known && p.firstKnown < 0) p.firstKnown = attempt.at;
@@ -221,6 +226,8 @@ Problem Practice::Next(Milliseconds now) {
     now_ = now;
     ++asked_;
     last_ = Choose();
+    std::rotate(recent_.begin(), recent_.begin() + 1, recent_.end());
+    recent_.back() = last_;
     const Fact& f = facts_[last_];
     return {f.operation, f.first, f.second};
 }
@@ -343,9 +350,7 @@ std::int32_t Practice::NewFact() {
 }
 
 // Nothing is due and no new fact may come: a fact in difficulty that may come back already, or
-// else, while there is room for one more in difficulty, the fact seen most likely forgotten now
-// (the longest since its last try for its stability: the fact just asked is the least likely,
-// so extra practice goes round the facts, the weakest most often).
+// else, while there is room for one more in difficulty, the seen fact that needs it most.
 std::int32_t Practice::Extra() const {
     const ComeBack* soonest = nullptr;
     for (const ComeBack& c : comingBack_) {
@@ -354,15 +359,29 @@ std::int32_t Practice::Extra() const {
     }
     if (soonest != nullptr) return soonest->fact;
     const bool room = inDifficulty_ < MaxInDifficulty;
-    std::int32_t weakest = -1;
-    double weakestAge = -1;
+    std::int32_t best = -1;
+    ExtraKey bestKey;
     for (std::int32_t fact = 0; fact < static_cast<std::int32_t>(progress_.size()); ++fact) {
         const FactProgress& p = progress_[fact];
         if (p.tries == 0 || !Usable(fact) || !MayBeAsked(fact) || !(room || InDifficulty(p))) continue;
-        const double age = static_cast<double>(now_ - p.lastAt) / p.memory.stability;
-        if (age > weakestAge) std::tie(weakest, weakestAge) = std::pair(fact, age);
+        const ExtraKey key = ExtraKeyOf(fact);
+        if (best < 0 || bestKey < key) std::tie(best, bestKey) = std::pair(fact, key);
     }
-    return weakest;
+    return best;
+}
+
+// The larger, the more a fact needs extra practice. First the facts not practised today that
+// FSRS expects below 90% a week from now, or left for 2 days: one spaced try a day is what
+// makes memories last; then a fact not among the last 3 problems, so that practice goes round;
+// then the fact FSRS expects most forgotten a week from now (its age then for its stability,
+// above 1 when the chance of recall is below 90%).
+Practice::ExtraKey Practice::ExtraKeyOf(std::int32_t fact) const {
+    const FactProgress& p = progress_[fact];
+    const double weekOn =
+        static_cast<double>(now_ + ExtraHorizon - p.lastAt) / (p.memory.stability * static_cast<double>(DayMs));
+    const bool needsToday = p.lastDay != today_ && (weekOn > 1 || today_ - p.lastDay >= ExtraEveryDays);
+    const bool notJustAsked = std::find(recent_.begin(), recent_.end(), fact) == recent_.end();
+    return {needsToday, notJustAsked, weekOn};
 }
 
 std::uint32_t Practice::Draw(std::uint32_t below) {

@@ -35,8 +35,10 @@
 //     larger number first (0 + 0, then 0 + 1 and 1 + 0 and 1 + 1, ...); for - the same with
 //     the two parts of the first number (7 - 2 goes with 5 + 2).
 //  5. Otherwise, extra practice while the child plays on: a fact in difficulty that may come
-//     back already (after at least 1 other problem), or else, while fewer than 4 are in
-//     difficulty, the fact seen that is most likely forgotten.
+//     back already (after at least 1 other problem); or else, while fewer than 4 are in
+//     difficulty, a fact seen: first the facts not practised today that are likely forgotten
+//     within a week or were last practised 2 days ago or more, then the others; among them one
+//     not asked in the last 3 problems, the one most likely forgotten a week from now.
 //  Never the same fact twice in a row while another can be asked. A fact answered right
 //  within the threshold at its very first try is probably known: it is reviewed the next day
 //  and is never in difficulty, so a child who knows a table meets all of it in one pass.
@@ -117,6 +119,7 @@ struct FactProgress {
     std::int64_t lastSuccessDay = 0;
     fsrs::Memory memory;
     Milliseconds lastAt = 0;
+    std::int64_t lastDay = 0;
 };
 
 bool Fluent(const Try& attempt, Milliseconds threshold);
@@ -165,6 +168,7 @@ private:
         std::int64_t earliest, target, deadline;  // problem numbers
     };
     using DueKey = std::tuple<int, double, std::int32_t>;
+    using ExtraKey = std::tuple<bool, bool, double>;
 
     void Learn(std::int32_t fact, const Try& attempt);
     void Place(std::int32_t fact);
@@ -177,6 +181,7 @@ private:
     std::int32_t Review() const;
     std::int32_t NewFact();
     std::int32_t Extra() const;
+    ExtraKey ExtraKeyOf(std::int32_t fact) const;
     bool Usable(std::int32_t fact) const;
     bool MayBeAsked(std::int32_t fact) const;
     std::uint32_t Draw(std::uint32_t below);
@@ -200,6 +205,7 @@ private:
     std::int64_t asked_ = 0;
     Milliseconds now_ = 0;
     std::int32_t last_ = -1;
+    std::array<std::int32_t, 3> recent_ = {-1, -1, -1};  // the last problems, the latest last
 };
 
 }  // namespace game

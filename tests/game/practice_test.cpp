@@ -419,6 +419,23 @@ TEST(PracticeSchedule, WhenNothingMayComeItGivesExtraPractice) {
     EXPECT_EQ(Of(seen.Next(At(0, 100))), Times(3, 1));
 }
 
+TEST(PracticeSchedule, ExtraPracticeGoesFirstToFactsNotPractisedForDays) {
+    // 3 x 1 is acquis and not due before day 12, last practised on day 5; 3 x 0 and 3 x 2 were
+    // practised today, 3 x 0 after a miss. Nothing is due and no fact is new.
+    const PracticeRange three = {game::Multiplication, 3, true, 3};
+    const std::vector<game::PastTry> history = {
+        {Times(3, 1), Fluent(0)},     {Times(3, 1), Fluent(1)},     {Times(3, 1), Fluent(2)},
+        {Times(3, 1), Fluent(5)},     {Times(3, 0), Wrong(7)},      {Times(3, 0), Fluent(7, 20)},
+        {Times(3, 2), Fluent(7, 40)},
+    };
+    Practice practice(three, Threshold, history, Days, 5);
+    ASSERT_EQ(practice.Progress(Times(3, 1))->dueDay, 12);
+    const Problem first = practice.Next(At(7, 100));
+    EXPECT_EQ(Of(first), Times(3, 1)) << "left for 2 days";
+    practice.Judged(first, true, 1500, At(7, 102));
+    EXPECT_EQ(Of(practice.Next(At(7, 110))), Times(3, 0)) << "then the weakest";
+}
+
 TEST(PracticeSchedule, ARangeOfOneFactAsksItEveryTime) {
     const PracticeRange none = {Division, 1, false, 0};
     Practice practice(none, Threshold, {}, Days, 5);
