@@ -39,6 +39,8 @@
 //     difficulty, a fact seen: first the facts not practised today that are likely forgotten
 //     within a week or were last practised 2 days ago or more, then the others; among them one
 //     not asked in the last 3 problems, the one most likely forgotten a week from now.
+//  A record from games played "au hasard" may hold more than 4 facts in difficulty: they come
+//  first, and no new fact comes until fewer than 4 remain.
 //  Never the same fact twice in a row while another can be asked. A fact answered right
 //  within the threshold at its very first try is probably known: it is reviewed the next day
 //  and is never in difficulty, so a child who knows a table meets all of it in one pass.

@@ -388,6 +388,24 @@ TEST(PracticeSchedule, MissesThenSlowFactsThenReviewsThenNewFacts) {
     EXPECT_EQ(practice.Progress(asked[10])->tries, 1) << "then new facts";
 }
 
+TEST(PracticeSchedule, MissesOfAnEarlierRecordComeFirst) {
+    // Six facts missed yesterday, as in games "au hasard": all six before anything new.
+    std::vector<game::PastTry> history;
+    for (std::int32_t b = 2; b < 8; ++b) history.push_back({Times(7, b), Wrong(0, b)});
+    Practice practice(TimesTen, Threshold, history, Days, 2);
+    EXPECT_EQ(practice.FactsInDifficulty(), 6);
+    std::set<Fact> first;
+    for (std::int32_t n = 0; n < 6; ++n) {
+        const Problem p = practice.Next(At(1, 10 * n));
+        first.insert(Of(p));
+        practice.Judged(p, true, 1500, At(1, 10 * n + 2));
+    }
+    EXPECT_EQ(first.size(), 6u);
+    for (const Fact& f : first) EXPECT_EQ(f.first, 7);
+    EXPECT_EQ(practice.FactsInDifficulty(), 0);
+    EXPECT_EQ(practice.Progress(Of(practice.Next(At(1, 100))))->tries, 0) << "then a new fact";
+}
+
 TEST(PracticeSchedule, NeverMoreThanFourInDifficulty) {
     Practice practice(TimesTen, Threshold, {}, Days, 3);
     std::map<Fact, std::int32_t> shown;
@@ -424,9 +442,8 @@ TEST(PracticeSchedule, ExtraPracticeGoesFirstToFactsNotPractisedForDays) {
     // practised today, 3 x 0 after a miss. Nothing is due and no fact is new.
     const PracticeRange three = {game::Multiplication, 3, true, 3};
     const std::vector<game::PastTry> history = {
-        {Times(3, 1), Fluent(0)},     {Times(3, 1), Fluent(1)},     {Times(3, 1), Fluent(2)},
-        {Times(3, 1), Fluent(5)},     {Times(3, 0), Wrong(7)},      {Times(3, 0), Fluent(7, 20)},
-        {Times(3, 2), Fluent(7, 40)},
+        {Times(3, 1), Fluent(0)}, {Times(3, 1), Fluent(1)},     {Times(3, 1), Fluent(2)},     {Times(3, 1), Fluent(5)},
+        {Times(3, 0), Wrong(7)},  {Times(3, 0), Fluent(7, 20)}, {Times(3, 2), Fluent(7, 40)},
     };
     Practice practice(three, Threshold, history, Days, 5);
     ASSERT_EQ(practice.Progress(Times(3, 1))->dueDay, 12);
