@@ -274,13 +274,20 @@ void Practice::Unplace(std::int32_t fact) {
     where_[fact] = Where::Nowhere;
 }
 
+// The reviews due by `day` join today's, in their order (gathered first, so that they go in
+// one sorted pass).
 void Practice::StartDay(std::int64_t day) {
     today_ = day;
+    std::vector<DueKey> joining;
     while (!later_.empty() && later_.begin()->first <= day) {
         const std::int32_t fact = later_.begin()->second;
-        Unplace(fact);
-        Place(fact);
+        later_.erase(later_.begin());
+        dueKey_[fact] = KeyOf(fact);
+        where_[fact] = Where::Due;
+        joining.push_back(dueKey_[fact]);
     }
+    std::sort(joining.begin(), joining.end());
+    due_.insert(joining.begin(), joining.end());
 }
 
 Practice::DueKey Practice::KeyOf(std::int32_t fact) const {

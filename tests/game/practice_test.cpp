@@ -474,9 +474,10 @@ TEST(PracticeSchedule, TheSameSeedGivesTheSameProblems) {
 }
 
 TEST(PracticeSchedule, EveryProblemLiesInsideTheSettings) {
-    const PracticeRange ranges[] = {{game::Subtraction, 10, false, 0}, {game::Subtraction, 20, true, 6},
-                                    {Division, 10, false, 0},          {Division, 10, true, 4},
-                                    {game::Addition, 7, true, 12},     {game::Multiplication, 0, false, 0}};
+    const PracticeRange ranges[] = {
+        {game::Subtraction, 10, false, 0}, {game::Subtraction, 20, true, 6},    {Division, 10, false, 0},
+        {Division, 10, true, 4},           {game::Addition, 7, true, 12},       {game::Multiplication, 0, false, 0},
+        {game::Addition, -5, false, 0},    {game::Subtraction, 1000, true, -3}, {Division, 100000, true, 7}};
     for (const PracticeRange& range : ranges) {
         Practice practice(range, Threshold, {}, Days, 9);
         for (std::int64_t day = 0; day < 3; ++day) {
