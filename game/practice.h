@@ -14,8 +14,9 @@
 //   (so one session alone never makes a fact acquis, and more fluent tries on one day never
 //   undo it); a miss makes an acquis fact "en cours" (Learning) again. Any other fact is
 //   "en cours".
-// - A fact is "in difficulty" while it is not acquis and its last try was wrong or slow (right
-//   after the threshold).
+// - A fact is "in difficulty" (being learnt) while it is not acquis and its last try was wrong
+//   or slow (right after the threshold): from a miss until it is answered right within the
+//   threshold again.
 // - The next review of a fact (its due day): for a fact acquis, 1 day after the success that
 //   made it acquis, then 3, 7 and 14 days, then every 30 days, each after its last success (a
 //   success before its due day moves the next review on by the same step; a success on or after
@@ -23,11 +24,12 @@
 //
 // The schedule of a "ciblé" game: each next problem is the first of these that exists.
 //  1. A fact missed in this game comes back after 2 other problems (never fewer than 1 nor more
-//     than 3), again and again until it is answered right.
+//     than 3), again and again until it is answered right; en cours, it comes back the next day
+//     the child plays.
 //  2. A fact answered right but slowly comes back after 5 other problems (at most 10).
 //  3. A fact due for review today (or overdue): first the facts whose last try was a miss, then
-//     those whose last try was slow, then the others, each group the one most likely forgotten
-//     first. A fact not in difficulty is reviewed only while fewer than 4 are in difficulty.
+//     those whose last try was slow (a miss a game ended on comes so first in the next game),
+//     then the others, each group the one most likely forgotten first. A fact not in difficulty is reviewed only while fewer than 4 are in difficulty.
 //  4. A new fact, only while fewer than 4 facts are in difficulty: from easy to hard, chosen by
 //     the seed among the easiest left. For x and ÷ the tables of 0, 1, 2, 5 and 10 come first,
 //     then the others from the smallest (a fact belongs to the easier of its two numbers, and
