@@ -29,7 +29,8 @@
 //  2. A fact answered right but slowly comes back after 5 other problems (at most 10).
 //  3. A fact due for review today (or overdue): first the facts whose last try was a miss, then
 //     those whose last try was slow (a miss a game ended on comes so first in the next game),
-//     then the others, each group the one most likely forgotten first. A fact not in difficulty is reviewed only while fewer than 4 are in difficulty.
+//     then the others, each group the one most likely forgotten first. A fact not in
+//     difficulty is reviewed only while fewer than 4 are in difficulty.
 //  4. A new fact, only while fewer than 4 facts are in difficulty: from easy to hard, chosen by
 //     the seed among the easiest left. For x and ÷ the tables of 0, 1, 2, 5 and 10 come first,
 //     then the others from the smallest (a fact belongs to the easier of its two numbers, and
