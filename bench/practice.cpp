@@ -1,46 +1,46 @@
-// How well a "ciblé" practice teaches, against the game's own random draw ("au hasard"), played
-// by the same simulated children, and how long the choice of each next problem takes.
+// How well a "ciblé" practice teaches, against the game's own random draw ("au hasard"), played by
+// the same simulated children, and how long the choice of each next problem takes.
 //
 //   build/bench/practice [CHILDREN]      (100 children a policy by default)
 //
 // Each child plays multiplication with the largest number 10 (the 100 facts 0 x 0 ... 9 x 9) in
 // one 3-minute session a day (one game; the last problem started is finished), starting between
-// 16:00 and 18:00 UTC, at its own pace: a problem takes the time the child takes to answer, and
-// in "ciblé" a miss adds the 2 s during which the game shows the right result. In "au hasard"
-// the game draws each problem as it always has (the generator seeded from the time of day when
-// the game starts, two draws a problem) and a miss shows nothing. In "ciblé" the practice is
-// made from the child's record at each session's start, as the game makes it at a game's start. The threshold is the default, 3 s. Two children of the same number (the
-// same seed) meet the two policies: they answer with the same random draws, and differ only by
-// what they were asked.
+// 16:00 and 18:00 UTC, at its own pace: a problem takes the time the child takes to answer, and in
+// "ciblé" a miss adds the 2 s during which the game shows the right result. In "au hasard" the
+// game draws each problem as it always has (the generator seeded from the time of day when the
+// game starts, two draws a problem) and a miss shows nothing. In "ciblé" the practice is made from
+// the child's record at each session's start, as the game makes it at a game's start. The
+// threshold is the default, 3 s. Two children of the same number (the same seed) meet the two
+// policies: they answer with the same random draws, and differ only by what they were asked.
 //
-// The child answers a fact it recalls (with the chance its model gives) right, in 1.5 s + 4 s x
-// (1 - chance); otherwise it finds the answer by counting (chance 0.5 when the product is below
-// 20, else 0.2) in 6 to 10 s, or answers wrong in 3 to 8 s. The facts with a 0 or a 1 are known
-// at the start. After each session: a fact is known when its model's chance of recall 7 days
-// after the session is at least 0.9. Reported, over the children, as median [first quartile,
-// third quartile]: the days until every fact is so known (at most 180), and the facts so known
-// after 14 days.
+// The child answers a fact it recalls (with the chance its model gives) right, in 1.5 s + 4 s x (1
+// - chance); otherwise it finds the answer by counting (chance 0.5 when the product is below 20,
+// else 0.2) in 6 to 10 s, or answers wrong in 3 to 8 s. The facts with a 0 or a 1 are known at the
+// start. After each session: a fact is known when its model's chance of recall 7 days after the
+// session is at least 0.9. Reported, over the children, as median [first quartile, third
+// quartile]: the days until every fact is so known (at most 180), and the facts so known after 14
+// days.
 //
-// Child 1: FSRS-4.5 (game/fsrs.h, the formulas written there) with its published default
-// weights. A recall is rated Good, an answer found by counting Hard, a wrong answer Again when
-// the result is then shown, and leaves no trace when it is not. A fact never learnt is recalled
-// with chance 0; a first rating gives the first memory; the known facts start with S = 30 days
-// and D = D0(Good), reviewed just before the first session. The elapsed time counts in fractions
-// of days, so a repetition within a session (R close to 1) adds almost nothing.
+// Child 1: FSRS-4.5 (game/fsrs.h, the formulas written there) with its published default weights.
+// A recall is rated Good, an answer found by counting Hard, a wrong answer Again when the result
+// is then shown, and leaves no trace when it is not. A fact never learnt is recalled with chance
+// 0; a first rating gives the first memory; the known facts start with S = 30 days and D =
+// D0(Good), reviewed just before the first session. The elapsed time counts in fractions of days,
+// so a repetition within a session (R close to 1) adds almost nothing.
 //
 // Child 2: ACT-R's declarative memory with the spacing-dependent decay of Pavlik and Anderson
-// ("Practice and forgetting effects on vocabulary memory: an activation-based model of the
-// spacing effect", Cognitive Science 29, 2005). Each encounter with a fact (a recall, an answer
-// found, a result shown) leaves a trace j at time t_j with its own decay d_j. The activation at
-// time t is m(t) = ln(sum over j of age_j^-d_j), the age in seconds; the age of a trace from an
-// earlier day counts as h = 0.025 of its length (the paper's psychological time, which scales
-// the time between sessions: what happens between days interferes less than what happens in a
-// session; a session's minutes are left unscaled in such an age, a small difference). A trace's decay is d_j = c e^m(t_j) + a, with
-// m(t_j) the activation just before it (a = 0.177, c = 0.217: an encounter while the fact is
-// still active fades faster, which is the spacing effect). Recall chance: 1 / (1 + e^((tau - m)
-// / s)), tau = -0.704, s = 0.255 (the paper's fitted values). The known facts start with a
-// trace every day over the 60 days before the first session: recall 0.9 about 30 days on, as
-// child 1's S = 30 days. Nothing else of the child differs from child 1.
+// ("Practice and forgetting effects on vocabulary memory: an activation-based model of the spacing
+// effect", Cognitive Science 29, 2005). Each encounter with a fact (a recall, an answer found, a
+// result shown) leaves a trace j at time t_j with its own decay d_j. The activation at time t is
+// m(t) = ln(sum over j of age_j^-d_j), the age in seconds; the age of a trace from an earlier day
+// counts as h = 0.025 of its length (the paper's psychological time, which scales the time between
+// sessions: what happens between days interferes less than what happens in a session; a session's
+// minutes are left unscaled in such an age, a small difference). A trace's decay is d_j = c
+// e^m(t_j) + a, with m(t_j) the activation just before it (a = 0.177, c = 0.217: an encounter
+// while the fact is still active fades faster, which is the spacing effect). Recall chance: 1 / (1
+// + e^((tau - m) / s)), tau = -0.704, s = 0.255 (the paper's fitted values). The known facts start
+// with a trace every day over the 60 days before the first session: recall 0.9 about 30 days on,
+// as child 1's S = 30 days. Nothing else of the child differs from child 1.
 //
 // Then: the time of each next problem's choice (Next and Judged) of a "ciblé" game whose record
 // holds 100,000 answers, median and slowest of 20,000 (and the first, which sorts the day's
