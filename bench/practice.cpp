@@ -197,7 +197,7 @@ public:
 class Targeted final : public Policy {
 public:
     void StartSession(Milliseconds, std::uint32_t seed) override {
-        practice_ = std::make_unique<game::Practice>(Range, Threshold, record_, game::DaysAtOffset(0), seed);
+        practice_ = std::make_unique<game::Schedule>(Range, Threshold, record_, game::DaysAtOffset(0), seed);
     }
     Fact Next(Milliseconds now) override {
         const game::Problem p = practice_->Next(now);
@@ -211,7 +211,7 @@ public:
 
 private:
     std::vector<game::PastTry> record_;
-    std::unique_ptr<game::Practice> practice_;
+    std::unique_ptr<game::Schedule> practice_;
 };
 
 struct Outcome {
@@ -329,7 +329,7 @@ void TimeTheChoice(const game::PracticeRange& range) {
     const auto facts = game::FactsInRange(range);
     const auto record = LongRecord(facts);
     const auto built = Clock::now();
-    game::Practice practice(range, Threshold, record, game::DaysAtOffset(0), 1);
+    game::Schedule practice(range, Threshold, record, game::DaysAtOffset(0), 1);
     const double buildMs = std::chrono::duration<double, std::milli>(Clock::now() - built).count();
     std::vector<double> micros;
     std::mt19937_64 random(3);

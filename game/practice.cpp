@@ -11,7 +11,6 @@ namespace game {
 namespace {
 
 constexpr Milliseconds DayMs = 86'400'000;
-// The operation whose facts are dividend and divisor.
 
 // The practice keeps to operands below this (10,000 facts at most).
 constexpr std::int32_t OperandLimit = 100;
@@ -193,7 +192,7 @@ std::vector<Fact> FactsInRange(const PracticeRange& range) {
     return facts;
 }
 
-Practice::Practice(const PracticeRange& range, Milliseconds threshold, std::span<const PastTry> history,
+Schedule::Schedule(const PracticeRange& range, Milliseconds threshold, std::span<const PastTry> history,
                    LocalDay localDay, std::uint32_t seed)
     : threshold_(threshold), localDay_(std::move(localDay)), random_(seed), today_(NoDay) {
     for (const auto& [level, fact] : Ordered(range)) {
@@ -215,12 +214,12 @@ Practice::Practice(const PracticeRange& range, Milliseconds threshold, std::span
     }
 }
 
-const FactProgress* Practice::Progress(const Fact& fact) const {
+const FactProgress* Schedule::Progress(const Fact& fact) const {
     const auto found = index_.find(fact);
     return found == index_.end() ? nullptr : &progress_[found->second];
 }
 
-Problem Practice::Next(Milliseconds now) {
+Problem Schedule::Next(Milliseconds now) {
     const std::int64_t day = localDay_(now);
     if (day != today_) StartDay(day);
     now_ = now;
@@ -232,12 +231,12 @@ Problem Practice::Next(Milliseconds now) {
     return {f.operation, f.first, f.second};
 }
 
-void Practice::Judged(const Problem& problem, bool right, Milliseconds tookMs, Milliseconds at) {
+void Schedule::Judged(const Problem& problem, bool right, Milliseconds tookMs, Milliseconds at) {
     const auto found = index_.find({problem.operation, problem.first, problem.second});
     if (found != index_.end()) Learn(found->second, {right, tookMs, at});
 }
 
-void Practice::Learn(std::int32_t fact, const Try& attempt) {
+void Schedule::Learn(std::int32_t fact, const Try& attempt) {
     Unplace(fact);
     FactProgress& p = progress_[fact];
     const bool wasInDifficulty = InDifficulty(p);
@@ -253,7 +252,7 @@ void Practice::Learn(std::int32_t fact, const Try& attempt) {
 
 // A seen fact is kept in the order of its urgency, and either among today's reviews (due, or in
 // difficulty with no come-back set: a miss left over from an earlier game) or among later ones.
-void Practice::Place(std::int32_t fact) {
+void Schedule::Place(std::int32_t fact) {
     const FactProgress& p = progress_[fact];
     if (p.tries == 0) return;
     urgencyKey_[fact] = Urgency(fact);
@@ -267,7 +266,7 @@ void Practice::Place(std::int32_t fact) {
     }
 }
 
-void Practice::Unplace(std::int32_t fact) {
+void Schedule::Unplace(std::int32_t fact) {
     if (where_[fact] == Where::Nowhere) return;
     if (where_[fact] == Where::Due) due_.erase(dueKey_[fact]);
     if (where_[fact] == Where::Later) later_.erase({progress_[fact].dueDay, fact});
@@ -276,7 +275,7 @@ void Practice::Unplace(std::int32_t fact) {
 
 // The reviews due by `day` join today's, in their order (gathered first, so that they go in
 // one sorted pass).
-void Practice::StartDay(std::int64_t day) {
+void Schedule::StartDay(std::int64_t day) {
     today_ = day;
     std::vector<DueKey> joining;
     while (!later_.empty() && later_.begin()->first <= day) {
@@ -290,18 +289,18 @@ void Practice::StartDay(std::int64_t day) {
     due_.insert(joining.begin(), joining.end());
 }
 
-Practice::DueKey Practice::KeyOf(std::int32_t fact) const {
+Schedule::DueKey Schedule::KeyOf(std::int32_t fact) const {
     const FactProgress& p = progress_[fact];
     return {p.lastWrong ? 0 : (p.lastSlow ? 1 : 2), urgencyKey_[fact], fact};
 }
 
 // When FSRS expects the fact's recall to fall to 90%: the earlier, the more likely forgotten.
-double Practice::Urgency(std::int32_t fact) const {
+double Schedule::Urgency(std::int32_t fact) const {
     const FactProgress& p = progress_[fact];
     return static_cast<double>(p.lastAt) + p.memory.stability * static_cast<double>(DayMs);
 }
 
-std::int32_t Practice::Choose() {
+std::int32_t Schedule::Choose() {
     std::int32_t chosen = ComingBack();
     if (chosen < 0) chosen = Review();
     if (chosen < 0) chosen = NewFact();
@@ -310,19 +309,19 @@ std::int32_t Practice::Choose() {
     return chosen;
 }
 
-bool Practice::Usable(std::int32_t fact) const {
+bool Schedule::Usable(std::int32_t fact) const {
     return fact != last_;
 }
 
 // Not a miss of this game that may not come back yet.
-bool Practice::MayBeAsked(std::int32_t fact) const {
+bool Schedule::MayBeAsked(std::int32_t fact) const {
     return std::none_of(comingBack_.begin(), comingBack_.end(),
                         [&](const ComeBack& c) { return c.fact == fact && c.earliest > asked_; });
 }
 
 // The come-back whose time has come: the one at its deadline first, then misses before slow
 // facts, each the one due soonest.
-std::int32_t Practice::ComingBack() const {
+std::int32_t Schedule::ComingBack() const {
     const ComeBack* best = nullptr;
     auto key = [this](const ComeBack& c) { return std::tuple(c.deadline > asked_, !c.missed, c.deadline); };
     for (const ComeBack& c : comingBack_) {
@@ -332,7 +331,7 @@ std::int32_t Practice::ComingBack() const {
     return best == nullptr ? -1 : best->fact;
 }
 
-std::int32_t Practice::Review() const {
+std::int32_t Schedule::Review() const {
     for (const auto& [group, urgency, fact] : due_) {
         if (group == 2 && inDifficulty_ >= MaxInDifficulty) break;
         const bool comesBack =
@@ -343,7 +342,7 @@ std::int32_t Practice::Review() const {
 }
 
 // One of the easiest facts never seen, drawn by the seed.
-std::int32_t Practice::NewFact() {
+std::int32_t Schedule::NewFact() {
     if (inDifficulty_ >= MaxInDifficulty) return -1;
     const auto size = facts_.size();
     while (firstUnseen_ < size && progress_[firstUnseen_].tries > 0) ++firstUnseen_;
@@ -358,7 +357,7 @@ std::int32_t Practice::NewFact() {
 
 // Nothing is due and no new fact may come: a fact in difficulty that may come back already, or
 // else, while there is room for one more in difficulty, the seen fact that needs it most.
-std::int32_t Practice::Extra() const {
+std::int32_t Schedule::Extra() const {
     const ComeBack* soonest = nullptr;
     for (const ComeBack& c : comingBack_) {
         if (c.earliest > asked_ || !Usable(c.fact)) continue;
@@ -382,7 +381,7 @@ std::int32_t Practice::Extra() const {
 // makes memories last; then a fact not among the last 3 problems, so that practice goes round;
 // then the fact FSRS expects most forgotten a week from now (its age then for its stability,
 // above 1 when the chance of recall is below 90%).
-Practice::ExtraKey Practice::ExtraKeyOf(std::int32_t fact) const {
+Schedule::ExtraKey Schedule::ExtraKeyOf(std::int32_t fact) const {
     const FactProgress& p = progress_[fact];
     const double weekOn =
         static_cast<double>(now_ + ExtraHorizon - p.lastAt) / (p.memory.stability * static_cast<double>(DayMs));
@@ -391,7 +390,7 @@ Practice::ExtraKey Practice::ExtraKeyOf(std::int32_t fact) const {
     return {needsToday, notJustAsked, weekOn};
 }
 
-std::uint32_t Practice::Draw(std::uint32_t below) {
+std::uint32_t Schedule::Draw(std::uint32_t below) {
     random_ = random_ * 1664525u + 1013904223u;
     return static_cast<std::uint32_t>((static_cast<std::uint64_t>(random_) * below) >> 32);
 }

@@ -61,6 +61,7 @@
 #include "game/events.h"
 #include "game/fsrs.h"
 #include "game/problems.h"
+#include "game/state.h"
 
 #include <array>
 #include <cstdint>
@@ -73,9 +74,6 @@
 #include <vector>
 
 namespace game {
-
-// The threshold of a practice that counts correctness alone.
-inline constexpr Milliseconds NoThreshold = 0;
 
 struct Fact {
     std::int32_t operation = 0;
@@ -147,12 +145,12 @@ struct PracticeRange {
 // Every fact of the range, from easy to hard (ties in the order of the operands).
 std::vector<Fact> FactsInRange(const PracticeRange& range);
 
-class Practice final : public ProblemSource {
+class Schedule final : public ProblemSource {
 public:
     // `history`: every try of the player at this operation, oldest first (tries at facts outside
     // the range are left aside). `seed` decides the ties; the same seed and the same answers
     // give the same problems.
-    Practice(const PracticeRange& range, Milliseconds threshold, std::span<const PastTry> history, LocalDay localDay,
+    Schedule(const PracticeRange& range, Milliseconds threshold, std::span<const PastTry> history, LocalDay localDay,
              std::uint32_t seed);
 
     Problem Next(Milliseconds now) override;

@@ -19,9 +19,9 @@ namespace {
 using game::Fact;
 using game::FactState;
 using game::Milliseconds;
-using game::Practice;
 using game::PracticeRange;
 using game::Problem;
+using game::Schedule;
 using game::Try;
 
 constexpr Milliseconds DayMs = 86'400'000;
@@ -209,7 +209,7 @@ using Child = std::function<Answer(const Problem&)>;
 // way, and gives the problems asked.
 class Referee {
 public:
-    Referee(Practice& practice, PracticeRange range) : practice_(practice), range_(game::FactsInRange(range)) {}
+    Referee(Schedule& practice, PracticeRange range) : practice_(practice), range_(game::FactsInRange(range)) {}
 
     std::vector<Problem> Play(Milliseconds start, std::int32_t problems, const Child& child) {
         std::vector<Problem> asked;
@@ -227,7 +227,7 @@ public:
             const bool fluent = a.right && a.tookMs <= Threshold;
             if (!a.right) missedAt[f] = n;
             if (a.right && !fluent) slowAt[f] = n;
-            EXPECT_LE(practice_.FactsInDifficulty(), Practice::MaxInDifficulty);
+            EXPECT_LE(practice_.FactsInDifficulty(), Schedule::MaxInDifficulty);
             asked.push_back(p);
         }
         for (const auto& [fact, at] : missedAt) EXPECT_GE(at, problems - 4) << "a miss never came back";
@@ -242,7 +242,7 @@ private:
             EXPECT_NE(Of(asked.back()), f) << "twice in a row";
         }
         if (practice_.Progress(f)->tries > 0) return;
-        EXPECT_LT(practice_.FactsInDifficulty(), Practice::MaxInDifficulty) << "a new fact beside 4 in difficulty";
+        EXPECT_LT(practice_.FactsInDifficulty(), Schedule::MaxInDifficulty) << "a new fact beside 4 in difficulty";
         for (const Fact& other : range_) {
             const auto* p = practice_.Progress(other);
             const bool due = p->tries > 0 && p->dueDay <= Days(now) && !p->lastWrong && !p->lastSlow;
@@ -261,7 +261,7 @@ private:
         for (const auto& [fact, at] : slowAt) EXPECT_LE(n - at, 10) << "a slow fact back too late";
     }
 
-    Practice& practice_;
+    Schedule& practice_;
     std::vector<Fact> range_;
 };
 
@@ -276,7 +276,7 @@ std::vector<Fact> Facts(const std::vector<Problem>& problems) {
 }
 
 TEST(PracticeSchedule, AChildWhoKnowsEverythingMeetsEveryFactInOnePass) {
-    Practice practice(TimesTen, Threshold, {}, Days, 7);
+    Schedule practice(TimesTen, Threshold, {}, Days, 7);
     const auto asked = Facts(Referee(practice, TimesTen).Play(At(0), 100, AlwaysFluent));
     EXPECT_EQ(std::set<Fact>(asked.begin(), asked.end()).size(), 100u);
     EXPECT_EQ(practice.FactsInDifficulty(), 0);
@@ -290,7 +290,7 @@ TEST(PracticeSchedule, AChildWhoKnowsEverythingMeetsEveryFactInOnePass) {
 }
 
 TEST(PracticeSchedule, AMissComesBackUntilRightAndAgainTheNextDayOfPlay) {
-    Practice practice(TimesTen, Threshold, {}, Days, 1);
+    Schedule practice(TimesTen, Threshold, {}, Days, 1);
     std::map<Fact, std::int32_t> shown;
     const Child child = [&](const Problem& p) {
         const std::int32_t n = ++shown[Of(p)];
@@ -309,7 +309,7 @@ TEST(PracticeSchedule, AMissComesBackUntilRightAndAgainTheNextDayOfPlay) {
 }
 
 TEST(PracticeSchedule, ASlowFactComesBackWithinTenProblems) {
-    Practice practice(TimesTen, Threshold, {}, Days, 1);
+    Schedule practice(TimesTen, Threshold, {}, Days, 1);
     std::map<Fact, std::int32_t> shown;
     const Child slowOnce = [&](const Problem& p) {
         return ++shown[Of(p)] == 1 && Of(p) == Times(0, 3) ? Answer{true, 5000} : Answer{true, 1500};
@@ -341,7 +341,7 @@ TEST(PracticeSchedule, AcquisFactsComeBackOnTheirDayBeforeNewFacts) {
         bool due;
     };
     for (const Case c : {Case{0, false}, Case{1, true}, Case{3, true}}) {
-        Practice practice(three, Threshold, history, Days, 1);
+        Schedule practice(three, Threshold, history, Days, 1);
         std::set<Fact> first;
         for (std::int32_t n = 0; n < 4; ++n) {
             const Problem p = practice.Next(At(c.day, 10 * n));
@@ -355,14 +355,14 @@ TEST(PracticeSchedule, AcquisFactsComeBackOnTheirDayBeforeNewFacts) {
     auto history2 = Acquired(1);
     history2.push_back({Times(3, 0), Fluent(1)});
     for (std::int64_t day : {2, 3, 4}) {
-        Practice practice(three, Threshold, history2, Days, 1);
+        Schedule practice(three, Threshold, history2, Days, 1);
         EXPECT_EQ(Of(practice.Next(At(day))) == Times(3, 0), day == 4) << "day " << day;
     }
 }
 
 TEST(PracticeSchedule, AMissAtReviewMakesTheFactEnCoursAgain) {
     const PracticeRange three = {game::Multiplication, 10, true, 3};
-    Practice practice(three, Threshold, Acquired(1), Days, 1);
+    Schedule practice(three, Threshold, Acquired(1), Days, 1);
     const Problem p = practice.Next(At(1));
     ASSERT_EQ(Of(p), Times(3, 0));
     practice.Judged(p, false, 4000, At(1, 4));
@@ -372,7 +372,7 @@ TEST(PracticeSchedule, AMissAtReviewMakesTheFactEnCoursAgain) {
 
 TEST(PracticeSchedule, MissesThenSlowFactsThenReviewsThenNewFacts) {
     const PracticeRange three = {game::Multiplication, 10, true, 3};
-    Practice practice(three, Threshold, Acquired(8), Days, 1);
+    Schedule practice(three, Threshold, Acquired(8), Days, 1);
     // Reviews on day 1 (3 x 0 ... 3 x 7, most likely forgotten first): the first slow, the fourth
     // missed: both due back at the 7th problem; the miss comes first, then the slow fact.
     std::vector<Fact> asked;
@@ -392,7 +392,7 @@ TEST(PracticeSchedule, MissesOfAnEarlierRecordComeFirst) {
     // Six facts missed yesterday, as in games "au hasard": all six before anything new.
     std::vector<game::PastTry> history;
     for (std::int32_t b = 2; b < 8; ++b) history.push_back({Times(7, b), Wrong(0, b)});
-    Practice practice(TimesTen, Threshold, history, Days, 2);
+    Schedule practice(TimesTen, Threshold, history, Days, 2);
     EXPECT_EQ(practice.FactsInDifficulty(), 6);
     std::set<Fact> first;
     for (std::int32_t n = 0; n < 6; ++n) {
@@ -407,7 +407,7 @@ TEST(PracticeSchedule, MissesOfAnEarlierRecordComeFirst) {
 }
 
 TEST(PracticeSchedule, NeverMoreThanFourInDifficulty) {
-    Practice practice(TimesTen, Threshold, {}, Days, 3);
+    Schedule practice(TimesTen, Threshold, {}, Days, 3);
     std::map<Fact, std::int32_t> shown;
     // Every fact missed twice, then slow twice, then fluent.
     const Child child = [&](const Problem& p) {
@@ -422,7 +422,7 @@ TEST(PracticeSchedule, NeverMoreThanFourInDifficulty) {
 TEST(PracticeSchedule, WhenNothingMayComeItGivesExtraPractice) {
     // Two facts only: each miss of one is followed by the other, and no fact comes twice in a row.
     const PracticeRange two = {game::Addition, 2, true, 1};
-    Practice practice(two, Threshold, {}, Days, 5);
+    Schedule practice(two, Threshold, {}, Days, 5);
     const auto asked = Facts(Referee(practice, two).Play(At(0), 12, [](const Problem& p) {
         return Answer{p.second == 1, 4000};
     }));
@@ -433,7 +433,7 @@ TEST(PracticeSchedule, WhenNothingMayComeItGivesExtraPractice) {
                                           {Times(3, 1), Wrong(0, 10)},
                                           {Times(3, 1), Fluent(0, 20)},
                                           {Times(3, 2), Fluent(0, 30)}};
-    Practice seen(three, Threshold, history, Days, 5);
+    Schedule seen(three, Threshold, history, Days, 5);
     EXPECT_EQ(Of(seen.Next(At(0, 100))), Times(3, 1));
 }
 
@@ -445,7 +445,7 @@ TEST(PracticeSchedule, ExtraPracticeGoesFirstToFactsNotPractisedForDays) {
         {Times(3, 1), Fluent(0)}, {Times(3, 1), Fluent(1)},     {Times(3, 1), Fluent(2)},     {Times(3, 1), Fluent(5)},
         {Times(3, 0), Wrong(7)},  {Times(3, 0), Fluent(7, 20)}, {Times(3, 2), Fluent(7, 40)},
     };
-    Practice practice(three, Threshold, history, Days, 5);
+    Schedule practice(three, Threshold, history, Days, 5);
     ASSERT_EQ(practice.Progress(Times(3, 1))->dueDay, 12);
     const Problem first = practice.Next(At(7, 100));
     EXPECT_EQ(Of(first), Times(3, 1)) << "left for 2 days";
@@ -455,7 +455,7 @@ TEST(PracticeSchedule, ExtraPracticeGoesFirstToFactsNotPractisedForDays) {
 
 TEST(PracticeSchedule, ARangeOfOneFactAsksItEveryTime) {
     const PracticeRange none = {Division, 1, false, 0};
-    Practice practice(none, Threshold, {}, Days, 5);
+    Schedule practice(none, Threshold, {}, Days, 5);
     const auto asked = Facts(Referee(practice, none).Play(At(0), 6, [](const Problem&) {
         return Answer{false, 4000};
     }));
@@ -464,7 +464,7 @@ TEST(PracticeSchedule, ARangeOfOneFactAsksItEveryTime) {
 
 TEST(PracticeSchedule, TheSameSeedGivesTheSameProblems) {
     auto play = [](std::uint32_t seed) {
-        Practice practice(TimesTen, Threshold, {}, Days, seed);
+        Schedule practice(TimesTen, Threshold, {}, Days, seed);
         return Facts(Referee(practice, TimesTen).Play(At(0), 50, [](const Problem& p) {
             return Answer{(p.first + p.second) % 3 != 0, 1000 + 400 * p.second};
         }));
@@ -479,7 +479,7 @@ TEST(PracticeSchedule, EveryProblemLiesInsideTheSettings) {
         {Division, 10, true, 4},           {game::Addition, 7, true, 12},       {game::Multiplication, 0, false, 0},
         {game::Addition, -5, false, 0},    {game::Subtraction, 1000, true, -3}, {Division, 100000, true, 7}};
     for (const PracticeRange& range : ranges) {
-        Practice practice(range, Threshold, {}, Days, 9);
+        Schedule practice(range, Threshold, {}, Days, 9);
         for (std::int64_t day = 0; day < 3; ++day) {
             Referee(practice, range).Play(At(day), 60, [](const Problem& p) {
                 return Answer{(p.first * 7 + p.second) % 4 != 0, 1000 + 700 * (p.second % 5)};
@@ -491,7 +491,7 @@ TEST(PracticeSchedule, EveryProblemLiesInsideTheSettings) {
 // Two weeks of a child who knows the tables of 0, 1, 2 and 5 and learns every other fact by
 // missing it twice, then answering slowly once, then knowing it; 150 problems a day.
 TEST(PracticeSchedule, TwoWeeksTeachTheWholeTable) {
-    Practice practice(TimesTen, Threshold, {}, Days, 21);
+    Schedule practice(TimesTen, Threshold, {}, Days, 21);
     std::map<Fact, std::int32_t> shown;
     const Child child = [&](const Problem& p) {
         auto easy = [](std::int32_t n) { return n <= 2 || n == 5; };
