@@ -298,6 +298,10 @@ void ParentsWindow::OpenRecord() {
             // A class's record: the school's server, as the teacher's role sees it.
             store = std::make_unique<record::Store>(*server);
         } else {
+            if (const QString cause = words::NotAFileCause(recordFile); !cause.isEmpty()) {
+                problems << words::CannotOpen(words::InFile(recordFile), cause);
+                return;
+            }
             try {
                 store = std::make_unique<record::Store>(recordFile, record::BusyTimeoutMs);
                 store->Check();
@@ -429,9 +433,11 @@ bool ParentsWindow::Change(const QString& what, const char* doing, const std::fu
 }
 
 std::optional<QString> ParentsWindow::AskName(const QString& caption, const QString& question, const QString& start) {
-    // A name the rule refuses is said, and asked again from what was typed.
+    // A name the rule refuses is said, and asked again from what was typed. The spaces typed
+    // around a name are no part of it: " Léa" and "Léa " are Léa.
     std::optional<QString> name = hooks.askName(caption, question, start);
     while (name) {
+        *name = name->trimmed();
         const std::optional<QString> problem = record::NameProblem(*name);
         if (!problem) return name;
         hooks.warn(windowTitle(), words::Sentence(*problem));

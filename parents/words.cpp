@@ -90,7 +90,7 @@ QString ServerCause(const QString& state) {
 }  // namespace
 
 QString Counted(std::int64_t count, const QString& one, const QString& many) {
-    return QStringLiteral("%1 %2").arg(count).arg(count >= 2 || count <= -2 ? many : one);
+    return QStringLiteral("%1\u00a0%2").arg(count).arg(count >= 2 || count <= -2 ? many : one);
 }
 
 QString PluralS(std::int64_t count) {
@@ -195,6 +195,13 @@ QString WriteCause(const QString& file, QFileDevice::FileError error) {
     return QStringLiteral("le fichier ne peut pas être ouvert");
 }
 
+QString NotAFileCause(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.exists() || info.isFile()) return {};
+    if (info.isDir()) return QStringLiteral("c'est un dossier");
+    return QStringLiteral("ce n'est pas un fichier ordinaire");
+}
+
 // --- The window ---
 
 const QString WindowTitle = QStringLiteral("Espace parents");
@@ -273,8 +280,8 @@ const QString ShareRightFirstTime = QStringLiteral("part juste du premier coup")
 QString Totals(const record::Totals& totals) {
     const int lost = totals.lostOnErrors + totals.lostOnTime;
     return QStringLiteral(
-               "Temps de jeu : %1 · %2 · %3 gagnée%4 · %5 perdue%6 (%7 sur les erreurs, %8 au temps) · "
-               "%9 abandonnée%10")
+               "Temps de jeu : %1 · %2 · %3 gagnée%4 · %5\u00a0perdue%6 (%7\u00a0sur les erreurs, %8\u00a0au "
+               "temps) · %9\u00a0abandonnée%10")
         .arg(Played(totals.playedMs))
         .arg(Counted(totals.problems, QStringLiteral("problème"), QStringLiteral("problèmes")))
         .arg(Counted(totals.won, QStringLiteral("partie"), QStringLiteral("parties")))

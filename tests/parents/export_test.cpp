@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -245,6 +248,28 @@ TEST_F(ExportTest, AMissingRecordHasNoPlayersAndIsNotMade) {
               QStringLiteral("aucun joueur « Léa » dans le bilan"));
     EXPECT_EQ(Bytes(Output()), OlderExport);
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// A record that is no regular file is told at once, never opened: SQLite waits for ever on a
+// named pipe, and reads a device as a record of no players.
+TEST_F(ExportTest, ARecordThatIsNoRegularFileIsToldAtOnce) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::pair<std::function<bool()>, QString> kinds[] = {
+        {[&] { return QDir().mkpath(File()); }, QStringLiteral("c'est un dossier")},
+        {[&] { return QFile::link(QStringLiteral("/dev/null"), File()); },
+         QStringLiteral("ce n'est pas un fichier ordinaire")},
+        {[&] { return ::mkfifo(QFile::encodeName(File()).constData(), 0600) == 0; },
+         QStringLiteral("ce n'est pas un fichier ordinaire")},
+    };
+    for (const auto& [make, cause] : kinds) {
+        SCOPED_TRACE(cause.toStdString());
+        ASSERT_TRUE(QFile::remove(File()) || QDir(File()).removeRecursively() || !QFileInfo::exists(File()));
+        ASSERT_TRUE(make());
+        Write(Output(), OlderExport);
+        EXPECT_EQ(parents::ExportRecord(File(), Output(), std::nullopt),
+                  QStringLiteral("le bilan « %1 » ne peut pas être lu : %2").arg(File(), cause));
+        EXPECT_EQ(Bytes(Output()), OlderExport);
+    }
 }
 
 // A record the game has not opened since it was of its first version (no machine columns yet)

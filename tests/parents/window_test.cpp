@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -261,12 +262,12 @@ TEST_F(ParentsWindowTest, TheChosenPlayersFiguresAreShownAndNamedForAScreenReade
 
     auto* review = Named<QListWidget>(QStringLiteral("À revoir"));
     ASSERT_GE(review->count(), 1);
-    EXPECT_TRUE(review->item(0)->text().startsWith(QStringLiteral("7 × 8 : 1 erreur sur 2")))
+    EXPECT_TRUE(review->item(0)->text().startsWith(QStringLiteral("7 × 8 : 1\u00a0erreur sur 2")))
         << review->item(0)->text().toStdString();
-    EXPECT_TRUE(Named<QLabel>(QStringLiteral("Totaux"))->text().contains(QStringLiteral("1 partie gagnée")));
+    EXPECT_TRUE(Named<QLabel>(QStringLiteral("Totaux"))->text().contains(QStringLiteral("1\u00a0partie gagnée")));
     auto* chart = window->findChild<parents::DaysChart*>();
     EXPECT_TRUE(chart->accessibleDescription().startsWith(
-        QStringLiteral("1 jour de jeu sur 30, 3 problèmes, 67\u00a0% justes du premier coup.")))
+        QStringLiteral("1\u00a0jour de jeu sur 30, 3\u00a0problèmes, 67\u00a0% justes du premier coup.")))
         << chart->accessibleDescription().toStdString();
 }
 
@@ -284,7 +285,7 @@ TEST_F(ParentsWindowTest, ThePlayersLineOpensThePlayersOwnView) {
     ASSERT_EQ(everyone->rowCount(), 2);
     EXPECT_EQ(everyone->item(1, 0)->text(), QStringLiteral("Tom"));
     EXPECT_EQ(everyone->item(1, 1)->text(), QStringLiteral("1"));
-    EXPECT_EQ(everyone->item(1, 3)->text(), QStringLiteral("3 + 4 (1 erreur)"));
+    EXPECT_EQ(everyone->item(1, 3)->text(), QStringLiteral("3 + 4 (1\u00a0erreur)"));
     everyone->setCurrentCell(1, 0);
     everyone->setFocus();
     QTest::keyClick(everyone, Qt::Key_Return);
@@ -502,6 +503,31 @@ TEST_F(ParentsWindowTest, ARecordThatCannotBeOpenedIsSaidInFrench) {
                   .arg(recordFile));
 }
 
+// A record that is a folder is said as one, not as a disk that fails.
+TEST_F(ParentsWindowTest, ARecordThatIsAFolderIsSaidAsOne) {
+    ASSERT_TRUE(QDir().mkpath(recordFile));
+    Open();
+    EXPECT_EQ(Named<QLabel>(QStringLiteral("État du bilan"))->text(),
+              QStringLiteral("Le bilan (%1) ne peut pas être ouvert\u00a0: c'est un dossier. F5 essaie à nouveau.")
+                  .arg(recordFile));
+    EXPECT_TRUE(QFileInfo(recordFile).isDir());
+}
+
+// A name is kept without the spaces typed around it, so " Léa" and "Léa " are Léa, taken once.
+TEST_F(ParentsWindowTest, SpacesAroundATypedNameAreNotPartOfIt) {
+    Open();
+    names = {QStringLiteral(" Léa\u00a0")};
+    Click(QStringLiteral("Ajouter…"));
+    EXPECT_EQ(PlayerNames(), QStringList{"Léa"});
+    names = {QStringLiteral("Léa ")};
+    Click(QStringLiteral("Ajouter…"));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0], QStringLiteral("Un joueur s'appelle déjà « Léa »."));
+    names = {QStringLiteral("\tZoé  ")};
+    Click(QStringLiteral("Renommer…"));
+    EXPECT_EQ(PlayerNames(), QStringList{"Zoé"});
+}
+
 // Each setting says its unit and what it does, beside the game's own name for it, to the eye
 // and to a screen reader.
 TEST_F(ParentsWindowTest, EachSettingSaysItsUnitAndMeaning) {
@@ -534,7 +560,11 @@ TEST_F(ParentsWindowTest, TheTotalsAreReadOutWithTheirName) {
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(totals);
     EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Totaux"));
     EXPECT_EQ(read->text(QAccessible::Description), totals->text());
-    EXPECT_TRUE(totals->text().contains(QStringLiteral("1 partie gagnée")));
+    // A count and its word stay on one line, wherever the line breaks.
+    EXPECT_TRUE(totals->text().contains(QStringLiteral("1\u00a0partie gagnée"))) << totals->text().toStdString();
+    EXPECT_TRUE(totals->text().contains(QStringLiteral("0\u00a0abandonnée"))) << totals->text().toStdString();
+    EXPECT_FALSE(totals->text().contains(QRegularExpression(QStringLiteral("[0-9] [a-zé]"))))
+        << totals->text().toStdString();
 }
 
 // The accent of a capital rises above the font's ascent: the players' lines leave it room.
