@@ -51,7 +51,7 @@ QString SqliteCause(int code) {
     case Locked:
         return QStringLiteral("un autre programme s'en sert en ce moment ; réessayez dans un instant");
     case ReadOnly:
-        return QStringLiteral("il ne peut être que lu (fichier ou dossier en lecture seule)");
+        return QStringLiteral("le fichier ou son dossier est en lecture seule");
     case Perm:
     case Auth:
         return QStringLiteral("l'accès au fichier est refusé");

@@ -3,6 +3,7 @@
 // and every failure told in one line, leaving the record and an older export as they were.
 
 #include "parents/export.h"
+#include "parents/words.h"
 #include "record_fixture.h"
 
 #include "record/recorder.h"
@@ -269,6 +270,20 @@ TEST_F(ExportTest, ARecordThatIsNoRegularFileIsToldAtOnce) {
         EXPECT_EQ(parents::ExportRecord(File(), Output(), std::nullopt),
                   QStringLiteral("le bilan « %1 » ne peut pas être lu : %2").arg(File(), cause));
         EXPECT_EQ(Bytes(Output()), OlderExport);
+    }
+}
+
+// Each of the record's causes ends a sentence about reading it as well as one about changing it:
+// none says that a record that cannot be read "can only be read".
+TEST_F(ExportTest, EachCauseReadsRightAfterAReadAsAfterAChange) {
+    for (const int code : {3, 5, 6, 7, 8, 10, 11, 13, 14, 19, 23, 26, 264, 1032}) {
+        const record::StoreError error(record::StoreError::Kind::Other, QStringLiteral("driver's own words"));
+        record::StoreError coded = error;
+        coded.code = QString::number(code);
+        const QString cause = parents::words::Cause(coded);
+        SCOPED_TRACE(cause.toStdString());
+        EXPECT_FALSE(parents::words::RecordUnreadable(File(), cause).contains(QStringLiteral("que lu")));
+        EXPECT_FALSE(cause.contains(QStringLiteral("driver")));
     }
 }
 
