@@ -418,7 +418,8 @@ QString EraseQuestion(const QString& name) {
 }
 
 QString ExportSuggested(const QString& name) {
-    return QStringLiteral("bilan-%1.csv").arg(name);
+    // A "/" would make the name a path: the file is suggested in the dialog's own folder.
+    return QStringLiteral("bilan-%1.csv").arg(QString(name).replace(QLatin1Char('/'), QLatin1Char('-')));
 }
 
 QString CannotStart(const QString& program) {

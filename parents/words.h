@@ -167,6 +167,7 @@ extern const QString EraseCaption;
 QString EraseQuestion(const QString& name);
 extern const QString ExportCaption;
 extern const QString ExportFilter;
+// The export's suggested file name, "bilan-Léa.csv": one file, whatever the name holds.
 QString ExportSuggested(const QString& name);
 QString CannotStart(const QString& program);
 QString Added(const QString& name);

@@ -373,6 +373,29 @@ TEST_F(ParentsWindowTest, ErasingARecordAsksFirstAndKeepsThePlayer) {
     EXPECT_EQ(PlayerNames(), QStringList{"Noé"});
 }
 
+// The export's suggested file is one file of the folder the dialog opens on, whatever the name:
+// a "/" in it would name a folder.
+TEST_F(ParentsWindowTest, TheExportsSuggestedFileIsOneFileWhateverTheName) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Élodie"), QStringLiteral("bilan-Élodie.csv")},
+        {QStringLiteral("Tom/Max"), QStringLiteral("bilan-Tom-Max.csv")},
+        {QStringLiteral("../../x"), QStringLiteral("bilan-..-..-x.csv")},
+        {QStringLiteral("a\\b"), QStringLiteral("bilan-a\\b.csv")},
+    };
+    for (const auto& [name, suggested] : cases) Play(name, [](record::Recorder&) {});
+    Open();
+    QStringList asked;
+    window->hooks.askExportFile = [&](const QString& file) {
+        asked << file;
+        return std::optional<QString>();
+    };
+    for (const auto& [name, suggested] : cases) {
+        Choose(name);
+        Click(QStringLiteral("Exporter…"));
+        EXPECT_EQ(asked.last(), suggested);
+    }
+}
+
 // What a parent does is said on the status line, which a screen reader sees as a notification
 // named by the same sentence (Orca says a notification each time it is shown).
 TEST_F(ParentsWindowTest, WhatWasDoneIsSaidOnTheStatusLineAndToAScreenReader) {
