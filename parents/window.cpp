@@ -34,6 +34,7 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -528,7 +529,12 @@ void ParentsWindow::ToggleMenuEntry() {
 void ParentsWindow::Export() {
     const std::optional<record::Player> player = ChosenPlayer();
     if (!player) return;
-    const std::optional<QString> file = hooks.askExportFile(words::ExportSuggested(player->name));
+    // In the user's documents (or home) folder, whatever folder the program was started from: a
+    // menu may start it in "/", where a parent cannot write.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    const std::optional<QString> file =
+        hooks.askExportFile(QDir(folder).filePath(words::ExportSuggested(player->name)));
     if (!file) return;
     const std::optional<QString> problem =
         server ? ExportFrom(*store, *file, player->name) : ExportRecord(recordFile, *file, player->name);

@@ -373,8 +373,8 @@ TEST_F(ParentsWindowTest, ErasingARecordAsksFirstAndKeepsThePlayer) {
     EXPECT_EQ(PlayerNames(), QStringList{"Noé"});
 }
 
-// The export's suggested file is one file of the folder the dialog opens on, whatever the name:
-// a "/" in it would name a folder.
+// The export's suggested file is one file, whatever the name (a "/" in it would name a folder),
+// in a folder of the user's where it can be written, whatever folder the program started in.
 TEST_F(ParentsWindowTest, TheExportsSuggestedFileIsOneFileWhateverTheName) {
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("Élodie"), QStringLiteral("bilan-Élodie.csv")},
@@ -383,6 +383,8 @@ TEST_F(ParentsWindowTest, TheExportsSuggestedFileIsOneFileWhateverTheName) {
         {QStringLiteral("a\\b"), QStringLiteral("bilan-a\\b.csv")},
     };
     for (const auto& [name, suggested] : cases) Play(name, [](record::Recorder&) {});
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QStringLiteral("/")));
     Open();
     QStringList asked;
     window->hooks.askExportFile = [&](const QString& file) {
@@ -392,8 +394,13 @@ TEST_F(ParentsWindowTest, TheExportsSuggestedFileIsOneFileWhateverTheName) {
     for (const auto& [name, suggested] : cases) {
         Choose(name);
         Click(QStringLiteral("Exporter…"));
-        EXPECT_EQ(asked.last(), suggested);
+        const QFileInfo file(asked.last());
+        EXPECT_EQ(file.fileName(), suggested);
+        EXPECT_TRUE(file.isAbsolute());
+        EXPECT_NE(file.absolutePath(), QStringLiteral("/"));
+        EXPECT_TRUE(QFileInfo(file.absolutePath()).isDir()) << asked.last().toStdString();
     }
+    QDir::setCurrent(started);
 }
 
 // What a parent does is said on the status line, which a screen reader sees as a notification
