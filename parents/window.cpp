@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -382,6 +383,7 @@ void ParentsWindow::ShowPlayer() {
     // The fields keep what the parent is typing until the player changes, or the player's
     // settings do (saved here, or by the settings dialog of the player's game).
     const bool another = !shown || shown->id != player->id;
+    if (another) OfferToSave();
     if (another || shown->settings != player->settings) settingsPage->Fill(player->settings);
     players->SetMenuEntry(HasMenuEntry(applicationsFolder, player->name));
     if (another) reportPage->SetOperation(player->settings.operation);
@@ -482,6 +484,7 @@ void ParentsWindow::RemovePlayer() {
     if (!player) return;
     if (!hooks.confirm(words::RemoveCaption, words::RemoveQuestion(player->name))) return;
     if (Change(words::RemoveCaption, "removing a player", [&] { report->RemovePlayer(player->id); })) {
+        shown.reset();
         RemoveMenuEntry(applicationsFolder, player->name);
         Refresh();
         Say(words::Removed(player->name));
@@ -491,16 +494,40 @@ void ParentsWindow::RemovePlayer() {
 void ParentsWindow::SaveSettings() {
     const std::optional<record::Player> player = ChosenPlayer();
     if (!player) return;
-    const std::variant<game::Settings, QString> read = settingsPage->Read(player->settings);
-    if (const QString* problem = std::get_if<QString>(&read)) {
-        hooks.warn(windowTitle(), *problem);
-        return;
-    }
-    const game::Settings& settings = std::get<game::Settings>(read);
-    if (Change(words::SaveCaption, "saving settings", [&] { store->SaveSettings(player->id, settings); })) {
+    if (SaveSettingsOf(*player)) {
         Refresh();
         Say(words::Saved(player->name));
     }
+}
+
+bool ParentsWindow::SaveSettingsOf(const record::Player& player) {
+    const std::variant<game::Settings, QString> read = settingsPage->Read(player.settings);
+    if (const QString* problem = std::get_if<QString>(&read)) {
+        hooks.warn(windowTitle(), *problem);
+        return false;
+    }
+    const game::Settings& settings = std::get<game::Settings>(read);
+    if (!Change(words::SaveCaption, "saving settings", [&] { store->SaveSettings(player.id, settings); })) return false;
+    shown->settings = settings;
+    return true;
+}
+
+void ParentsWindow::OfferToSave() {
+    if (!shown || !report) return;
+    const std::variant<game::Settings, QString> read = settingsPage->Read(shown->settings);
+    const game::Settings* typed = std::get_if<game::Settings>(&read);
+    if (typed && *typed == shown->settings) return;
+    const record::Player player = *shown;
+    if (!hooks.confirm(words::SaveCaption, words::SaveQuestion(player.name))) return;
+    if (!SaveSettingsOf(player)) return;
+    Say(words::Saved(player.name));
+    // The list of players is read again once the change of player under way is done.
+    QMetaObject::invokeMethod(this, &ParentsWindow::Refresh, Qt::QueuedConnection);
+}
+
+void ParentsWindow::closeEvent(QCloseEvent* event) {
+    OfferToSave();
+    QMainWindow::closeEvent(event);
 }
 
 void ParentsWindow::Play() {

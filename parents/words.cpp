@@ -403,6 +403,10 @@ QString RenameQuestion(const QString& name) {
     return QStringLiteral("Nouveau nom de « %1 » :").arg(name);
 }
 
+QString SaveQuestion(const QString& name) {
+    return QStringLiteral("Les réglages de « %1 » ont été changés sans être enregistrés. Les enregistrer ?").arg(name);
+}
+
 QString RemoveQuestion(const QString& name) {
     return QStringLiteral(
                "Supprimer « %1 » ? Son bilan, toutes ses parties et ses réponses, sera effacé aussi, et son entrée de "

@@ -163,6 +163,8 @@ QString RenameQuestion(const QString& name);
 extern const QString RemoveCaption;
 QString RemoveQuestion(const QString& name);
 extern const QString SaveCaption;
+// Asked before settings typed and not saved would be lost.
+QString SaveQuestion(const QString& name);
 extern const QString EraseCaption;
 QString EraseQuestion(const QString& name);
 extern const QString ExportCaption;

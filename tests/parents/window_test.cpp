@@ -403,6 +403,51 @@ TEST_F(ParentsWindowTest, TheExportsSuggestedFileIsOneFileWhateverTheName) {
     QDir::setCurrent(started);
 }
 
+// Settings typed and not saved are not lost without a word: choosing another player or closing
+// the window asks first, and "Oui" keeps them as the player's.
+TEST_F(ParentsWindowTest, SettingsTypedAndNotSavedAreOfferedBeforeTheyAreLost) {
+    Play(QStringLiteral("Léa"), [](record::Recorder&) {});
+    Play(QStringLiteral("Zoé"), [](record::Recorder&) {});
+    Open();
+    const auto largest = [&](const QString& name) {
+        return record::Report(*std::make_unique<record::Store>(recordFile, 1000)).FindPlayer(name)->settings.maxNumber;
+    };
+    const struct {
+        bool yes;
+        bool closing;
+        std::int32_t kept;
+    } cases[] = {{false, false, 5}, {true, false, 12}, {true, true, 13}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.yes << c.closing);
+        Choose(QStringLiteral("Léa"));
+        questions.clear();
+        answerYes = c.yes;
+        Named<QLineEdit>(QStringLiteral("nombre max utilisé"))->setText(QString::number(c.kept == 5 ? 9 : c.kept));
+        if (c.closing)
+            window->close();
+        else
+            Choose(QStringLiteral("Zoé"));
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_EQ(questions[0], QStringLiteral("Les réglages de « Léa » ont été changés sans être enregistrés. "
+                                               "Les enregistrer ?"));
+        EXPECT_EQ(largest(QStringLiteral("Léa")), c.kept);
+        EXPECT_EQ(largest(QStringLiteral("Zoé")), 5);
+        RunPending();
+        if (!c.closing) {
+            // Chosen again, the player shows what was kept.
+            Choose(QStringLiteral("Léa"));
+            EXPECT_EQ(Named<QLineEdit>(QStringLiteral("nombre max utilisé"))->text(), QString::number(c.kept));
+        }
+    }
+    // Nothing typed, nothing asked.
+    questions.clear();
+    window->show();
+    Choose(QStringLiteral("Léa"));
+    Choose(QStringLiteral("Zoé"));
+    window->close();
+    EXPECT_TRUE(questions.isEmpty());
+}
+
 // What a parent does is said on the status line, which a screen reader sees as a notification
 // named by the same sentence (Orca says a notification each time it is shown).
 TEST_F(ParentsWindowTest, WhatWasDoneIsSaidOnTheStatusLineAndToAScreenReader) {
