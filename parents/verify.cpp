@@ -119,8 +119,8 @@ QString WhyNotConnected(const record::LinkError& error, const record::ServerAddr
                        "le nom %1 ne correspond à aucune machine : vérifiez le nom dans le réglage, ou le DNS")
                 .arg(host);
         return QStringLiteral(
-                   "le serveur ne répond pas (%1, port %2) : le serveur tourne-t-il ? écoute-t-il sur le"
-                   " réseau de la classe (listen_addresses dans postgresql.conf) ? un pare-feu bloque-t-il"
+                   "le serveur ne répond pas (%1, port %2) : le serveur tourne-t-il ? Écoute-t-il sur le"
+                   " réseau de la classe (listen_addresses dans postgresql.conf) ? Un pare-feu bloque-t-il"
                    " le port ?")
             .arg(host, port);
     case LinkStage::Security:

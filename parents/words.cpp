@@ -51,7 +51,7 @@ QString SqliteCause(int code) {
     case Locked:
         return QStringLiteral("un autre programme s'en sert en ce moment ; réessayez dans un instant");
     case ReadOnly:
-        return QStringLiteral("il ne peut être que lu (fichier ou dossier en lecture seule)");
+        return QStringLiteral("le fichier ou son dossier est en lecture seule");
     case Perm:
     case Auth:
         return QStringLiteral("l'accès au fichier est refusé");
@@ -90,7 +90,7 @@ QString ServerCause(const QString& state) {
 }  // namespace
 
 QString Counted(std::int64_t count, const QString& one, const QString& many) {
-    return QStringLiteral("%1 %2").arg(count).arg(count >= 2 || count <= -2 ? many : one);
+    return QStringLiteral("%1\u00a0%2").arg(count).arg(count >= 2 || count <= -2 ? many : one);
 }
 
 QString PluralS(std::int64_t count) {
@@ -195,6 +195,13 @@ QString WriteCause(const QString& file, QFileDevice::FileError error) {
     return QStringLiteral("le fichier ne peut pas être ouvert");
 }
 
+QString NotAFileCause(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.exists() || info.isFile()) return {};
+    if (info.isDir()) return QStringLiteral("c'est un dossier");
+    return QStringLiteral("ce n'est pas un fichier ordinaire");
+}
+
 // --- The window ---
 
 const QString WindowTitle = QStringLiteral("Espace parents");
@@ -273,8 +280,8 @@ const QString ShareRightFirstTime = QStringLiteral("part juste du premier coup")
 QString Totals(const record::Totals& totals) {
     const int lost = totals.lostOnErrors + totals.lostOnTime;
     return QStringLiteral(
-               "Temps de jeu : %1 · %2 · %3 gagnée%4 · %5 perdue%6 (%7 sur les erreurs, %8 au temps) · "
-               "%9 abandonnée%10")
+               "Temps de jeu : %1 · %2 · %3 gagnée%4 · %5\u00a0perdue%6 (%7\u00a0sur les erreurs, %8\u00a0au "
+               "temps) · %9\u00a0abandonnée%10")
         .arg(Played(totals.playedMs))
         .arg(Counted(totals.problems, QStringLiteral("problème"), QStringLiteral("problèmes")))
         .arg(Counted(totals.won, QStringLiteral("partie"), QStringLiteral("parties")))
@@ -396,6 +403,10 @@ QString RenameQuestion(const QString& name) {
     return QStringLiteral("Nouveau nom de « %1 » :").arg(name);
 }
 
+QString SaveQuestion(const QString& name) {
+    return QStringLiteral("Les réglages de « %1 » ont été changés sans être enregistrés. Les enregistrer ?").arg(name);
+}
+
 QString RemoveQuestion(const QString& name) {
     return QStringLiteral(
                "Supprimer « %1 » ? Son bilan, toutes ses parties et ses réponses, sera effacé aussi, et son entrée de "
@@ -411,7 +422,8 @@ QString EraseQuestion(const QString& name) {
 }
 
 QString ExportSuggested(const QString& name) {
-    return QStringLiteral("bilan-%1.csv").arg(name);
+    // A "/" would make the name a path: the file is suggested in the dialog's own folder.
+    return QStringLiteral("bilan-%1.csv").arg(QString(name).replace(QLatin1Char('/'), QLatin1Char('-')));
 }
 
 QString CannotStart(const QString& program) {

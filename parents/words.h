@@ -16,7 +16,8 @@ namespace parents::words {
 
 // --- Counting and figures -----------------------------------------------------------------
 
-// "1 problème", "0 problème", "3 problèmes": French takes the plural from two on.
+// "1 problème", "0 problème", "3 problèmes": French takes the plural from two on. The count and
+// its word are joined by a no-break space, so that a line never breaks between them.
 QString Counted(std::int64_t count, const QString& one, const QString& many);
 // "s" where a count takes the plural, for the agreement of a word away from the count.
 QString PluralS(std::int64_t count);
@@ -55,6 +56,9 @@ QString Cause(const record::StoreError& error);
 // Why `file` could not be written, as a clause, from the file system's state and the error
 // kind of the device that tried.
 QString WriteCause(const QString& file, QFileDevice::FileError error);
+// Why the record `file` is not even tried ("c'est un dossier"): it is there but is no regular
+// file (a folder, a named pipe whose opening would wait for ever, a device); empty otherwise.
+QString NotAFileCause(const QString& file);
 
 // --- The window -------------------------------------------------------------------------
 
@@ -159,10 +163,13 @@ QString RenameQuestion(const QString& name);
 extern const QString RemoveCaption;
 QString RemoveQuestion(const QString& name);
 extern const QString SaveCaption;
+// Asked before settings typed and not saved would be lost.
+QString SaveQuestion(const QString& name);
 extern const QString EraseCaption;
 QString EraseQuestion(const QString& name);
 extern const QString ExportCaption;
 extern const QString ExportFilter;
+// The export's suggested file name, "bilan-Léa.csv": one file, whatever the name holds.
 QString ExportSuggested(const QString& name);
 QString CannotStart(const QString& program);
 QString Added(const QString& name);

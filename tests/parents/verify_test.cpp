@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,6 +85,8 @@ TEST_F(Verifier, SaysWhatWorksAndWhatToMendForEachSetting) {
             EXPECT_TRUE(HasLine(d, QString::fromUtf8(start), part)) << start << part.toStdString() << "\n" << Shown(d);
         for (const QString& line : d.lines) {
             EXPECT_FALSE(line.contains(QLatin1String("Sesame42"))) << line.toStdString();
+            // A sentence after a question begins with a capital.
+            EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("[?!] \\p{Ll}")))) << line.toStdString();
             // Nothing of libpq's or the server's English.
             for (const char* english : {"connection", "could not", "failed", "error", "denied", "timeout"})
                 EXPECT_FALSE(line.contains(QLatin1String(english), Qt::CaseInsensitive)) << line.toStdString();

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -261,12 +262,12 @@ TEST_F(ParentsWindowTest, TheChosenPlayersFiguresAreShownAndNamedForAScreenReade
 
     auto* review = Named<QListWidget>(QStringLiteral("À revoir"));
     ASSERT_GE(review->count(), 1);
-    EXPECT_TRUE(review->item(0)->text().startsWith(QStringLiteral("7 × 8 : 1 erreur sur 2")))
+    EXPECT_TRUE(review->item(0)->text().startsWith(QStringLiteral("7 × 8 : 1\u00a0erreur sur 2")))
         << review->item(0)->text().toStdString();
-    EXPECT_TRUE(Named<QLabel>(QStringLiteral("Totaux"))->text().contains(QStringLiteral("1 partie gagnée")));
+    EXPECT_TRUE(Named<QLabel>(QStringLiteral("Totaux"))->text().contains(QStringLiteral("1\u00a0partie gagnée")));
     auto* chart = window->findChild<parents::DaysChart*>();
     EXPECT_TRUE(chart->accessibleDescription().startsWith(
-        QStringLiteral("1 jour de jeu sur 30, 3 problèmes, 67\u00a0% justes du premier coup.")))
+        QStringLiteral("1\u00a0jour de jeu sur 30, 3\u00a0problèmes, 67\u00a0% justes du premier coup.")))
         << chart->accessibleDescription().toStdString();
 }
 
@@ -284,7 +285,7 @@ TEST_F(ParentsWindowTest, ThePlayersLineOpensThePlayersOwnView) {
     ASSERT_EQ(everyone->rowCount(), 2);
     EXPECT_EQ(everyone->item(1, 0)->text(), QStringLiteral("Tom"));
     EXPECT_EQ(everyone->item(1, 1)->text(), QStringLiteral("1"));
-    EXPECT_EQ(everyone->item(1, 3)->text(), QStringLiteral("3 + 4 (1 erreur)"));
+    EXPECT_EQ(everyone->item(1, 3)->text(), QStringLiteral("3 + 4 (1\u00a0erreur)"));
     everyone->setCurrentCell(1, 0);
     everyone->setFocus();
     QTest::keyClick(everyone, Qt::Key_Return);
@@ -370,6 +371,81 @@ TEST_F(ParentsWindowTest, ErasingARecordAsksFirstAndKeepsThePlayer) {
     Click(QStringLiteral("Effacer le bilan…"));
     EXPECT_EQ(window->findChild<parents::FactGrid*>()->rowCount(), 0);
     EXPECT_EQ(PlayerNames(), QStringList{"Noé"});
+}
+
+// The export's suggested file is one file, whatever the name (a "/" in it would name a folder),
+// in a folder of the user's where it can be written, whatever folder the program started in.
+TEST_F(ParentsWindowTest, TheExportsSuggestedFileIsOneFileWhateverTheName) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Élodie"), QStringLiteral("bilan-Élodie.csv")},
+        {QStringLiteral("Tom/Max"), QStringLiteral("bilan-Tom-Max.csv")},
+        {QStringLiteral("../../x"), QStringLiteral("bilan-..-..-x.csv")},
+        {QStringLiteral("a\\b"), QStringLiteral("bilan-a\\b.csv")},
+    };
+    for (const auto& [name, suggested] : cases) Play(name, [](record::Recorder&) {});
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QStringLiteral("/")));
+    Open();
+    QStringList asked;
+    window->hooks.askExportFile = [&](const QString& file) {
+        asked << file;
+        return std::optional<QString>();
+    };
+    for (const auto& [name, suggested] : cases) {
+        Choose(name);
+        Click(QStringLiteral("Exporter…"));
+        const QFileInfo file(asked.last());
+        EXPECT_EQ(file.fileName(), suggested);
+        EXPECT_TRUE(file.isAbsolute());
+        EXPECT_NE(file.absolutePath(), QStringLiteral("/"));
+        EXPECT_TRUE(QFileInfo(file.absolutePath()).isDir()) << asked.last().toStdString();
+    }
+    QDir::setCurrent(started);
+}
+
+// Settings typed and not saved are not lost without a word: choosing another player or closing
+// the window asks first, and "Oui" keeps them as the player's.
+TEST_F(ParentsWindowTest, SettingsTypedAndNotSavedAreOfferedBeforeTheyAreLost) {
+    Play(QStringLiteral("Léa"), [](record::Recorder&) {});
+    Play(QStringLiteral("Zoé"), [](record::Recorder&) {});
+    Open();
+    const auto largest = [&](const QString& name) {
+        return record::Figures(*std::make_unique<record::Store>(recordFile, 1000)).FindPlayer(name)->settings.maxNumber;
+    };
+    const struct {
+        bool yes;
+        bool closing;
+        std::int32_t kept;
+    } cases[] = {{false, false, 5}, {true, false, 12}, {true, true, 13}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.yes << c.closing);
+        Choose(QStringLiteral("Léa"));
+        questions.clear();
+        answerYes = c.yes;
+        Named<QLineEdit>(QStringLiteral("nombre max utilisé"))->setText(QString::number(c.kept == 5 ? 9 : c.kept));
+        if (c.closing)
+            window->close();
+        else
+            Choose(QStringLiteral("Zoé"));
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_EQ(questions[0], QStringLiteral("Les réglages de « Léa » ont été changés sans être enregistrés. "
+                                               "Les enregistrer ?"));
+        EXPECT_EQ(largest(QStringLiteral("Léa")), c.kept);
+        EXPECT_EQ(largest(QStringLiteral("Zoé")), 5);
+        RunPending();
+        if (!c.closing) {
+            // Chosen again, the player shows what was kept.
+            Choose(QStringLiteral("Léa"));
+            EXPECT_EQ(Named<QLineEdit>(QStringLiteral("nombre max utilisé"))->text(), QString::number(c.kept));
+        }
+    }
+    // Nothing typed, nothing asked.
+    questions.clear();
+    window->show();
+    Choose(QStringLiteral("Léa"));
+    Choose(QStringLiteral("Zoé"));
+    window->close();
+    EXPECT_TRUE(questions.isEmpty());
 }
 
 // What a parent does is said on the status line, which a screen reader sees as a notification
@@ -502,6 +578,31 @@ TEST_F(ParentsWindowTest, ARecordThatCannotBeOpenedIsSaidInFrench) {
                   .arg(recordFile));
 }
 
+// A record that is a folder is said as one, not as a disk that fails.
+TEST_F(ParentsWindowTest, ARecordThatIsAFolderIsSaidAsOne) {
+    ASSERT_TRUE(QDir().mkpath(recordFile));
+    Open();
+    EXPECT_EQ(Named<QLabel>(QStringLiteral("État du bilan"))->text(),
+              QStringLiteral("Le bilan (%1) ne peut pas être ouvert\u00a0: c'est un dossier. F5 essaie à nouveau.")
+                  .arg(recordFile));
+    EXPECT_TRUE(QFileInfo(recordFile).isDir());
+}
+
+// A name is kept without the spaces typed around it, so " Léa" and "Léa " are Léa, taken once.
+TEST_F(ParentsWindowTest, SpacesAroundATypedNameAreNotPartOfIt) {
+    Open();
+    names = {QStringLiteral(" Léa\u00a0")};
+    Click(QStringLiteral("Ajouter…"));
+    EXPECT_EQ(PlayerNames(), QStringList{"Léa"});
+    names = {QStringLiteral("Léa ")};
+    Click(QStringLiteral("Ajouter…"));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0], QStringLiteral("Un joueur s'appelle déjà « Léa »."));
+    names = {QStringLiteral("\tZoé  ")};
+    Click(QStringLiteral("Renommer…"));
+    EXPECT_EQ(PlayerNames(), QStringList{"Zoé"});
+}
+
 // Each setting says its unit and what it does, beside the game's own name for it, to the eye
 // and to a screen reader.
 TEST_F(ParentsWindowTest, EachSettingSaysItsUnitAndMeaning) {
@@ -534,7 +635,11 @@ TEST_F(ParentsWindowTest, TheTotalsAreReadOutWithTheirName) {
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(totals);
     EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Totaux"));
     EXPECT_EQ(read->text(QAccessible::Description), totals->text());
-    EXPECT_TRUE(totals->text().contains(QStringLiteral("1 partie gagnée")));
+    // A count and its word stay on one line, wherever the line breaks.
+    EXPECT_TRUE(totals->text().contains(QStringLiteral("1\u00a0partie gagnée"))) << totals->text().toStdString();
+    EXPECT_TRUE(totals->text().contains(QStringLiteral("0\u00a0abandonnée"))) << totals->text().toStdString();
+    EXPECT_FALSE(totals->text().contains(QRegularExpression(QStringLiteral("[0-9] [a-zé]"))))
+        << totals->text().toStdString();
 }
 
 // The accent of a capital rises above the font's ascent: the players' lines leave it room.
