@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -254,18 +255,11 @@ void Form::SetModalResult(ModalResult result) {
 }
 
 void Form::ShowModal() {
-    if (isVisible()) return;
     Application& app = Application::Instance();
+    if (isVisible() || app.Terminated()) return;
     Form* previous = app.FocusedForm();
 
-    // Each blocked form keeps the control that had its focus, to give it back afterwards.
-    std::vector<std::pair<QPointer<Form>, QPointer<QWidget>>> blockedForms;
-    for (Form* form : app.Forms()) {
-        if (form != this && form->isVisible() && !form->IsBlocked()) {
-            blockedForms.emplace_back(form, form->focusWidget());
-            form->SetBlocked(true);
-        }
-    }
+    FormsBlocked blockedForms(this);
     app.SetFocusedForm(this);
     modalResult = ModalResult::None;
 
@@ -283,11 +277,7 @@ void Form::ShowModal() {
     modalLoop = nullptr;
 
     hide();
-    for (const auto& [form, focus] : blockedForms) {
-        if (!form) continue;
-        form->SetBlocked(false);
-        if (focus && Form::Of(focus) == form && form->focusWidget() != focus) focus->setFocus(Qt::OtherFocusReason);
-    }
+    blockedForms.Release();
     app.SetFocusedForm(previous);
 
     if (app.Terminated()) return;
@@ -309,6 +299,51 @@ void Form::ShowModal() {
             },
             Qt::QueuedConnection);
     }
+}
+
+FormsBlocked::FormsBlocked(const Form* except) {
+    // Each blocked form keeps the control that had its focus, to give it back afterwards.
+    for (Form* form : Application::Instance().Forms()) {
+        if (form != except && form->isVisible() && !form->IsBlocked()) {
+            forms.emplace_back(form, form->focusWidget());
+            form->SetBlocked(true);
+        }
+    }
+}
+
+void FormsBlocked::Release() {
+    for (const auto& [form, focus] : std::exchange(forms, {})) {
+        if (!form) continue;
+        form->SetBlocked(false);
+        if (focus && Form::Of(focus) == form && form->focusWidget() != focus) focus->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+int ExecOverForms(QDialog& dialog) {
+    Application& app = Application::Instance();
+    if (app.Terminated()) return QDialog::Rejected;
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    FormsBlocked blocked;
+    QEventLoop loop;
+    const QMetaObject::Connection ended =
+        QObject::connect(&dialog, &QDialog::finished, &loop, [&loop] { loop.exit(); });
+    app.OpenedOverForms(&dialog);
+    dialog.setWindowModality(Qt::NonModal);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+    QObject::disconnect(ended);
+    app.ClosedOverForms(&dialog);
+    // The quit request ends the loop with the dialog still open.
+    if (dialog.isVisible()) dialog.hide();
+    blocked.Release();
+    if (!app.Terminated() && active && active->isVisible()) {
+        if (Form* form = Form::Of(active)) app.ExpectActivation(form);
+        active->raise();
+        active->activateWindow();
+    }
+    return dialog.result();
 }
 
 void Form::Close() {
