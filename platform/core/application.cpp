@@ -111,8 +111,11 @@ QString Application::TitleFromProgramName(const QString& argv0) {
     return name;
 }
 
-void Application::SetIcon(const QIcon& icon) {
-    QApplication::setWindowIcon(icon);
+void Application::SetIcon(const QIcon& windowIcon) {
+    if (running)
+        QApplication::setWindowIcon(windowIcon);
+    else
+        icon = windowIcon;
 }
 
 void Application::AddForm(Form* form) {
@@ -122,7 +125,14 @@ void Application::AddForm(Form* form) {
 
 void Application::Run() {
     if (!mainForm) return;
+    running = true;
     platform::Guard([this] { mainForm->Show(); });
+    // The icon goes to the window system once the first problem is on the screen: made and
+    // sent at every size, it would come before it.
+    if (!icon.isNull())
+        QMetaObject::invokeMethod(
+            qApp, [windowIcon = std::exchange(icon, QIcon())] { QApplication::setWindowIcon(windowIcon); },
+            Qt::QueuedConnection);
     if (!terminated) QApplication::exec();
     terminated = true;
     // Whatever was still open goes with the loop: the game may take a moment more to end (its

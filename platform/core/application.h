@@ -32,6 +32,8 @@ public:
     // after the first in lower case.
     static QString TitleFromProgramName(const QString& argv0);
 
+    // The icon of every window; given before Run, it is put on the windows once the main form
+    // is on the screen.
     void SetIcon(const QIcon& icon);
 
     // Creates a form, hidden, and stores its reference. The form's creation handler runs
@@ -96,6 +98,8 @@ private:
     QElapsedTimer expectedSince;
     std::vector<Form*> forms;
     std::vector<QPointer<QWidget>> overForms;
+    QIcon icon;
+    bool running = false;
     bool terminated = false;
 };
 

@@ -193,9 +193,17 @@ QPoint Form::FirstPlace() const {
     return designedPosition;
 }
 
+void Form::AtFirstShowing(std::function<void()> work) {
+    if (shownBefore)
+        work();
+    else
+        firstShowing.push_back(std::move(work));
+}
+
 void Form::PlaceForShowing() {
     if (shownBefore) return;
     shownBefore = true;
+    for (const auto& work : std::exchange(firstShowing, {})) work();
     if (frame != Frame::None) move(FirstPlace());
 }
 

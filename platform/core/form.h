@@ -83,6 +83,11 @@ public:
     // Where the form is placed at its first showing, from its placement and the screen.
     QPoint FirstPlace() const;
 
+    // Runs work just before the form's first showing, or at once if it has been shown: what
+    // needs the fonts of a window's texts (a control fitted to its caption) waits for it, so a
+    // window that is never shown loads none of them, and the game's start none but its own.
+    void AtFirstShowing(std::function<void()> work);
+
     // What the form is for a screen reader: a frame (QAccessible::Window) for the main form
     // and a borderless one, a dialog for a dialog, unless the form says otherwise (an alert
     // for a question that asks for an answer at once).
@@ -121,6 +126,7 @@ private:
     Placement placement;
     QPoint designedPosition;
     bool shownBefore = false;
+    std::vector<std::function<void()>> firstShowing;
     QMenuBar* menuBar = nullptr;
     // Where the keys were before F10 gave them to the menu bar; null when it has not.
     QPointer<QWidget> keysBeforeMenu;
