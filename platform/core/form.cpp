@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -190,7 +191,11 @@ QPoint Form::FirstPlace() const {
         return {std::max(0, (ScreenWidth() - outerSize.width()) / 2),
                 std::max(0, (ScreenHeight() - outerSize.height()) / 2)};
     }
-    return designedPosition;
+    // A place designed for a larger screen (the play-again question's, low on the left) would
+    // put the window's lower part, its buttons, below a small screen's edge: it moves up, or
+    // left, as far as it must.
+    return {std::clamp(designedPosition.x(), 0, std::max(0, ScreenWidth() - outerSize.width())),
+            std::clamp(designedPosition.y(), 0, std::max(0, ScreenHeight() - outerSize.height()))};
 }
 
 void Form::AtFirstShowing(std::function<void()> work) {

@@ -80,7 +80,8 @@ public:
     // The form a widget belongs to, or null for windows that are not forms.
     static Form* Of(QWidget* widget);
 
-    // Where the form is placed at its first showing, from its placement and the screen.
+    // Where the form is placed at its first showing, from its placement and the screen: the
+    // designed place, or the centre, moved as little as keeps the window on the screen.
     QPoint FirstPlace() const;
 
     // Runs work just before the form's first showing, or at once if it has been shown: what
