@@ -266,6 +266,9 @@ std::unique_ptr<QTemporaryDir> OpenFile(const QString& connection, const QString
     if (!database.open()) throw StoreError(database.lastError(), "opening the record");
     Pragma(database, QStringLiteral("PRAGMA journal_mode=WAL"), busyTimeoutMs);
     Pragma(database, QStringLiteral("PRAGMA synchronous=FULL"), busyTimeoutMs);
+    // A small page cache: SQLite's own (2 MB) would fill with the pages the opening check
+    // reads of a long record and hold them all game, for a writer that only appends.
+    Pragma(database, QStringLiteral("PRAGMA cache_size=-256"), busyTimeoutMs);
     Pragma(database, QStringLiteral("PRAGMA foreign_keys=ON"), busyTimeoutMs);
     Migrate(database, Dialect::SQLite);
     return nullptr;
