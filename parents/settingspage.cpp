@@ -65,13 +65,14 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
 
     auto* operation = new QGroupBox(words::OperationGroup);
-    auto* operationLayout = new QHBoxLayout(operation);
+    // Two by two: four in a row would be wider than the page at a large scale.
+    auto* operationLayout = new QGridLayout(operation);
     const QString names[4] = {words::Addition, words::Subtraction, words::Multiplication, words::Division};
     for (int i = 0; i < 4; ++i) {
         operations[i] = new QRadioButton(names[i]);
-        operationLayout->addWidget(operations[i]);
+        operationLayout->addWidget(operations[i], i / 2, i % 2);
     }
-    operationLayout->addStretch();
+    operationLayout->setColumnStretch(2, 1);
     layout->addWidget(operation);
 
     // Each setting under the game's own name, its field, and under them its unit and meaning,
@@ -123,6 +124,7 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     add(locked, nullptr, words::LockedMeaning);
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
+    layout->addSpacing(grid->spacing() * 2);
 
     auto* hint = new QLabel(words::Typeset(words::SettingsHint));
     hint->setWordWrap(true);

@@ -391,8 +391,8 @@ const QString DivisionNeedsLargest =
 const QString DivisionNeedsDivisor =
     QStringLiteral("une division demande un nombre constant d'au moins 1 : il est le diviseur");
 const QString SettingsHint = QStringLiteral(
-    "Ces réglages sont ceux de la prochaine partie du joueur, comme si vous les aviez choisis dans « Paramètres du "
-    "jeu » avant le premier problème. Une case vide ne change pas son réglage.");
+    "Ces réglages sont ceux de la prochaine partie du joueur, comme si vous aviez choisi les premiers dans "
+    "« Paramètres du jeu » avant le premier problème. Une case vide ne change pas son réglage.");
 const QString SaveButton = QStringLiteral("Enre&gistrer les réglages");
 
 const QString ClassHint = QStringLiteral(
