@@ -90,20 +90,28 @@ std::optional<QString> SetSettingsIn(const QString& recordFile, const QString& p
     return InFile(recordFile, [&](record::Store& store) { return Set(store, player, changes, mayChange); });
 }
 
+std::optional<QString> AddPlayerOn(const record::ServerAddress& server, const QString& name,
+                                   const ChangeCheck& mayChange, game::Milliseconds now) {
+    return OnServer(server, [&](record::Store& store) { return Add(store, name, mayChange, now); });
+}
+
+std::optional<QString> SetSettingsOn(const record::ServerAddress& server, const QString& player,
+                                     const std::vector<SettingChange>& changes, const ChangeCheck& mayChange) {
+    return OnServer(server, [&](record::Store& store) { return Set(store, player, changes, mayChange); });
+}
+
 int RunPlayerCommand(const Options& options, const ChangeCheck& mayChange) {
     const std::optional<record::ServerAddress> server = record::TeachersServer();
     const QString file = record::RecordFile(record::DataFolder());
     const QString player = options.player.value_or(QString());
+    const game::Milliseconds now = QDateTime::currentMSecsSinceEpoch();
     std::optional<QString> problem;
-    if (options.add) {
-        const auto add = [&](record::Store& store) {
-            return Add(store, *options.add, mayChange, QDateTime::currentMSecsSinceEpoch());
-        };
-        problem = server ? OnServer(*server, add) : InFile(file, add);
-    } else {
-        const auto set = [&](record::Store& store) { return Set(store, player, options.changes, mayChange); };
-        problem = server ? OnServer(*server, set) : SetSettingsIn(file, player, options.changes, mayChange);
-    }
+    if (options.add)
+        problem = server ? AddPlayerOn(*server, *options.add, mayChange, now)
+                         : AddPlayerTo(file, *options.add, mayChange, now);
+    else
+        problem = server ? SetSettingsOn(*server, player, options.changes, mayChange)
+                         : SetSettingsIn(file, player, options.changes, mayChange);
     if (!problem) return 0;
     std::fputs((words::Program + *problem + QLatin1Char('\n')).toUtf8().constData(), stderr);
     return 2;

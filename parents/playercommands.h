@@ -6,6 +6,7 @@
 // teacher's), else the user's record file. A damaged file is told and left as it is.
 
 #include "parents/options.h"
+#include "record/config.h"
 #include "record/store.h"
 
 #include <QString>
@@ -31,6 +32,12 @@ std::optional<QString> AddPlayerTo(const QString& recordFile, const QString& nam
 // that says why nothing was changed: an unknown player (a missing record has none, and is not
 // made), settings refused, the check refusing, a record damaged or that cannot be written.
 std::optional<QString> SetSettingsIn(const QString& recordFile, const QString& player,
+                                     const std::vector<SettingChange>& changes, const ChangeCheck& mayChange);
+
+// The same on a school's server, as the teacher's role sees it.
+std::optional<QString> AddPlayerOn(const record::ServerAddress& server, const QString& name,
+                                   const ChangeCheck& mayChange, game::Milliseconds now);
+std::optional<QString> SetSettingsOn(const record::ServerAddress& server, const QString& player,
                                      const std::vector<SettingChange>& changes, const ChangeCheck& mayChange);
 
 // The command that `options` asks (options.add, or options.changes for options.player), on the
