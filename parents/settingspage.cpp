@@ -116,7 +116,7 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     add(labelled(words::PracticeLabel, practice), practice, words::PracticeMeaning);
     std::vector<std::pair<QString, int>> thresholds;
     for (const int seconds : {2, 3, 6, 12}) thresholds.emplace_back(words::ThresholdChoice(seconds), seconds * 1000);
-    thresholds.emplace_back(words::NoThreshold, game::NoThreshold);
+    thresholds.emplace_back(words::ThresholdNone, game::NoThreshold);
     threshold = Choice(words::ThresholdLabel, words::ThresholdMeaning, thresholds);
     add(labelled(words::ThresholdLabel, threshold), threshold, words::ThresholdMeaning);
     locked = new QCheckBox(words::LockedLabel);

@@ -380,7 +380,7 @@ QString ThresholdChoice(std::int32_t seconds) {
     return Counted(seconds, QStringLiteral("seconde"), QStringLiteral("secondes"));
 }
 
-const QString NoThreshold = QStringLiteral("aucun");
+const QString ThresholdNone = QStringLiteral("aucun");
 const QString ThresholdMeaning =
     QStringLiteral("une bonne réponse donnée dans ce temps compte comme sue ; « aucun » : seule la justesse compte");
 const QString LockedLabel = QStringLiteral("Réglages verrouillés");

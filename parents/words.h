@@ -147,7 +147,7 @@ extern const QString PracticeTargeted;
 extern const QString PracticeMeaning;
 extern const QString ThresholdLabel;
 QString ThresholdChoice(std::int32_t seconds);  // "2 secondes"
-extern const QString NoThreshold;               // "aucun"
+extern const QString ThresholdNone;             // "aucun"
 extern const QString ThresholdMeaning;
 extern const QString LockedLabel;
 extern const QString LockedMeaning;
