@@ -1,12 +1,16 @@
 #pragma once
 // The parents' program's command line: nothing (the window), "--exporter FICHIER
-// [--joueur NOM]" (an export, with no window), or "--verifier" (the school's setting checked,
-// with no window). Read before Qt starts.
+// [--joueur NOM]" (an export, with no window), "--verifier" (the school's setting checked,
+// with no window), "--ajouter NOM" (a player added), or "--joueur NOM --regler CLE=VALEUR
+// [--regler CLE=VALEUR ...]" (a player's settings changed, all or none). Read before Qt starts.
+
+#include "parents/playersettings.h"
 
 #include <QString>
 
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace parents {
 
@@ -17,6 +21,10 @@ struct Options {
     std::optional<QString> player;
     // Check the school's setting and say what to mend.
     bool verify = false;
+    // A new player of this name, with the game's settings at start-up.
+    std::optional<QString> add;
+    // The changes to the settings of `player`, in the order given; each key once.
+    std::vector<SettingChange> changes;
 };
 
 // The options, or the one line (French, without its end of line) that says what is wrong.

@@ -131,6 +131,8 @@ QString OperationName(std::int32_t operation) {
         return QStringLiteral("soustraction");
     case game::Multiplication:
         return QStringLiteral("multiplication");
+    case game::Division:
+        return QStringLiteral("division");
     }
     // The game records no other; a record changed by hand still exports what it holds.
     return QString::number(operation);
@@ -354,6 +356,9 @@ const QString OperationGroup = QStringLiteral("Opération");
 const QString Addition = QStringLiteral("a&ddition");
 const QString Subtraction = QStringLiteral("s&oustraction");
 const QString Multiplication = QStringLiteral("mu&ltiplication");
+// Every letter of the word already reaches another control of the page or of the window:
+// division is reached from the other operations by the arrows.
+const QString Division = QStringLiteral("division");
 const QString MaxNumberLabel = QStringLiteral("nombre max &utilisé");
 const QString MaxNumberName = QStringLiteral("nombre max utilisé");
 const QString MaxNumberMeaning = QStringLiteral("les nombres vont de 0 à ce nombre moins 1");
@@ -370,9 +375,31 @@ const QString ClockLabel = QStringLiteral("&horloge");
 const QString TimeLimitName = QStringLiteral("temps limite");
 const QString TimeLimitMeaning = QStringLiteral("temps limite (secondes) pour toute la partie, si la case est cochée");
 const QString SoundLabel = QStringLiteral("a&vec le son");
+const QString PracticeLabel = QStringLiteral("Entraînement");
+const QString PracticeRandom = QStringLiteral("au hasard");
+const QString PracticeTargeted = QStringLiteral("ciblé");
+const QString PracticeMeaning = QStringLiteral(
+    "au hasard : chaque problème est tiré au hasard, comme dans le jeu ; ciblé : chaque problème est choisi "
+    "d'après le bilan du joueur (un calcul manqué revient peu après, un calcul su revient les jours suivants)");
+const QString ThresholdLabel = QStringLiteral("Seuil");
+
+QString ThresholdChoice(std::int32_t seconds) {
+    return Counted(seconds, QStringLiteral("seconde"), QStringLiteral("secondes"));
+}
+
+const QString ThresholdNone = QStringLiteral("aucun");
+const QString ThresholdMeaning =
+    QStringLiteral("une bonne réponse donnée dans ce temps compte comme sue ; « aucun » : seule la justesse compte");
+const QString LockedLabel = QStringLiteral("Réglages verrouillés");
+const QString LockedMeaning = QStringLiteral(
+    "dans le jeu du joueur, « Paramètres du jeu » est grisé : seul l'Espace parents change ces réglages");
+const QString DivisionNeedsLargest =
+    QStringLiteral("une division demande un nombre max utilisé d'au moins 2 (le diviseur va de 1 à ce nombre moins 1)");
+const QString DivisionNeedsDivisor =
+    QStringLiteral("une division demande un nombre constant d'au moins 1 : il est le diviseur");
 const QString SettingsHint = QStringLiteral(
-    "Ces réglages sont ceux de la prochaine partie du joueur, comme si vous les aviez choisis dans « Paramètres du "
-    "jeu » avant le premier problème. Une case vide ne change pas son réglage.");
+    "Ces réglages sont ceux de la prochaine partie du joueur, comme si vous aviez choisi les premiers dans "
+    "« Paramètres du jeu » avant le premier problème. Une case vide ne change pas son réglage.");
 const QString SaveButton = QStringLiteral("Enre&gistrer les réglages");
 
 const QString ClassHint = QStringLiteral(
@@ -470,17 +497,51 @@ const QString Program = QStringLiteral("vostrel-parents : ");
 
 namespace {
 
-const QString Usage = QStringLiteral(" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier])");
+const QString Usage = QStringLiteral(
+    " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier | --ajouter NOM |"
+    " --joueur NOM --regler CLE=VALEUR...])");
 
 }  // namespace
 
 const QString ExportNeedsFile = QStringLiteral("--exporter attend le nom du fichier") + Usage;
 const QString PlayerNeedsName = QStringLiteral("--joueur attend le nom du joueur") + Usage;
-const QString PlayerOnlyWithExport = QStringLiteral("--joueur ne va qu'avec --exporter") + Usage;
+const QString PlayerOnlyWithExport = QStringLiteral("--joueur ne va qu'avec --exporter ou --regler") + Usage;
 const QString VerifyNotWithExport = QStringLiteral("--verifier ne va pas avec --exporter") + Usage;
 const QString FileNameNotUtf8 = QStringLiteral("le nom du fichier n'est pas un texte UTF-8 valide");
 const QString FileNameEmpty = QStringLiteral("le nom du fichier est vide");
 const QString PlayerNameNotUtf8 = QStringLiteral("le nom du joueur n'est pas un texte UTF-8 valide");
+const QString AddNeedsName = QStringLiteral("--ajouter attend le nom du joueur") + Usage;
+const QString AddAlone = QStringLiteral("--ajouter ne va avec aucune autre option") + Usage;
+const QString SettingNeedsValue = QStringLiteral("--regler attend CLE=VALEUR") + Usage;
+const QString SettingsNeedPlayer = QStringLiteral("--regler attend --joueur NOM, le joueur à régler") + Usage;
+const QString SettingsOnlyWithPlayer = QStringLiteral("--regler ne va qu'avec --joueur") + Usage;
+
+QString SettingTwice(const QString& key) {
+    return QStringLiteral("--regler : la clé « %1 » est donnée deux fois").arg(key);
+}
+
+QString SettingNotAssignment(const QString& argument) {
+    return QStringLiteral("--regler attend CLE=VALEUR, pas %1").arg(argument);
+}
+
+QString UnknownSettingKey(const QString& key) {
+    return QStringLiteral(
+               "--regler : clé inconnue %1 (operation, nombre_max, constante, horloge, erreurs_max, pour_gagner, son, "
+               "entrainement, seuil ou verrouille)")
+        .arg(key);
+}
+
+QString BadSettingValue(const QString& argument, const QString& expected) {
+    return QStringLiteral("--regler %1 : la valeur attendue est %2").arg(argument, expected);
+}
+
+const QString ExpectedOperation = QStringLiteral("addition, soustraction, multiplication ou division");
+const QString ExpectedNumber = QStringLiteral("un nombre entier");
+const QString ExpectedNumberOrNo = QStringLiteral("un nombre entier ou non");
+const QString ExpectedSecondsOrNo = QStringLiteral("un nombre de secondes ou non");
+const QString ExpectedYesOrNo = QStringLiteral("oui ou non");
+const QString ExpectedPractice = QStringLiteral("hasard ou cible");
+const QString ExpectedThreshold = QStringLiteral("2, 3, 6, 12 (secondes) ou aucun");
 
 QString OnlyOnce(const QString& option) {
     return QStringLiteral("%1 ne peut être donné qu'une fois").arg(option) + Usage;
@@ -521,6 +582,14 @@ QString RecordUnreadable(const QString& file, const QString& cause) {
 
 QString ServerUnreadable(const QString& description, const QString& cause) {
     return QStringLiteral("le bilan du serveur de l'école (%1) ne peut pas être lu : %2").arg(description, cause);
+}
+
+QString RecordUnchanged(const QString& file, const QString& cause) {
+    return QStringLiteral("le bilan « %1 » ne peut pas être modifié : %2").arg(file, cause);
+}
+
+QString ServerUnchanged(const QString& description, const QString& cause) {
+    return QStringLiteral("le bilan du serveur de l'école (%1) ne peut pas être modifié : %2").arg(description, cause);
 }
 
 QString WindowRecordUnreadable(const QString& cause) {

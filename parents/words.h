@@ -31,8 +31,9 @@ QString Seconds(double milliseconds);
 QString Played(std::int64_t milliseconds);
 // A date and time as a note says it: "16/12/2026 à 17:45".
 QString DateTime(std::int64_t msecsSinceEpoch);
-// An operation's name, as the export and the window write it: "addition", "soustraction",
-// "multiplication" (a code the game never records is written as it is).
+// An operation's name, as the export, the window and the command line write it: "addition",
+// "soustraction", "multiplication", "division" (a code the game never records is written as
+// it is).
 QString OperationName(std::int32_t operation);
 // An answer's outcome as the export writes it: "juste", "faux", "pas un nombre".
 QString OutcomeName(game::Outcome outcome);
@@ -126,6 +127,7 @@ extern const QString OperationGroup;
 extern const QString Addition;
 extern const QString Subtraction;
 extern const QString Multiplication;
+extern const QString Division;
 extern const QString MaxNumberLabel;
 extern const QString MaxNumberName;
 extern const QString MaxNumberMeaning;
@@ -142,6 +144,20 @@ extern const QString ClockLabel;
 extern const QString TimeLimitName;
 extern const QString TimeLimitMeaning;
 extern const QString SoundLabel;
+// Espace parents' own: the practice, its seuil, and the lock on the game's dialog.
+extern const QString PracticeLabel;
+extern const QString PracticeRandom;
+extern const QString PracticeTargeted;
+extern const QString PracticeMeaning;
+extern const QString ThresholdLabel;
+QString ThresholdChoice(std::int32_t seconds);  // "2 secondes"
+extern const QString ThresholdNone;             // "aucun"
+extern const QString ThresholdMeaning;
+extern const QString LockedLabel;
+extern const QString LockedMeaning;
+// What Espace parents refuses of a division, as clauses.
+extern const QString DivisionNeedsLargest;
+extern const QString DivisionNeedsDivisor;
 extern const QString SettingsHint;
 extern const QString SaveButton;
 
@@ -193,6 +209,24 @@ extern const QString VerifyNotWithExport;
 extern const QString FileNameNotUtf8;
 extern const QString FileNameEmpty;
 extern const QString PlayerNameNotUtf8;
+extern const QString AddNeedsName;
+extern const QString AddAlone;
+extern const QString SettingNeedsValue;
+extern const QString SettingsNeedPlayer;
+extern const QString SettingsOnlyWithPlayer;
+QString SettingTwice(const QString& key);
+// A --regler argument (quoted) that is no "CLE=VALEUR", names no key, or gives a value the key
+// does not take; what each key takes.
+QString SettingNotAssignment(const QString& argument);
+QString UnknownSettingKey(const QString& key);
+QString BadSettingValue(const QString& argument, const QString& expected);
+extern const QString ExpectedOperation;
+extern const QString ExpectedNumber;
+extern const QString ExpectedNumberOrNo;
+extern const QString ExpectedSecondsOrNo;
+extern const QString ExpectedYesOrNo;
+extern const QString ExpectedPractice;
+extern const QString ExpectedThreshold;
 QString OnlyOnce(const QString& option);
 QString UnknownOption(const QString& option);
 QString UnexpectedArgument(const QString& argument);
@@ -204,6 +238,9 @@ QString NotWrittenWhole(const QString& file);
 QString RecordDamaged(const QString& file);
 QString RecordUnreadable(const QString& file, const QString& cause);
 QString ServerUnreadable(const QString& description, const QString& cause);
+// A command's change that the record refused.
+QString RecordUnchanged(const QString& file, const QString& cause);
+QString ServerUnchanged(const QString& description, const QString& cause);
 QString WindowRecordUnreadable(const QString& cause);
 QString ProgramNotAbsolute(const QString& program);
 QString FolderCannotBeMade(const QString& folder);

@@ -309,6 +309,8 @@ void Forget(const QString& connection) {
 Store::Store(const QString& file, int busyTimeoutMs, Access access) : connection(NewConnectionName()) {
     try {
         copy = OpenFile(connection, file, busyTimeoutMs, access);
+        QSqlDatabase database = Database();
+        version = access == Access::ReadOnly ? CheckVersion(database) : LatestSchemaVersion();
     } catch (...) {
         Forget(connection);
         throw;
@@ -319,6 +321,7 @@ Store::Store(const ServerAddress& address) : connection(NewConnectionName()), se
     IgnoreFileSizeSignal();
     try {
         OpenServer(connection, address);
+        version = LatestSchemaVersion();
     } catch (...) {
         Forget(connection);
         throw;
@@ -338,8 +341,8 @@ Player Store::FindOrAddPlayer(const QString& name, const game::Settings& setting
     // Two games may make the same new player at once: the second finds it made.
     Statement add(Database(),
                   "INSERT INTO players (name, name_key, created_at, operation, max_number, constant_on,"
-                  " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on)"
-                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
+                  " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on, practice,"
+                  " threshold_ms, locked) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
                   "adding a player");
     add << KeptName(name) << NameKey(name) << qint64(now);
     BindSettings(add, settings);
@@ -353,8 +356,8 @@ Player Store::FindOrAddPlayer(const QString& name, const game::Settings& setting
 void Store::AddPlayer(const QString& name, const game::Settings& settings, game::Milliseconds now) {
     Statement add(Database(),
                   "INSERT INTO players (name, name_key, created_at, operation, max_number, constant_on,"
-                  " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on)"
-                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on, practice,"
+                  " threshold_ms, locked) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                   "adding a player");
     add << name << NameKey(name) << qint64(now);
     BindSettings(add, settings);
@@ -363,7 +366,7 @@ void Store::AddPlayer(const QString& name, const game::Settings& settings, game:
 
 std::optional<Player> Store::FindPlayer(const QString& name) {
     {
-        Statement find(Database(), (std::string(SelectPlayer) + " WHERE name = ?").c_str(), "reading a player");
+        Statement find(Database(), (SelectPlayer(version) + " WHERE name = ?").c_str(), "reading a player");
         find << name;
         QSqlQuery& row = find.Run();
         if (row.next()) return ReadPlayer(row);
@@ -371,7 +374,7 @@ std::optional<Player> Store::FindPlayer(const QString& name) {
     // Compared here, not by the key's column: a record read as it is may be of a version
     // without it. A family's or a class's players are a few dozen.
     const QString key = NameKey(name);
-    Statement all(Database(), (std::string(SelectPlayer) + " ORDER BY id").c_str(), "reading the players");
+    Statement all(Database(), (SelectPlayer(version) + " ORDER BY id").c_str(), "reading the players");
     QSqlQuery& row = all.Run();
     while (row.next())
         if (NameKey(row.value(1).toString()) == key) return ReadPlayer(row);
@@ -381,8 +384,8 @@ std::optional<Player> Store::FindPlayer(const QString& name) {
 void Store::SaveSettings(std::int64_t playerId, const game::Settings& settings) {
     Statement save(Database(),
                    "UPDATE players SET operation = ?, max_number = ?, constant_on = ?, constant_value = ?,"
-                   " clock_on = ?, time_limit = ?, max_errors = ?, operations_to_win = ?, sound_on = ?"
-                   " WHERE id = ?",
+                   " clock_on = ?, time_limit = ?, max_errors = ?, operations_to_win = ?, sound_on = ?,"
+                   " practice = ?, threshold_ms = ?, locked = ? WHERE id = ?",
                    "keeping the settings");
     BindSettings(save, settings);
     save << qint64(playerId);
@@ -401,8 +404,9 @@ std::int64_t Store::AddGame(std::int64_t playerId, const game::Settings& setting
     const std::string sql =
         std::string(
             "INSERT INTO games (player_id, started_at, operation, max_number, constant_on,"
-            " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on,"
-            " host, uid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO NOTHING") +
+            " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on, practice,"
+            " threshold_ms, locked, host, uid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+            " ON CONFLICT (uid) DO NOTHING") +
         (server ? " RETURNING id" : "");
     Statement add(Database(), sql.c_str(), "adding a game");
     add << qint64(playerId) << qint64(at);

@@ -207,12 +207,15 @@ TEST_F(ExportTest, OperationsOutcomesOperandsAndTimesAreWrittenOut) {
     Answer("Léa", {game::Subtraction, 2, -3}, "4", game::Outcome::Wrong, 0, at + 1000);
     Answer("Léa", {game::Multiplication, 2147483647, -2147483647 - 1}, "x", game::Outcome::NotANumber, 9'000'000'000,
            at + 2000);
+    // A division: the dividend, then the divisor.
+    Answer("Léa", {game::Division, 56, 8}, "7", game::Outcome::Right, 1200, at + 3000);
     const std::vector<QStringList> records = Exported();
-    ASSERT_EQ(records.size(), 4u);
+    ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[1].mid(2), (QStringList{"addition", "3", "4", "7", "juste", "2500"}));
     EXPECT_EQ(records[2].mid(2), (QStringList{"soustraction", "2", "-3", "4", "faux", "0"}));
     EXPECT_EQ(records[3].mid(2),
               (QStringList{"multiplication", "2147483647", "-2147483648", "x", "pas un nombre", "9000000000"}));
+    EXPECT_EQ(records[4].mid(2), (QStringList{"division", "56", "8", "7", "juste", "1200"}));
 }
 
 // In time order across players, whatever order they were written in; one player alone.

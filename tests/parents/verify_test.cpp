@@ -59,10 +59,12 @@ TEST_F(Verifier, SaysWhatWorksAndWhatToMendForEachSetting) {
         std::vector<std::pair<const char*, QString>> lines;  // a line's start and a part of it
     };
     const QString role = QStringLiteral("poste");
+    // The school's script made the class's record at this program's version.
+    const int version = Count(QStringLiteral("SELECT version FROM schema_version"));
     const std::vector<Case> cases = {
         {Setting(role),
          {{"ok : ", "le rôle poste a les droits d'un poste"},
-          {"ok : ", "version 3 du schéma"},
+          {"ok : ", QStringLiteral("version %1 du schéma").arg(version)},
           {"à corriger : ", "sslmode=verify-full"},
           {"ok : ", "mode 0600"}}},
         {Setting(QStringLiteral("enseignant")), {{"ok : ", "celui de l'enseignant"}, {"à savoir : ", "« Jouer »"}}},
@@ -94,9 +96,10 @@ TEST_F(Verifier, SaysWhatWorksAndWhatToMendForEachSetting) {
     }
     ::close(silent);
 
-    Superuser(database, {}, "UPDATE schema_version SET version = 4;");
+    Superuser(database, {}, QStringLiteral("UPDATE schema_version SET version = %1;").arg(version + 1).toUtf8());
     const parents::Diagnosis d = Diagnose(Setting(role));
-    EXPECT_TRUE(HasLine(d, QStringLiteral("à corriger : "), QStringLiteral("version 4 du schéma"))) << Shown(d);
+    EXPECT_TRUE(HasLine(d, QStringLiteral("à corriger : "), QStringLiteral("version %1 du schéma").arg(version + 1)))
+        << Shown(d);
 }
 
 TEST(VerifierWithoutSetting, SaysNoServerIsNamedAndWhere) {

@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -218,6 +219,103 @@ TEST_F(ParentsWindowTest, ATextThatIsNoNumberIsSaidAndNothingIsKept) {
     EXPECT_EQ(edit->text(), QStringLiteral("3 "));  // left for the parent to correct
     record::Recorder recorder(recordFile, QStringLiteral("Zoé"));
     EXPECT_EQ(recorder.PlayerSettings(std::chrono::seconds(10)), Settings{});
+}
+
+// What only Espace parents sets, through its real controls, and shown again once kept: division,
+// the practice, its seuil and the lock.
+TEST_F(ParentsWindowTest, DivisionPracticeSeuilAndLockAreKeptAndShown) {
+    Play(QStringLiteral("Zoé"), [](record::Recorder&) {});
+    Open();
+    window->ShowPage(parents::Page::Settings);
+    Button(QStringLiteral("division"))->click();
+    auto* practice = Named<QComboBox>(QStringLiteral("Entraînement"));
+    auto* threshold = Named<QComboBox>(QStringLiteral("Seuil"));
+    EXPECT_EQ(practice->currentText(), QStringLiteral("au hasard"));
+    EXPECT_EQ(threshold->currentText(), QStringLiteral("3 secondes"));
+    ASSERT_EQ(threshold->count(), 5);
+    EXPECT_EQ(threshold->itemText(4), QStringLiteral("aucun"));
+    practice->setCurrentText(QStringLiteral("ciblé"));
+    threshold->setCurrentText(QStringLiteral("12 secondes"));
+    Button(QStringLiteral("Réglages verrouillés"))->setChecked(true);
+    Click(QStringLiteral("Enregistrer les réglages"));
+    EXPECT_EQ(warnings, QStringList{});
+    Settings expected;
+    expected.operation = game::Division;
+    expected.practice = game::Practice::Targeted;
+    expected.thresholdMs = 12000;
+    expected.locked = true;
+    {
+        record::Recorder recorder(recordFile, QStringLiteral("Zoé"));
+        EXPECT_EQ(recorder.PlayerSettings(std::chrono::seconds(10)), expected);
+    }
+
+    // "aucun" is kept as no seuil at all; a new window shows what the record holds.
+    threshold->setCurrentText(QStringLiteral("aucun"));
+    Click(QStringLiteral("Enregistrer les réglages"));
+    window.reset();
+    Open();
+    EXPECT_TRUE(Button(QStringLiteral("division"))->isChecked());
+    EXPECT_EQ(Named<QComboBox>(QStringLiteral("Entraînement"))->currentText(), QStringLiteral("ciblé"));
+    EXPECT_EQ(Named<QComboBox>(QStringLiteral("Seuil"))->currentText(), QStringLiteral("aucun"));
+    EXPECT_TRUE(Button(QStringLiteral("Réglages verrouillés"))->isChecked());
+}
+
+// A division needs a divisor: a largest number below 2, or a constant in force below 1, is said
+// as the page says a text that is no number, and nothing is kept.
+TEST_F(ParentsWindowTest, ADivisionWithoutADivisorIsSaidAndNothingIsKept) {
+    Play(QStringLiteral("Zoé"), [](record::Recorder&) {});
+    Open();
+    Button(QStringLiteral("division"))->click();
+    Named<QLineEdit>(QStringLiteral("nombre max utilisé"))->setText(QStringLiteral("1"));
+    Click(QStringLiteral("Enregistrer les réglages"));
+    Named<QLineEdit>(QStringLiteral("nombre max utilisé"))->setText(QStringLiteral("2"));
+    Named<QLineEdit>(QStringLiteral("nombre constant"))->setText(QStringLiteral("0"));
+    Button(QStringLiteral("opération par un nombre constant"))->setChecked(true);
+    Click(QStringLiteral("Enregistrer les réglages"));
+    EXPECT_EQ(warnings, (QStringList{QStringLiteral("Une division demande un nombre max utilisé d'au moins 2 (le "
+                                                    "diviseur va de 1 à ce nombre moins 1)."),
+                                     QStringLiteral("Une division demande un nombre constant d'au moins 1 : il "
+                                                    "est le diviseur.")}));
+    record::Recorder recorder(recordFile, QStringLiteral("Zoé"));
+    EXPECT_EQ(recorder.PlayerSettings(std::chrono::seconds(10)), Settings{});
+}
+
+// The keyboard alone reaches each of them: the arrows go from multiplication to division, Tab
+// from the sound to the practice, its seuil and the lock.
+TEST_F(ParentsWindowTest, TheKeyboardAloneSetsDivisionPracticeSeuilAndLock) {
+    Play(QStringLiteral("Zoé"), [](record::Recorder& r) {
+        Settings multiplication;
+        multiplication.operation = game::Multiplication;
+        r.SettingsApplied(multiplication);
+    });
+    Open();
+    window->ShowPage(parents::Page::Settings);
+    QApplication::setActiveWindow(window.get());
+    QAbstractButton* multiplication = Button(QStringLiteral("multiplication"));
+    ASSERT_TRUE(multiplication->isChecked());
+    multiplication->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_TRUE(Button(QStringLiteral("division"))->isChecked());
+    Button(QStringLiteral("avec le son"))->setFocus();
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Named<QComboBox>(QStringLiteral("Entraînement")));
+    key(Qt::Key_Down);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Named<QComboBox>(QStringLiteral("Seuil")));
+    key(Qt::Key_Up);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Button(QStringLiteral("Réglages verrouillés")));
+    key(Qt::Key_Space);
+    Click(QStringLiteral("Enregistrer les réglages"));
+    EXPECT_EQ(warnings, QStringList{});
+    Settings expected;
+    expected.operation = game::Division;
+    expected.practice = game::Practice::Targeted;
+    expected.thresholdMs = 2000;
+    expected.locked = true;
+    record::Recorder recorder(recordFile, QStringLiteral("Zoé"));
+    EXPECT_EQ(recorder.PlayerSettings(std::chrono::seconds(10)), expected);
 }
 
 // Coming back to the window reads the record again without losing what the parent is typing,
@@ -621,6 +719,26 @@ TEST_F(ParentsWindowTest, EachSettingSaysItsUnitAndMeaning) {
         SCOPED_TRACE(field);
         EXPECT_EQ(Named<QLineEdit>(QString::fromUtf8(field))->accessibleDescription(), QString::fromUtf8(meaning));
         EXPECT_TRUE(shown.contains(QString::fromUtf8(meaning)));
+    }
+    const std::pair<QWidget*, const char*> own[] = {
+        {Named<QComboBox>(QStringLiteral("Entraînement")),
+         "au hasard : chaque problème est tiré au hasard, comme dans le jeu ; ciblé : chaque problème est choisi "
+         "d'après le bilan du joueur (un calcul manqué revient peu après, un calcul su revient les jours suivants)"},
+        {Named<QComboBox>(QStringLiteral("Seuil")),
+         "une bonne réponse donnée dans ce temps compte comme sue ; « aucun » : seule la justesse compte"},
+        {Button(QStringLiteral("Réglages verrouillés")),
+         "dans le jeu du joueur, « Paramètres du jeu » est grisé : seul l'Espace parents change ces réglages"},
+    };
+    for (const auto& [control, meaning] : own) {
+        SCOPED_TRACE(meaning);
+        EXPECT_EQ(control->accessibleDescription(), QString::fromUtf8(meaning));
+        // On the screen, typeset: no line break before a colon, nor inside « ».
+        QString typeset = QString::fromUtf8(meaning);
+        typeset.replace(QStringLiteral(" :"), QStringLiteral("\u00a0:"))
+            .replace(QStringLiteral(" ;"), QStringLiteral("\u00a0;"))
+            .replace(QStringLiteral("« "), QStringLiteral("«\u00a0"))
+            .replace(QStringLiteral(" »"), QStringLiteral("\u00a0»"));
+        EXPECT_TRUE(shown.contains(typeset));
     }
 }
 
