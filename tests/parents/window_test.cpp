@@ -231,11 +231,11 @@ TEST_F(ParentsWindowTest, DivisionPracticeSeuilAndLockAreKeptAndShown) {
     auto* practice = Named<QComboBox>(QStringLiteral("Entraînement"));
     auto* threshold = Named<QComboBox>(QStringLiteral("Seuil"));
     EXPECT_EQ(practice->currentText(), QStringLiteral("au hasard"));
-    EXPECT_EQ(threshold->currentText(), QStringLiteral("3 secondes"));
+    EXPECT_EQ(threshold->currentText(), QStringLiteral("3\u00a0secondes"));
     ASSERT_EQ(threshold->count(), 5);
     EXPECT_EQ(threshold->itemText(4), QStringLiteral("aucun"));
     practice->setCurrentText(QStringLiteral("ciblé"));
-    threshold->setCurrentText(QStringLiteral("12 secondes"));
+    threshold->setCurrentText(QStringLiteral("12\u00a0secondes"));
     Button(QStringLiteral("Réglages verrouillés"))->setChecked(true);
     Click(QStringLiteral("Enregistrer les réglages"));
     EXPECT_EQ(warnings, QStringList{});
