@@ -467,6 +467,9 @@ QString MenuEntryRemoved(const QString& name) {
 }
 
 const QString Program = QStringLiteral("vostrel-parents : ");
+const QString NoScreen = Program + QStringLiteral(
+                                       "aucun écran pour afficher Espace parents (DISPLAY ou WAYLAND_DISPLAY à "
+                                       "vérifier) ; lancez-le depuis une session de bureau.");
 
 namespace {
 

@@ -185,6 +185,8 @@ QString MenuEntryRemoved(const QString& name);
 // --- The export and the command line -----------------------------------------------------
 
 extern const QString Program;  // "vostrel-parents : ", before every line on standard error
+// Said when there is no screen to show the window on.
+extern const QString NoScreen;
 // The command line's mistakes; those about the options end with how the command is written.
 extern const QString ExportNeedsFile;
 extern const QString PlayerNeedsName;
