@@ -662,39 +662,39 @@ QString CannotStart(const QString& program) {
 }
 
 QString Added(const QString& name) {
-    return QStringLiteral("Nouveau joueur : « %1 », avec les réglages du début du jeu.").arg(name);
+    return Typeset(QStringLiteral("Nouveau joueur : « %1 », avec les réglages du début du jeu.")).arg(name);
 }
 
 QString Renamed(const QString& from, const QString& to) {
-    return QStringLiteral("« %1 » s'appelle maintenant « %2 ».").arg(from, to);
+    return Typeset(QStringLiteral("« %1 » s'appelle maintenant « %2 ».")).arg(from, to);
 }
 
 QString Removed(const QString& name) {
-    return QStringLiteral("Joueur « %1 » supprimé, avec son bilan.").arg(name);
+    return Typeset(QStringLiteral("Joueur « %1 » supprimé, avec son bilan.")).arg(name);
 }
 
 QString Saved(const QString& name) {
-    return QStringLiteral("Les réglages de « %1 » sont enregistrés pour sa prochaine partie.").arg(name);
+    return Typeset(QStringLiteral("Les réglages de « %1 » sont enregistrés pour sa prochaine partie.")).arg(name);
 }
 
 QString Exported(const QString& name, const QString& file) {
-    return QStringLiteral("Le bilan de « %1 » est exporté dans « %2 ».").arg(name, file);
+    return Typeset(QStringLiteral("Le bilan de « %1 » est exporté dans « %2 ».")).arg(name, file);
 }
 
 QString Erased(const QString& name) {
-    return QStringLiteral("Le bilan de « %1 » est effacé ; le joueur et ses réglages restent.").arg(name);
+    return Typeset(QStringLiteral("Le bilan de « %1 » est effacé ; le joueur et ses réglages restent.")).arg(name);
 }
 
 QString Started(const QString& name) {
-    return QStringLiteral("Le jeu de « %1 » est lancé.").arg(name);
+    return Typeset(QStringLiteral("Le jeu de « %1 » est lancé.")).arg(name);
 }
 
 QString MenuEntryMade(const QString& name) {
-    return QStringLiteral("« %1 » a maintenant son entrée dans le menu des applications.").arg(name);
+    return Typeset(QStringLiteral("« %1 » a maintenant son entrée dans le menu des applications.")).arg(name);
 }
 
 QString MenuEntryRemoved(const QString& name) {
-    return QStringLiteral("L'entrée de menu de « %1 » est retirée.").arg(name);
+    return Typeset(QStringLiteral("L'entrée de menu de « %1 » est retirée.")).arg(name);
 }
 
 const QString Program = QStringLiteral("vostrel-parents : ");

@@ -243,6 +243,8 @@ extern const QString ExportFilter;
 // The export's suggested file name, "bilan-Léa.csv": one file, whatever the name holds.
 QString ExportSuggested(const QString& name);
 QString CannotStart(const QString& program);
+// What the status line says once a command is done: typeset, with the names and the file as
+// they are.
 QString Added(const QString& name);
 QString Renamed(const QString& from, const QString& to);
 QString Removed(const QString& name);
