@@ -61,7 +61,7 @@ int main(int argc, char* argv[]) {
 
     platform::KeepNoSettings();
     platform::StartNoSessionBus();
-    platform::ScreenCheck screenCheck;
+    platform::ScreenCheck screenCheck(parents::words::NoScreen);
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     screenCheck.Passed();

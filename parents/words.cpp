@@ -204,6 +204,237 @@ QString NotAFileCause(const QString& file) {
     return QStringLiteral("ce n'est pas un fichier ordinaire");
 }
 
+// --- The school's verifier ---
+
+const QString VerifiedOk = QStringLiteral("ok : ");
+const QString VerifiedMend = QStringLiteral("à corriger : ");
+const QString VerifiedKnow = QStringLiteral("à savoir : ");
+const QString ThisMachine = QStringLiteral("(la machine même)");
+const QString ThisAccountsName = QStringLiteral("(le nom de ce compte)");
+const QString RolesOwnDatabase = QStringLiteral("(celle du nom du rôle)");
+
+QString NoServerNamed(const QStringList& files) {
+    return QStringLiteral(
+               "aucun serveur n'est nommé (clé serveur du groupe [bilan] dans %1) : le bilan reste"
+               " sur cette machine")
+        .arg(files.join(QStringLiteral(", ni ")));
+}
+
+QString ServerSettingEmpty(const QString& file) {
+    return QStringLiteral(
+               "%1 dit « serveur= » sans valeur : ce compte garde son bilan sur cette machine,"
+               " quel que soit le réglage du système")
+        .arg(file);
+}
+
+QString ServerNotUsed(const QString& file, const QString& problem) {
+    return QStringLiteral("le serveur nommé dans %1 n'est pas utilisé : %2").arg(file, problem);
+}
+
+QString ServerNamed(const QString& file, const QString& host, const QString& database, const QString& role) {
+    return QStringLiteral("%1 nomme le serveur %2, la base %3, le rôle %4").arg(file, host, database, role);
+}
+
+const QString NoRoleNamed =
+    QStringLiteral("le réglage ne nomme pas de rôle (user=) : chaque compte se connecte sous son propre nom");
+const QString SystemsSetting = QStringLiteral(
+    "ce réglage est celui du système, pour les parties : Espace parents de ce compte montre le bilan de ce compte ;"
+    " celui de la classe se lit depuis le compte de l'enseignant, dont le fichier ~/.config/vostrel/vostrel.conf"
+    " nomme le rôle de l'enseignant");
+
+const QString VerifiedFull = QStringLiteral(
+    "le réglage demande une connexion chiffrée, à un serveur dont le certificat est vérifié (sslmode=verify-full)");
+const QString VerifiedAuthority = QStringLiteral(
+    "sslmode=verify-ca chiffre et vérifie le certificat, mais pas qu'il est celui de ce nom de serveur :"
+    " verify-full le vérifie aussi");
+const QString EncryptedUnverified = QStringLiteral(
+    "sslmode=require chiffre la connexion (nul sur le réseau ne lit les réponses ni le mot de passe) mais ne"
+    " vérifie pas le serveur : une machine qui se ferait passer pour lui recevrait le mot de passe ; verify-full"
+    " le vérifie");
+
+QString NotEncrypted(const QString& mode) {
+    return QStringLiteral(
+               "le réglage ne demande pas de chiffrement (sslmode=%1) : ajoutez sslmode=verify-full"
+               " (ou au moins sslmode=require)")
+        .arg(mode.isEmpty() ? QStringLiteral("prefer, par défaut") : mode);
+}
+
+QString NoPasswordFile(const QString& file) {
+    return QStringLiteral(
+               "il n'y a pas de fichier de mots de passe %1 : le serveur doit alors n'en demander"
+               " aucun à ce compte")
+        .arg(file);
+}
+
+QString PasswordFileNotAFile(const QString& file) {
+    return QStringLiteral("%1 n'est pas un fichier ordinaire : libpq ne le lit pas").arg(file);
+}
+
+QString PasswordFileOpen(const QString& file) {
+    return QStringLiteral(
+               "%1 est lisible par d'autres que son propriétaire : libpq ne le lit pas ; faites"
+               " « chmod 600 %1 »")
+        .arg(file);
+}
+
+QString PasswordFilePrivate(const QString& file) {
+    return QStringLiteral("le fichier de mots de passe %1 est privé (mode 0600)").arg(file);
+}
+
+const QString NoLibpq = QStringLiteral("la bibliothèque de PostgreSQL ne se charge pas : installez le paquet libpq5");
+
+QString UnknownHost(const QString& host) {
+    return QStringLiteral("le nom %1 ne correspond à aucune machine : vérifiez le nom dans le réglage, ou le DNS")
+        .arg(host);
+}
+
+QString ServerSilent(const QString& host, const QString& port) {
+    return QStringLiteral(
+               "le serveur ne répond pas (%1, port %2) : le serveur tourne-t-il ? Écoute-t-il sur le réseau de la"
+               " classe (listen_addresses dans postgresql.conf) ? Un pare-feu bloque-t-il le port ?")
+        .arg(host, port);
+}
+
+const QString NoSslOnServer = QStringLiteral(
+    "le serveur n'accepte pas le chiffrement que le réglage demande : mettez ssl = on dans postgresql.conf avec"
+    " son certificat (ssl_cert_file, ssl_key_file)");
+const QString NoRootCertificate = QStringLiteral(
+    "le certificat de l'autorité qui a signé celui du serveur manque : copiez-le dans ~/.postgresql/root.crt de"
+    " ce compte, ou nommez-le par sslrootcert= dans le réglage");
+
+QString CertificateFails(const QString& host) {
+    return QStringLiteral(
+               "le certificat du serveur ne se vérifie pas : il doit être signé par l'autorité que nomme"
+               " sslrootcert (ou ~/.postgresql/root.crt) et porter le nom %1")
+        .arg(host);
+}
+
+QString NoPassword(const QString& host, const QString& port, const QString& database, const QString& role,
+                   const QString& passwordFile) {
+    return QStringLiteral(
+               "le serveur demande un mot de passe et ce compte n'en a pas : ajoutez la ligne"
+               " %1:%2:%3:%4:MOT_DE_PASSE à %5 (mode 0600)")
+        .arg(host, port, database, role, passwordFile);
+}
+
+QString PasswordRefused(const QString& role, const QString& passwordFile) {
+    return QStringLiteral("le mot de passe du rôle %1 est refusé : corrigez-le dans %2").arg(role, passwordFile);
+}
+
+QString HostRefusesRole(const QString& role, const QString& database) {
+    return QStringLiteral(
+               "le serveur n'accepte pas le rôle %1 sur la base %2 depuis cette machine : ajoutez une ligne à"
+               " pg_hba.conf pour le réseau de la classe (hostssl %2 %1 ADRESSE/MASQUE scram-sha-256), puis"
+               " rechargez le serveur")
+        .arg(role, database);
+}
+
+QString NoSuchDatabaseOrRole(const QString& database, const QString& role) {
+    return QStringLiteral("la base %1 ou le rôle %2 n'existe pas sur ce serveur : vérifiez le réglage")
+        .arg(database, role);
+}
+
+QString NoConnectRight(const QString& role, const QString& database) {
+    return QStringLiteral(
+               "le rôle %1 n'a pas le droit de se connecter à la base %2 : passez classe.sql avec ce rôle"
+               " (-v poste=%1)")
+        .arg(role, database);
+}
+
+QString EncryptionFails(const QString& host) {
+    return QStringLiteral(
+               "le chiffrement de la connexion échoue (%1) : vérifiez ssl = on sur le serveur et son certificat")
+        .arg(host);
+}
+
+QString ConnectionRefused(const QString& role, const QString& database) {
+    return QStringLiteral("le serveur refuse la connexion du rôle %1 à la base %2 : son journal dit pourquoi")
+        .arg(role, database);
+}
+
+QString Connected(const QString& role, bool encrypted) {
+    return encrypted ? QStringLiteral("le serveur répond et accepte le rôle %1, connexion chiffrée").arg(role)
+                     : QStringLiteral("le serveur répond et accepte le rôle %1, connexion non chiffrée").arg(role);
+}
+
+QString SchemaNewer(int found, int expected) {
+    return QStringLiteral(
+               "le bilan du serveur est de la version %1 du schéma, plus récente que celle de ce programme (%2) :"
+               " installez sur cette machine la version du jeu du serveur")
+        .arg(found)
+        .arg(expected);
+}
+
+QString SchemaOlder(int found, int expected) {
+    return QStringLiteral(
+               "le bilan du serveur est de la version %1 du schéma, ce programme écrit la %2 : passez sur la base"
+               " le script de mise à jour de la nouvelle version du jeu")
+        .arg(found)
+        .arg(expected);
+}
+
+QString SchemaSame(int found) {
+    return QStringLiteral("le bilan du serveur est de la version %1 du schéma, celle de ce programme").arg(found);
+}
+
+QString NoRecordOnServer(const QString& database, const QString& role) {
+    return QStringLiteral(
+               "la base %1 n'a pas le bilan de VOSTREL, ou le rôle %2 ne peut pas le lire : passez classe.sql sur"
+               " cette base")
+        .arg(database, role);
+}
+
+QString ServerGone(const QString& host) {
+    return QStringLiteral("le serveur ne répond plus (%1)").arg(host.isEmpty() ? QStringLiteral("local") : host);
+}
+
+const QString NeedReadPlayers = QStringLiteral("lire les joueurs");
+const QString NeedAddPlayer = QStringLiteral("ajouter un joueur");
+const QString NeedKeepSettings = QStringLiteral("garder les réglages d'un joueur");
+const QString NeedFindGame = QStringLiteral("retrouver une partie");
+const QString NeedAddGame = QStringLiteral("ajouter une partie");
+const QString NeedEndGame = QStringLiteral("finir une partie");
+const QString NeedAddAnswer = QStringLiteral("ajouter une réponse");
+
+QString RoleIsSuperuser(const QString& role) {
+    return QStringLiteral(
+               "le rôle %1 est superutilisateur du serveur : donnez aux postes et à l'enseignant les"
+               " rôles ordinaires de classe.sql")
+        .arg(role);
+}
+
+QString TeachersRole(const QString& role) {
+    return QStringLiteral(
+               "le rôle %1 est celui de l'enseignant : Espace parents lit toute la classe et tient sa"
+               " liste de joueurs")
+        .arg(role);
+}
+
+QString CannotKeepList(const QString& role) {
+    return QStringLiteral(
+               "le rôle %1 ne peut pas tenir la liste des joueurs : passez classe.sql avec"
+               " -v enseignant=%1")
+        .arg(role);
+}
+
+const QString TeachersGamesStayHere = QStringLiteral(
+    "une partie jouée sur ce compte (« Jouer ») reste sur cette machine : le serveur ne prend parties et réponses"
+    " que du rôle des postes");
+
+QString MachineRoleLacks(const QString& role, const QStringList& lacks) {
+    return QStringLiteral(
+               "le rôle %1 ne peut pas %2 : passez classe.sql avec -v poste=%1 pour un poste, ou"
+               " -v enseignant=%1 pour l'enseignant")
+        .arg(role, lacks.join(QStringLiteral(", ni ")));
+}
+
+QString MachinesRole(const QString& role) {
+    return QStringLiteral(
+               "le rôle %1 a les droits d'un poste : il envoie joueurs, parties et réponses, et ne lit"
+               " aucune réponse")
+        .arg(role);
+}
+
 // --- The window ---
 
 const QString WindowTitle = QStringLiteral("Espace parents");
@@ -458,42 +689,45 @@ QString CannotStart(const QString& program) {
 }
 
 QString Added(const QString& name) {
-    return QStringLiteral("Nouveau joueur : « %1 », avec les réglages du début du jeu.").arg(name);
+    return Typeset(QStringLiteral("Nouveau joueur : « %1 », avec les réglages du début du jeu.")).arg(name);
 }
 
 QString Renamed(const QString& from, const QString& to) {
-    return QStringLiteral("« %1 » s'appelle maintenant « %2 ».").arg(from, to);
+    return Typeset(QStringLiteral("« %1 » s'appelle maintenant « %2 ».")).arg(from, to);
 }
 
 QString Removed(const QString& name) {
-    return QStringLiteral("Joueur « %1 » supprimé, avec son bilan.").arg(name);
+    return Typeset(QStringLiteral("Joueur « %1 » supprimé, avec son bilan.")).arg(name);
 }
 
 QString Saved(const QString& name) {
-    return QStringLiteral("Les réglages de « %1 » sont enregistrés pour sa prochaine partie.").arg(name);
+    return Typeset(QStringLiteral("Les réglages de « %1 » sont enregistrés pour sa prochaine partie.")).arg(name);
 }
 
 QString Exported(const QString& name, const QString& file) {
-    return QStringLiteral("Le bilan de « %1 » est exporté dans « %2 ».").arg(name, file);
+    return Typeset(QStringLiteral("Le bilan de « %1 » est exporté dans « %2 ».")).arg(name, file);
 }
 
 QString Erased(const QString& name) {
-    return QStringLiteral("Le bilan de « %1 » est effacé ; le joueur et ses réglages restent.").arg(name);
+    return Typeset(QStringLiteral("Le bilan de « %1 » est effacé ; le joueur et ses réglages restent.")).arg(name);
 }
 
 QString Started(const QString& name) {
-    return QStringLiteral("Le jeu de « %1 » est lancé.").arg(name);
+    return Typeset(QStringLiteral("Le jeu de « %1 » est lancé.")).arg(name);
 }
 
 QString MenuEntryMade(const QString& name) {
-    return QStringLiteral("« %1 » a maintenant son entrée dans le menu des applications.").arg(name);
+    return Typeset(QStringLiteral("« %1 » a maintenant son entrée dans le menu des applications.")).arg(name);
 }
 
 QString MenuEntryRemoved(const QString& name) {
-    return QStringLiteral("L'entrée de menu de « %1 » est retirée.").arg(name);
+    return Typeset(QStringLiteral("L'entrée de menu de « %1 » est retirée.")).arg(name);
 }
 
 const QString Program = QStringLiteral("vostrel-parents : ");
+const QString NoScreen = Program + QStringLiteral(
+                                       "aucun écran pour afficher Espace parents (DISPLAY ou WAYLAND_DISPLAY à "
+                                       "vérifier) ; lancez-le depuis une session de bureau.");
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -60,6 +61,76 @@ QString WriteCause(const QString& file, QFileDevice::FileError error);
 // Why the record `file` is not even tried ("c'est un dossier"): it is there but is no regular
 // file (a folder, a named pipe whose opening would wait for ever, a device); empty otherwise.
 QString NotAFileCause(const QString& file);
+
+// --- The school's verifier --------------------------------------------------------------
+
+// The start of each of its lines: what works, what to mend, what works and what it means.
+extern const QString VerifiedOk;    // "ok : "
+extern const QString VerifiedMend;  // "à corriger : "
+extern const QString VerifiedKnow;  // "à savoir : "
+// What stands for a part the setting leaves out: the host, the role, the database.
+extern const QString ThisMachine;
+extern const QString ThisAccountsName;
+extern const QString RolesOwnDatabase;
+
+// The setting: none in `files`, an empty one in `file`, one libpq cannot read, the one read.
+QString NoServerNamed(const QStringList& files);
+QString ServerSettingEmpty(const QString& file);
+QString ServerNotUsed(const QString& file, const QString& problem);
+QString ServerNamed(const QString& file, const QString& host, const QString& database, const QString& role);
+extern const QString NoRoleNamed;
+extern const QString SystemsSetting;
+// The encryption it asks for: verify-full, verify-ca, require, none (`mode` empty: libpq's default).
+extern const QString VerifiedFull;
+extern const QString VerifiedAuthority;
+extern const QString EncryptedUnverified;
+QString NotEncrypted(const QString& mode);
+// The password file: missing, no regular file, open to others, private.
+QString NoPasswordFile(const QString& file);
+QString PasswordFileNotAFile(const QString& file);
+QString PasswordFileOpen(const QString& file);
+QString PasswordFilePrivate(const QString& file);
+
+// Why the connection failed, and what to mend.
+extern const QString NoLibpq;
+QString UnknownHost(const QString& host);
+QString ServerSilent(const QString& host, const QString& port);
+extern const QString NoSslOnServer;
+extern const QString NoRootCertificate;
+QString CertificateFails(const QString& host);
+QString NoPassword(const QString& host, const QString& port, const QString& database, const QString& role,
+                   const QString& passwordFile);
+QString PasswordRefused(const QString& role, const QString& passwordFile);
+QString HostRefusesRole(const QString& role, const QString& database);
+QString NoSuchDatabaseOrRole(const QString& database, const QString& role);
+QString NoConnectRight(const QString& role, const QString& database);
+QString EncryptionFails(const QString& host);
+QString ConnectionRefused(const QString& role, const QString& database);
+
+// Connected: the role taken, the schema's version found against this program's, the server
+// gone on the way (`host` empty: a local one).
+QString Connected(const QString& role, bool encrypted);
+QString SchemaNewer(int found, int expected);
+QString SchemaOlder(int found, int expected);
+QString SchemaSame(int found);
+QString NoRecordOnServer(const QString& database, const QString& role);
+QString ServerGone(const QString& host);
+
+// The role's rights: what a class machine's role must be able to do, each as it follows
+// "ne peut pas"; and what the role found is.
+extern const QString NeedReadPlayers;
+extern const QString NeedAddPlayer;
+extern const QString NeedKeepSettings;
+extern const QString NeedFindGame;
+extern const QString NeedAddGame;
+extern const QString NeedEndGame;
+extern const QString NeedAddAnswer;
+QString RoleIsSuperuser(const QString& role);
+QString TeachersRole(const QString& role);
+QString CannotKeepList(const QString& role);
+extern const QString TeachersGamesStayHere;
+QString MachineRoleLacks(const QString& role, const QStringList& lacks);
+QString MachinesRole(const QString& role);
 
 // --- The window -------------------------------------------------------------------------
 
@@ -188,6 +259,8 @@ extern const QString ExportFilter;
 // The export's suggested file name, "bilan-Léa.csv": one file, whatever the name holds.
 QString ExportSuggested(const QString& name);
 QString CannotStart(const QString& program);
+// What the status line says once a command is done: typeset, with the names and the file as
+// they are.
 QString Added(const QString& name);
 QString Renamed(const QString& from, const QString& to);
 QString Removed(const QString& name);
@@ -201,6 +274,8 @@ QString MenuEntryRemoved(const QString& name);
 // --- The export and the command line -----------------------------------------------------
 
 extern const QString Program;  // "vostrel-parents : ", before every line on standard error
+// Said when there is no screen to show the window on.
+extern const QString NoScreen;
 // The command line's mistakes; those about the options end with how the command is written.
 extern const QString ExportNeedsFile;
 extern const QString PlayerNeedsName;

@@ -41,6 +41,11 @@ told "vostrel-parents : --exporter attend le nom du fichier$usage" --exporter
 told "vostrel-parents : --joueur ne va qu'avec --exporter ou --regler$usage" --joueur Léa
 told "vostrel-parents : argument inattendu « Léa »$usage" --exporter "$out" Léa
 
+# The window with no display: the program names itself and its window, in one line.
+run 1
+[ "$(cat "$home/stderr")" = "vostrel-parents : aucun écran pour afficher Espace parents (DISPLAY ou WAYLAND_DISPLAY à vérifier) ; lancez-le depuis une session de bureau." ] ||
+    fail "with no display it told: $(cat "$home/stderr")"
+
 # No record yet: every player is no player, and nothing is made for the record.
 run 0 --exporter "$out"
 [ "$(cat "$out")" = "$header"$'\r' ] || fail "the export of no record is: $(cat -A "$out")"

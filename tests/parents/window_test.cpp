@@ -546,8 +546,9 @@ TEST_F(ParentsWindowTest, SettingsTypedAndNotSavedAreOfferedBeforeTheyAreLost) {
     EXPECT_TRUE(questions.isEmpty());
 }
 
-// What a parent does is said on the status line, which a screen reader sees as a notification
-// named by the same sentence (Orca says a notification each time it is shown).
+// What a parent does is said on the status line, typeset as French is (no line break before
+// ":" nor inside « »), which a screen reader sees as a notification named by the same sentence
+// (Orca says a notification each time it is shown).
 TEST_F(ParentsWindowTest, WhatWasDoneIsSaidOnTheStatusLineAndToAScreenReader) {
     Play(QStringLiteral("Noé"), [](record::Recorder& r) {
         r.GameStarted(Settings{}, 1000);
@@ -563,10 +564,11 @@ TEST_F(ParentsWindowTest, WhatWasDoneIsSaidOnTheStatusLineAndToAScreenReader) {
         QString said;
     } steps[] = {
         {"Ajouter…", QStringLiteral("Léa"),
-         QStringLiteral("Nouveau joueur : « Léa », avec les réglages du début du jeu.")},
-        {"Exporter…", std::nullopt, QStringLiteral("Le bilan de « Léa » est exporté dans « %1 ».").arg(exported)},
+         QStringLiteral("Nouveau joueur\u00a0: «\u00a0Léa\u00a0», avec les réglages du début du jeu.")},
+        {"Exporter…", std::nullopt,
+         QStringLiteral("Le bilan de «\u00a0Léa\u00a0» est exporté dans «\u00a0%1\u00a0».").arg(exported)},
         {"Effacer le bilan…", std::nullopt,
-         QStringLiteral("Le bilan de « Léa » est effacé ; le joueur et ses réglages restent.")},
+         QStringLiteral("Le bilan de «\u00a0Léa\u00a0» est effacé\u00a0; le joueur et ses réglages restent.")},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.button);
