@@ -132,15 +132,21 @@ struct Rights {
     QStringList machineLacks;
 };
 
+// Whether the role may run the schema's function of that name (false when there is none).
+const char* const MayRun =
+    "EXISTS (SELECT 1 FROM pg_proc f WHERE f.proname = '%1' AND f.pronamespace = 'public'::regnamespace"
+    " AND has_function_privilege(f.oid, 'EXECUTE'))";
+
 Rights ReadRights(record::ServerLink& link) {
-    const std::vector<QStringList> rows = link.Exec(
-        "SELECT r.rolsuper, has_table_privilege('answers', 'SELECT'), has_table_privilege('players', 'DELETE'),"
-        " has_table_privilege('players', 'SELECT'), has_any_column_privilege('players', 'INSERT'),"
-        " has_any_column_privilege('players', 'UPDATE'), has_any_column_privilege('games', 'SELECT'),"
-        " has_any_column_privilege('games', 'INSERT'), has_any_column_privilege('games', 'UPDATE'),"
-        " has_any_column_privilege('answers', 'INSERT')"
-        " FROM pg_roles r WHERE r.rolname = current_user",
-        {}, "reading the role's rights");
+    // The machines reach the tables only through the schema's functions.
+    const char* const functions[] = {"vostrel_players", "vostrel_start_game", "vostrel_end_game", "vostrel_add_answer"};
+    QString sql = QStringLiteral(
+        "SELECT r.rolsuper, has_table_privilege('answers', 'SELECT'), has_table_privilege('players', 'DELETE')");
+    for (const char* function : functions)
+        sql += QStringLiteral(", ") + QString::fromLatin1(MayRun).arg(QLatin1String(function));
+    sql += QStringLiteral(" FROM pg_roles r WHERE r.rolname = current_user");
+    const QByteArray text = sql.toUtf8();
+    const std::vector<QStringList> rows = link.Exec(text.constData(), {}, "reading the role's rights");
     Rights rights;
     if (rows.empty()) return rights;
     const QStringList& row = rows.front();
@@ -148,11 +154,10 @@ Rights ReadRights(record::ServerLink& link) {
     rights.super = yes(0);
     rights.readsAnswers = yes(1);
     rights.keepsList = yes(2);
-    // In the order of the columns read.
-    const QString* const needs[] = {&words::NeedReadPlayers, &words::NeedAddPlayer, &words::NeedKeepSettings,
-                                    &words::NeedFindGame,    &words::NeedAddGame,   &words::NeedEndGame,
+    // In the order of the functions.
+    const QString* const needs[] = {&words::NeedReadPlayers, &words::NeedAddGame, &words::NeedEndGame,
                                     &words::NeedAddAnswer};
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < 4; ++i)
         if (!yes(3 + i)) rights.machineLacks << *needs[i];
     return rights;
 }

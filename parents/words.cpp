@@ -389,9 +389,6 @@ QString ServerGone(const QString& host) {
 }
 
 const QString NeedReadPlayers = QStringLiteral("lire les joueurs");
-const QString NeedAddPlayer = QStringLiteral("ajouter un joueur");
-const QString NeedKeepSettings = QStringLiteral("garder les réglages d'un joueur");
-const QString NeedFindGame = QStringLiteral("retrouver une partie");
 const QString NeedAddGame = QStringLiteral("ajouter une partie");
 const QString NeedEndGame = QStringLiteral("finir une partie");
 const QString NeedAddAnswer = QStringLiteral("ajouter une réponse");
@@ -430,8 +427,8 @@ QString MachineRoleLacks(const QString& role, const QStringList& lacks) {
 
 QString MachinesRole(const QString& role) {
     return QStringLiteral(
-               "le rôle %1 a les droits d'un poste : il envoie joueurs, parties et réponses, et ne lit"
-               " aucune réponse")
+               "le rôle %1 a les droits d'un poste : il lit la liste de la classe, envoie les parties et"
+               " les réponses de ses élèves, et ne lit aucune réponse")
         .arg(role);
 }
 

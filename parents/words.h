@@ -119,9 +119,6 @@ QString ServerGone(const QString& host);
 // The role's rights: what a class machine's role must be able to do, each as it follows
 // "ne peut pas"; and what the role found is.
 extern const QString NeedReadPlayers;
-extern const QString NeedAddPlayer;
-extern const QString NeedKeepSettings;
-extern const QString NeedFindGame;
 extern const QString NeedAddGame;
 extern const QString NeedEndGame;
 extern const QString NeedAddAnswer;

@@ -188,6 +188,20 @@ const std::vector<Migration>& Migrations() {
              // of that operation in order.
              "CREATE INDEX answers_by_game_operation ON answers (game_id, operation, id)",
          }},
+        {7,
+         {
+             // A class machine's secret for each game it started (64 hexadecimal digits, made
+             // when the game is first sent), which the server keeps as its SHA-256 only: a game's
+             // answers and end are taken from the machine that knows it, and no other. A game
+             // sent before there were secrets has none until its machine first presents one.
+             {"ALTER TABLE games ADD COLUMN secret VARCHAR(64)", Where::LocalFileOnly},
+             {"ALTER TABLE games ADD COLUMN secret_hash BYTEA", Where::ServerOnly},
+             // When the server received a game and an answer, by its own clock (milliseconds
+             // since 1970, as every time of the record), beside the machine's time, which stays
+             // the one every figure reads.
+             {"ALTER TABLE games ADD COLUMN arrived_at BIGINT", Where::ServerOnly},
+             {"ALTER TABLE answers ADD COLUMN arrived_at BIGINT", Where::ServerOnly},
+         }},
     };
     return migrations;
 }

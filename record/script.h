@@ -8,10 +8,13 @@
 // `enseignant`, the teacher's. It makes the schema from the very migrations the game's own
 // files are made with, and gives each role its rights, and nobody else any:
 //
-// - the machines may read the class's players and their settings, add a player, keep a
-//   player's settings (those a game changes only: not the practice nor the lock), add games and
-//   answers, and end a game that has not ended (its end's two columns, once); they may read no
-//   answer, change or delete no game or answer, empty no table, make nothing;
+// - the machines reach no table: only functions of the schema (the script's, running with its
+//   runner's rights), which read the class's list and each pupil's settings, start a game for a
+//   pupil of the list, and take the answers and the end of a game still open from the machine
+//   that started it (which proves it with the game's secret), with times, durations and texts
+//   a game can give; they change no pupil's settings and no list, read no answer, lock no row,
+//   make nothing; their connections are counted (-v connexions, 40 unless said), and no
+//   statement or idle transaction of theirs lasts more than 30 seconds by default;
 // - the teacher reads everything, adds, renames and removes players, keeps their settings, and
 //   erases a player's games (their answers go with them);
 // - nobody else may connect to the database: another class is another database, with roles of

@@ -9,6 +9,8 @@
 #include "statement.h"
 #include "store.h"
 
+#include <QRandomGenerator>
+
 #include <locale.h>
 #include <sys/socket.h>
 
@@ -53,10 +55,12 @@ QStringList SettingsValues(const game::Settings& s) {
             Number(s.thresholdMs),     Number(int(s.locked))};
 }
 
-// The nine that a game changes (its settings dialog, its sound command): all that a machine
-// keeps of a player the server knows. A player's practice and lock are the teacher's.
-QStringList GameSettingsValues(const game::Settings& s) {
-    return SettingsValues(s).mid(0, 9);
+// A new secret for a game: 32 bytes from the system's own source of randomness, as 64
+// hexadecimal digits.
+QString NewSecret() {
+    quint32 words[8];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
 }
 
 }  // namespace
@@ -93,9 +97,14 @@ private:
     bool Pass();
     void Send(const Queued& queued);
     void SendOneByOne(const std::vector<Queued>& batch);
-    std::int64_t ServerGame(std::int64_t localGame);
-    std::int64_t SendGame(std::int64_t localGame);
-    std::int64_t ServerPlayer(const QString& name, const game::Settings& settings, std::int64_t createdAt);
+    struct SentGame {
+        std::int64_t key = 0;
+        QString secret;
+        QString host;
+    };
+    SentGame ServerGame(std::int64_t localGame);
+    SentGame SendGame(std::int64_t localGame);
+    QString SecretOf(std::int64_t localGame);
     void Connect();
     void Disconnect();
     bool Cut() {
@@ -120,8 +129,8 @@ private:
     std::unique_ptr<Store> local;
     std::unique_ptr<ServerLink> remote;
     bool failing = false;
-    // The server's keys of the games sent, by their keys in the file.
-    std::map<std::int64_t, std::int64_t> games;
+    // The games sent on this connection, by their keys in the file.
+    std::map<std::int64_t, SentGame> games;
 };
 
 void SenderThread::Loop() {
@@ -249,56 +258,48 @@ void SenderThread::SendOneByOne(const std::vector<Queued>& batch) {
     }
 }
 
-// The server's key of the player of that name, added with `settings` when it has none: two
-// machines may add the same new player at once, and the second finds it added.
-std::int64_t SenderThread::ServerPlayer(const QString& name, const game::Settings& settings, std::int64_t createdAt) {
-    remote->Exec(
-        "INSERT INTO players (name, name_key, created_at, operation, max_number, constant_on, constant_value,"
-        " clock_on, time_limit, max_errors, operations_to_win, sound_on, practice, threshold_ms, locked)"
-        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15) ON CONFLICT DO NOTHING",
-        QStringList{KeptName(name), NameKey(name), Number(createdAt)} + SettingsValues(settings), "adding a player");
-    // The player of that very name, or else the one whose name reads the same.
-    std::vector<QStringList> found = remote->Exec("SELECT id FROM players WHERE name = $1", {name}, "reading a player");
-    if (found.empty())
-        found = remote->Exec("SELECT id FROM players WHERE name_key = $1", {NameKey(name)}, "reading a player");
-    if (found.empty()) throw StoreError(StoreError::Kind::Other, QStringLiteral("the player just added is missing"));
-    return found.front().value(0).toLongLong();
+// The game's secret, made and kept in the file before the server first hears of it: a game
+// queued before there were secrets gets its own when it is first sent.
+QString SenderThread::SecretOf(std::int64_t localGame) {
+    Statement read(local->Database(), "SELECT secret FROM games WHERE id = ?", "reading a game's secret");
+    read << qint64(localGame);
+    QSqlQuery& row = read.Run();
+    if (row.next() && !row.value(0).isNull()) return row.value(0).toString();
+    const QString secret = NewSecret();
+    Statement keep(local->Database(), "UPDATE games SET secret = ? WHERE id = ? AND secret IS NULL",
+                   "keeping a game's secret");
+    keep << secret << qint64(localGame);
+    keep.Run();
+    return secret;
 }
 
-std::int64_t SenderThread::SendGame(std::int64_t localGame) {
+SenderThread::SentGame SenderThread::SendGame(std::int64_t localGame) {
+    const QString secret = SecretOf(localGame);
     Statement read(local->Database(),
                    "SELECT g.started_at, g.operation, g.max_number, g.constant_on, g.constant_value, g.clock_on,"
                    " g.time_limit, g.max_errors, g.operations_to_win, g.sound_on, g.practice, g.threshold_ms,"
-                   " g.locked, g.host, g.uid, p.name, p.created_at, p.operation, p.max_number, p.constant_on,"
-                   " p.constant_value, p.clock_on, p.time_limit, p.max_errors, p.operations_to_win, p.sound_on,"
-                   " p.practice, p.threshold_ms, p.locked"
-                   " FROM games g JOIN players p ON p.id = g.player_id WHERE g.id = ?",
+                   " g.locked, g.host, g.uid, p.name FROM games g JOIN players p ON p.id = g.player_id WHERE g.id = ?",
                    "reading a game to send");
     read << qint64(localGame);
     QSqlQuery& row = read.Run();
     // A game erased from the file since is not sent.
-    if (!row.next()) return 0;
+    if (!row.next()) return {};
     constexpr int host = 1 + SettingsColumns;
-    const std::int64_t player =
-        ServerPlayer(row.value(host + 2).toString(), ReadSettings(row, host + 4), row.value(host + 3).toLongLong());
-    const QString uid = row.value(host + 1).toString();
-    // A game sent again (its first sending's answer lost with the connection) is found, not doubled.
-    std::vector<QStringList> added = remote->Exec(
-        "INSERT INTO games (player_id, started_at, operation, max_number, constant_on, constant_value, clock_on,"
-        " time_limit, max_errors, operations_to_win, sound_on, practice, threshold_ms, locked, host, uid)"
-        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16)"
-        " ON CONFLICT (uid) DO NOTHING RETURNING id",
-        QStringList{Number(player), Number(row.value(0).toLongLong())} + SettingsValues(ReadSettings(row, 1)) +
-            QStringList{row.value(host).toString(), uid},
+    const QString name = row.value(host + 2).toString();
+    // The server takes a game only for a pupil of the class's list, which the teacher keeps; one
+    // sent again (its first sending's answer lost with the connection) is found, not doubled.
+    const std::vector<QStringList> added = remote->Exec(
+        "SELECT vostrel_start_game($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18)",
+        QStringList{name, NameKey(name), Number(row.value(0).toLongLong())} + SettingsValues(ReadSettings(row, 1)) +
+            QStringList{row.value(host).toString(), row.value(host + 1).toString(), secret},
         "adding a game");
-    if (added.empty()) added = remote->Exec("SELECT id FROM games WHERE uid = $1", {uid}, "finding a game");
     if (added.empty()) throw StoreError(StoreError::Kind::Other, QStringLiteral("the game just added is missing"));
-    const std::int64_t key = added.front().value(0).toLongLong();
-    games[localGame] = key;
-    return key;
+    const SentGame sent{added.front().value(0).toLongLong(), secret, row.value(host).toString()};
+    games[localGame] = sent;
+    return sent;
 }
 
-std::int64_t SenderThread::ServerGame(std::int64_t localGame) {
+SenderThread::SentGame SenderThread::ServerGame(std::int64_t localGame) {
     if (const auto known = games.find(localGame); known != games.end()) return known->second;
     return SendGame(localGame);
 }
@@ -316,18 +317,14 @@ void SenderThread::Send(const Queued& queued) {
         read << qint64(queued.ref);
         QSqlQuery& row = read.Run();
         if (!row.next()) return;
-        const std::int64_t game = ServerGame(row.value(0).toLongLong());
-        if (game == 0) return;
-        // No conflict target: naming one would need the right to read the answers, which a
-        // class machine has not.
-        remote->Exec(
-            "INSERT INTO answers (game_id, answered_at, operation, a, b, typed, outcome, duration_ms,"
-            " host, uid) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) ON CONFLICT DO NOTHING",
-            {Number(game), Number(row.value(1).toLongLong()), Number(row.value(2).toInt()),
-             Number(row.value(3).toInt()), Number(row.value(4).toInt()), row.value(5).toString(),
-             row.value(6).toString(), Number(row.value(7).toLongLong()), row.value(8).toString(),
-             row.value(9).toString()},
-            "adding an answer");
+        const SentGame game = ServerGame(row.value(0).toLongLong());
+        if (game.key == 0) return;
+        remote->Exec("SELECT vostrel_add_answer($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)",
+                     {Number(game.key), game.secret, Number(row.value(1).toLongLong()), Number(row.value(2).toInt()),
+                      Number(row.value(3).toInt()), Number(row.value(4).toInt()), row.value(5).toString(),
+                      row.value(6).toString(), Number(row.value(7).toLongLong()), row.value(8).toString(),
+                      row.value(9).toString()},
+                     "adding an answer");
         return;
     }
     case Outgoing::End: {
@@ -338,29 +335,15 @@ void SenderThread::Send(const Queued& queued) {
         if (!row.next()) return;
         const QString at = Number(row.value(0).toLongLong());
         const QString ending = row.value(1).toString();
-        if (const std::int64_t game = ServerGame(queued.ref))
-            remote->Exec("UPDATE games SET ended_at = $1, ending = $2 WHERE id = $3 AND ended_at IS NULL",
-                         {at, ending, Number(game)}, "ending a game");
+        if (const SentGame game = ServerGame(queued.ref); game.key != 0)
+            remote->Exec("SELECT vostrel_end_game($1, $2, $3, $4, $5)",
+                         {Number(game.key), game.secret, at, ending, game.host}, "ending a game");
         return;
     }
-    case Outgoing::Settings: {
-        Statement read(local->Database(),
-                       "SELECT name, created_at, operation, max_number, constant_on, constant_value, clock_on,"
-                       " time_limit, max_errors, operations_to_win, sound_on, practice, threshold_ms, locked"
-                       " FROM players WHERE id = ?",
-                       "reading settings to send");
-        read << qint64(queued.ref);
-        QSqlQuery& row = read.Run();
-        if (!row.next()) return;
-        const game::Settings settings = ReadSettings(row, 2);
-        const std::int64_t player = ServerPlayer(row.value(0).toString(), settings, row.value(1).toLongLong());
-        remote->Exec(
-            "UPDATE players SET operation = $1, max_number = $2, constant_on = $3, constant_value = $4,"
-            " clock_on = $5, time_limit = $6, max_errors = $7, operations_to_win = $8, sound_on = $9"
-            " WHERE id = $10",
-            GameSettingsValues(settings) + QStringList{Number(player)}, "keeping the settings");
+    case Outgoing::Settings:
+        // A pupil's settings on the server are the teacher's: what a game's settings dialog
+        // changed stays in this machine's file, and the item is forgotten with the others.
         return;
-    }
     }
 }
 

@@ -27,6 +27,7 @@ protected:
     // A game of each pupil's on this machine: a wrong answer, then a right one.
     void PlayClass(const QStringList& names) {
         const game::Milliseconds now = QDateTime::currentMSecsSinceEpoch();
+        Enrol(names);
         for (const QString& name : names) {
             record::Recorder recorder(File(), name, Machine());
             recorder.GameStarted(Settings{}, now - 3000);

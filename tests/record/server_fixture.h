@@ -8,6 +8,8 @@
 #include "record_fixture.h"
 
 #include "record/config.h"
+#include "record/roster.h"
+#include "record/store.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -118,6 +120,13 @@ protected:
         }
         QSqlDatabase::removeDatabase(name);
         return error;
+    }
+
+    // The teacher puts these pupils on the class's list, with the default settings: a machine
+    // plays only for a pupil of the list.
+    void Enrol(const QStringList& names) {
+        record::Store teacher(As(QStringLiteral("enseignant")));
+        for (const QString& name : names) record::Roster(teacher).AddPlayer(name, game::Settings{}, 1);
     }
 
     // What the teacher reads.

@@ -50,54 +50,23 @@ std::vector<QStringList> Numbered(int first, int last) {
     return expected;
 }
 
-// The machines may do what a game does, and nothing more; the teacher reads everything.
+// The machines reach the class's record only through the schema's functions (the attacks on
+// them: tests/record/guard_test.cpp); the teacher reads everything.
 TEST_F(ServerTest, EachRoleHasItsRightsAndNoOther) {
+    Enrol({QStringLiteral("Léa")});
     {
         record::Recorder recorder(File(), QStringLiteral("Léa"), Machine());
         recorder.GameStarted(Settings{}, 1000);
         PlayAnswers(recorder, 1, 2);
         recorder.GameEnded(game::Ending::Won, 2000);
-        recorder.GameStarted(Settings{}, 3000);
     }
     ASSERT_TRUE(WaitFor([&] { return Count(QStringLiteral("SELECT COUNT(*) FROM answers")) == 2; }));
-    const QString ended = QStringLiteral("(SELECT MIN(id) FROM games)");
-    struct Case {
-        const char* sql;
-        bool allowed;
-    };
-    const std::vector<Case> machines = {
-        {"SELECT name, operation, sound_on FROM players", true},
-        {"UPDATE players SET max_number = 12 WHERE name = 'Léa'", true},
-        {"UPDATE players SET operation = 3 WHERE name = 'Léa'", true},
-        {"UPDATE players SET practice = 1", false},
-        {"UPDATE players SET threshold_ms = 0", false},
-        {"UPDATE players SET locked = 0", false},
-        {"SELECT id, uid, ended_at FROM games", true},
-        {"SELECT * FROM answers", false},
-        {"SELECT COUNT(*) FROM answers", false},
-        {"SELECT started_at FROM games", false},
-        {"SELECT * FROM record_notes", false},
-        {"UPDATE answers SET typed = '9'", false},
-        {"DELETE FROM answers", false},
-        {"DELETE FROM games", false},
-        {"DELETE FROM players", false},
-        {"TRUNCATE answers", false},
-        {"UPDATE players SET name = 'Tom'", false},
-        {"UPDATE games SET started_at = 0", false},
-        {"UPDATE games SET player_id = player_id", false},
-        {"CREATE TABLE mine (x INTEGER)", false},
-        {"DROP TABLE answers", false},
-        {"UPDATE schema_version SET version = 9", false},
-    };
-    for (const Case& c : machines)
-        EXPECT_EQ(!Try(QStringLiteral("poste"), QString::fromUtf8(c.sql)).has_value(), c.allowed) << c.sql;
-    // A game that has ended is the machines' no more: its end stays as it was.
-    EXPECT_EQ(Try(QStringLiteral("poste"),
-                  QStringLiteral("UPDATE games SET ended_at = 1, ending = 'left' WHERE id = ") + ended),
+    EXPECT_EQ(Try(QStringLiteral("poste"), QStringLiteral("SELECT name, practice FROM vostrel_players()")),
               std::nullopt);
-    EXPECT_EQ(Read(QStringLiteral("SELECT COALESCE(CAST(ended_at AS TEXT), '-'), COALESCE(ending, '-') FROM games"
-                                  " ORDER BY id")),
-              (std::vector<QStringList>{{"2000", "won"}, {"-", "-"}}));
+    EXPECT_EQ(Try(QStringLiteral("poste"), QStringLiteral("SELECT version FROM schema_version")), std::nullopt);
+    for (const char* sql : {"SELECT name FROM players", "SELECT id FROM games", "SELECT * FROM answers",
+                            "UPDATE players SET max_number = 12"})
+        EXPECT_NE(Try(QStringLiteral("poste"), QString::fromUtf8(sql)), std::nullopt) << sql;
 
     for (const char* sql : {"SELECT * FROM answers", "SELECT * FROM games", "SELECT * FROM players",
                             "SELECT * FROM record_notes", "SELECT * FROM schema_version"})
@@ -124,6 +93,7 @@ TEST_F(ServerTest, AGameIsRecordedOnTheServerWithAwkwardNamesAndItsMachine) {
         QStringLiteral("\"Zoé\" 100 %"), QStringLiteral("$1 $$ :nom ?"),
         QStringLiteral("🦊 Renard"),
     };
+    Enrol(names);
     for (int i = 0; i < names.size(); ++i) {
         record::Recorder recorder(File(), names[i], Machine());
         ASSERT_TRUE(recorder.PlayerSettings(10s));
@@ -138,7 +108,9 @@ TEST_F(ServerTest, AGameIsRecordedOnTheServerWithAwkwardNamesAndItsMachine) {
     ASSERT_TRUE(WaitFor([&] {
         return Count(QStringLiteral("SELECT COUNT(*) FROM games WHERE ended_at IS NOT NULL")) == int(names.size());
     }));
-    const auto players = Read(QStringLiteral("SELECT name, max_number FROM players ORDER BY max_number"));
+    const auto players =
+        Read(QStringLiteral("SELECT p.name, g.max_number FROM games g JOIN players p"
+                            " ON p.id = g.player_id ORDER BY g.max_number"));
     const auto answers = Read(
         QStringLiteral("SELECT p.name, a.typed, a.operation, a.a, a.answered_at, a.outcome, g.ending, a.host, g.host"
                        " FROM answers a JOIN games g ON g.id = a.game_id JOIN players p ON p.id = g.player_id"
@@ -160,7 +132,7 @@ TEST_F(ServerTest, AGameIsRecordedOnTheServerWithAwkwardNamesAndItsMachine) {
 }
 
 // A game reaches the server with the practice it was played with; what a game's settings
-// dialog keeps reaches the player there, and never the practice or the lock the teacher set.
+// dialog keeps stays on the machine: the pupil's settings on the server are the teacher's.
 TEST_F(ServerTest, AGameKeepsItsPracticeAndTheTeachersSettingsStay) {
     record::Store teacher(As(QStringLiteral("enseignant")));
     const Settings targeted{game::Division, 10, false, 0, false, 0, 3, 10, true, game::Practice::Targeted, 2000, true};
@@ -176,16 +148,14 @@ TEST_F(ServerTest, AGameKeepsItsPracticeAndTheTeachersSettingsStay) {
     ASSERT_TRUE(WaitFor([&] { return Count(QStringLiteral("SELECT COUNT(*) FROM games")) == 1; }));
     EXPECT_EQ(Read(QStringLiteral("SELECT operation, practice, threshold_ms, locked FROM games")),
               (std::vector<QStringList>{{"3", "1", "2000", "1"}}));
-    Settings kept = applied;
-    kept.practice = targeted.practice;
-    kept.thresholdMs = targeted.thresholdMs;
-    kept.locked = targeted.locked;
-    EXPECT_EQ(teacher.FindPlayer(QStringLiteral("Léa"))->settings, kept);
+    EXPECT_EQ(teacher.FindPlayer(QStringLiteral("Léa"))->settings, targeted);
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT max_number FROM players")), (std::vector<QStringList>{{"12"}}));
 }
 
 // The server goes away in the middle of a game and comes back: the child plays on, and the
 // server ends with every answer once, in the order played, and the game's end.
 TEST_F(ServerTest, AServerStoppedInTheMiddleOfAGameGetsEveryAnswerOnceInOrder) {
+    Enrol({QStringLiteral("Zoé")});
     record::Recorder recorder(File(), QStringLiteral("Zoé"), Machine());
     ASSERT_TRUE(recorder.PlayerSettings(10s));
     recorder.GameStarted(Settings{}, 1000);
@@ -214,6 +184,7 @@ TEST_F(ServerTest, AServerStoppedInTheMiddleOfAGameGetsEveryAnswerOnceInOrder) {
 // A game that ends while the server is away leaves what was not sent on the machine, and the
 // next game sends it first.
 TEST_F(ServerTest, WhatAGameCouldNotSendIsSentByTheNext) {
+    Enrol({QStringLiteral("Noé")});
     Server(QStringLiteral("stop"));
     {
         record::Recorder recorder(File(), QStringLiteral("Noé"), Machine());
@@ -226,13 +197,13 @@ TEST_F(ServerTest, WhatAGameCouldNotSendIsSentByTheNext) {
     Server(QStringLiteral("start"));
     {
         record::Recorder recorder(File(), QStringLiteral("Noé"), Machine());
-        recorder.GameStarted(Settings{}, 3000);
+        recorder.GameStarted(Settings{}, 1004);
         PlayAnswers(recorder, 4, 4);
         ASSERT_TRUE(WaitFor([&] { return Count(QStringLiteral("SELECT COUNT(*) FROM answers")) == 4; }));
     }
     EXPECT_EQ(Read(QStringLiteral("SELECT typed FROM answers ORDER BY id")), Numbered(1, 4));
     EXPECT_EQ(Read(QStringLiteral("SELECT started_at, COALESCE(ending, '-') FROM games ORDER BY id")),
-              (std::vector<QStringList>{{"1000", "won"}, {"3000", "-"}}));
+              (std::vector<QStringList>{{"1000", "won"}, {"1004", "-"}}));
 }
 
 // A server that takes the connection and then says nothing (a machine that hangs, a network
@@ -240,6 +211,7 @@ TEST_F(ServerTest, WhatAGameCouldNotSendIsSentByTheNext) {
 // up: the game records on the machine and ends within the two seconds promised however many
 // addresses there are, and what it played waits there for the next game, which sends it once.
 TEST_F(ServerTest, AServerThatNeverAnswersAtAnyAddressHoldsNothingUp) {
+    Enrol({QStringLiteral("Léa")});
     std::vector<int> silent;
     in_port_t port = 0;
     QStringList hosts;
@@ -295,6 +267,7 @@ TEST_F(ServerTest, AServerThatNeverAnswersAtAnyAddressHoldsNothingUp) {
 // still up) holds the game's end two seconds at most: the write is cut off, and what it held
 // is sent by the next game, once.
 TEST_F(ServerTest, AServerFrozenInTheMiddleOfAWriteIsCutOffAtTheEnd) {
+    Enrol({QStringLiteral("Léa")});
     std::optional<record::Recorder> recorder;
     recorder.emplace(File(), QStringLiteral("Léa"), Machine());
     recorder->GameStarted(Settings{}, 1000);
@@ -332,6 +305,7 @@ TEST_F(ServerTest, AServerFrozenInTheMiddleOfAWriteIsCutOffAtTheEnd) {
 // What is sent again (a connection lost after the server's commit, before the machine forgot
 // it) is kept once.
 TEST_F(ServerTest, WhatIsSentTwiceIsKeptOnce) {
+    Enrol({QStringLiteral("Léa")});
     {
         record::Recorder recorder(File(), QStringLiteral("Léa"), Machine());
         recorder.GameStarted(Settings{}, 1000);
@@ -364,6 +338,7 @@ TEST_F(ServerTest, WhatIsSentTwiceIsKeptOnce) {
 // What the server refuses for good (here a name longer than a player's may be, which the
 // machine's file took) stays on the machine, and what comes after it is sent all the same.
 TEST_F(ServerTest, WhatTheServerRefusesHoldsNothingAfterIt) {
+    Enrol({QStringLiteral("Léa")});
     const QString tooLong(record::MaxNameLength + 1, QLatin1Char('x'));
     for (const QString& name : {tooLong, QStringLiteral("Léa")}) {
         record::Recorder recorder(File(), name, Machine());
@@ -384,6 +359,7 @@ TEST_F(ServerTest, WhatTheServerRefusesHoldsNothingAfterIt) {
 
 // The teacher's view of the class, and each answer's machine for an export, from the server.
 TEST_F(ServerTest, TheTeacherSeesEachPupilsWeekAndEachAnswersMachine) {
+    Enrol({QStringLiteral("Léa"), QStringLiteral("Tom"), QStringLiteral("Zoé")});
     const game::Milliseconds week = record::StartOfWeek(QDate(2026, 12, 16));
     PlayClassWeek([this](const QString& name) { return std::make_unique<record::Recorder>(File(), name, Machine()); },
                   week);
@@ -399,6 +375,7 @@ TEST_F(ServerTest, TheTeacherSeesEachPupilsWeekAndEachAnswersMachine) {
 // The parents' program, on the teacher's role, keeps the class's list: adds, renames, erases a
 // pupil's games (their answers with them) and removes a pupil.
 TEST_F(ServerTest, TheTeacherKeepsTheClassList) {
+    Enrol({QStringLiteral("Léa")});
     {
         record::Recorder recorder(File(), QStringLiteral("Léa"), Machine());
         recorder.GameStarted(Settings{}, 1000);
@@ -435,7 +412,6 @@ TEST_F(ServerTest, TheSettingsConnectionStringReachesTheServer) {
         try {
             record::Store store(std::get<record::ServerAddress>(parsed));
             EXPECT_TRUE(store.OnServer());
-            EXPECT_EQ(store.FindOrAddPlayer(QStringLiteral("Léa"), Settings{}, 1).name, QStringLiteral("Léa"));
         } catch (const record::StoreError& error) {
             ADD_FAILURE() << error.what();
         }
@@ -449,7 +425,9 @@ TEST_F(ServerTest, TheSettingsConnectionStringReachesTheServer) {
 // changes nothing; the machines then play and send as before.
 TEST_F(ServerTest, AClassDatabaseOfAnEarlierVersionIsUpgraded) {
     Superuser(database, {},
-              "DROP INDEX answers_by_game_operation;"
+              "ALTER TABLE games DROP COLUMN secret_hash, DROP COLUMN arrived_at;"
+              " ALTER TABLE answers DROP COLUMN arrived_at;"
+              " DROP INDEX answers_by_game_operation;"
               " ALTER TABLE games DROP COLUMN practice, DROP COLUMN threshold_ms, DROP COLUMN locked;"
               " ALTER TABLE players DROP COLUMN practice, DROP COLUMN threshold_ms, DROP COLUMN locked,"
               " DROP CONSTRAINT players_operation_check, ADD CHECK (operation BETWEEN 0 AND 2);"
@@ -464,7 +442,7 @@ TEST_F(ServerTest, AClassDatabaseOfAnEarlierVersionIsUpgraded) {
                   {QStringLiteral("-v"), QStringLiteral("poste=poste"), QStringLiteral("-v"),
                    QStringLiteral("enseignant=enseignant"), QStringLiteral("-f"), QStringLiteral(CLASSE_UPGRADE_SQL)});
 
-    record::Store machine(Machine());
+    record::Store machine(As(QStringLiteral("enseignant")));
     const std::optional<record::Player> lea = machine.FindPlayer(QStringLiteral("Léa"));
     const std::optional<record::Player> other = machine.FindPlayer(QStringLiteral(" LÉA"));
     ASSERT_TRUE(lea && other);
@@ -477,6 +455,7 @@ TEST_F(ServerTest, AClassDatabaseOfAnEarlierVersionIsUpgraded) {
     const Settings targeted{game::Division, 10, false, 0, false, 0, 3, 10, true, game::Practice::Targeted, 2000, true};
     record::Roster(teacher).SaveSettings(lea->id, targeted);
     EXPECT_EQ(machine.FindPlayer(QStringLiteral("Léa"))->settings, targeted);
+    Enrol({QStringLiteral("Zoé")});
     {
         record::Recorder recorder(File(), QStringLiteral("Zoé"), Machine());
         recorder.GameStarted(Settings{}, 1000);
