@@ -6,6 +6,7 @@
 #include "record/figures.h"
 #include "record/names.h"
 #include "record/recorder.h"
+#include "record/server_link.h"
 #include "record/store.h"
 
 #include <QDateTime>
@@ -137,7 +138,8 @@ TEST_F(RecordTest, ARecordOfTheVersionBeforeThePracticeKeepsEveryRow) {
 
     record::Store store(File(), 1000);
     EXPECT_EQ(rowsOf(), before);
-    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT version FROM schema_version")), (std::vector<QStringList>{{"4"}}));
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT version FROM schema_version")),
+              (std::vector<QStringList>{{QString::number(record::ExpectedSchemaVersion())}}));
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT id, practice, threshold_ms, locked FROM players ORDER BY id")),
               (std::vector<QStringList>{{"5", "0", "3000", "0"}, {"9", "0", "3000", "0"}}));
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT practice, threshold_ms, locked FROM games ORDER BY id")),
