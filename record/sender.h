@@ -6,6 +6,11 @@
 // is there once. A server that is away, slow or restarting is tried again later, sooner at
 // first and then every half minute; meanwhile everything waits in the machine's file, for this
 // game or the next.
+//
+// The server takes a game only for a pupil of the class's list, and its answers and end only
+// with the secret this machine made for it (kept in the file beside the game); what it refuses
+// for good stays in the machine's file only. A pupil's settings are not sent: on the server
+// they are the teacher's.
 
 #include "record/config.h"
 
