@@ -1,7 +1,8 @@
 // A class writing to a school's server at once: WRITERS class machines, each a process of its
 // own, each sending one answer every INTERVAL milliseconds for SECONDS, as a class machine's
-// sender sends it (its own connection, one transaction of the server's per answer, the game
-// and the player first). Prints the slowest write of each machine and of the class, the
+// sender sends it (its own connection through libpq, one transaction of the server's per
+// answer, through the functions the machines' role is given, the game first; the pupils are on
+// the class's list). Prints the slowest write of each machine and of the class, the
 // class's median and 99th percentile, and how many writes took 50 ms or more (the goal: none).
 //
 //     class_server CONNINFO [WRITERS [SECONDS [INTERVAL_MS]]]     (30 machines, 600 s, 2000 ms)
@@ -10,10 +11,13 @@
 // $PGPASSFILE); bench/run-class-server starts a server of its own and runs this against it.
 
 #include "record/config.h"
+#include "record/names.h"
+#include "record/server_link.h"
 #include "record/store.h"
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <algorithm>
@@ -35,23 +39,40 @@ double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+QString Number(std::int64_t n) {
+    return QString::number(n);
+}
+
 // One machine: prints each write's time in milliseconds, one a line.
 int Writer(const record::ServerAddress& server, const QString& name, int seconds, int intervalMs, int delayMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     try {
-        record::Store store(server);
-        std::int64_t game = 0;
-        store.InTransaction("starting", [&] {
-            const record::Player player = store.FindOrAddPlayer(name, game::Settings{}, 0);
-            game = store.AddGame(player.id, game::Settings{}, game::SystemEventClock());
+        record::ServerLink link(server, record::ServerLink::Clock::now() + std::chrono::seconds(30));
+        quint32 words[8];
+        QRandomGenerator::system()->fillRange(words);
+        const QString secret =
+            QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof words).toHex());
+        const QString host = QStringLiteral("banc");
+        QString game;
+        link.InTransaction("starting", [&] {
+            game = link.Exec(
+                           "SELECT vostrel_start_game($1, $2, $3, 0, 10, 0, 0, 0, 0, 3, 10, 1, 0, 3000, 0, $4, $5,"
+                           " $6)",
+                           {name, record::NameKey(name), Number(game::SystemEventClock()), host,
+                            record::Origin::Here().uid, secret},
+                           "adding a game")
+                       .front()
+                       .front();
         });
         const auto end = Clock::now() + std::chrono::seconds(seconds);
         auto next = Clock::now();
         for (int i = 1; Clock::now() < end; ++i) {
             const auto start = Clock::now();
-            store.InTransaction("sending to the server", [&] {
-                store.AddAnswer(game, {game::Addition, i % 10, i % 7}, std::to_string(i % 10 + i % 7),
-                                game::Outcome::Right, 1500, game::SystemEventClock());
+            link.InTransaction("sending to the server", [&] {
+                link.Exec("SELECT vostrel_add_answer($1, $2, $3, 0, $4, $5, $6, 'right', 1500, $7, $8)",
+                          {game, secret, Number(game::SystemEventClock()), Number(i % 10), Number(i % 7),
+                           Number(i % 10 + i % 7), host, record::Origin::Here().uid},
+                          "adding an answer");
             });
             std::printf("%.3f\n", Ms(Clock::now() - start));
             std::fflush(stdout);
