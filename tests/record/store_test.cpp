@@ -177,12 +177,15 @@ TEST_F(RecordTest, AFileHeldByAnotherProgramIsWrittenOnceFree) {
 // A record of a later version of the game is left exactly as it is: not written, not set aside.
 TEST_F(RecordTest, ARecordOfALaterVersionIsLeftAlone) {
     { record::Store(File(), 1000).FindOrAddPlayer(QStringLiteral("Léa"), Settings{}, 0); }
-    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT version FROM schema_version")), (std::vector<QStringList>{{"2"}}));
+    // One version past the one this program makes.
+    const std::vector<QStringList> made = Rows(File(), QStringLiteral("SELECT version FROM schema_version"));
+    ASSERT_EQ(made.size(), 1u);
+    const QString later = QString::number(made[0][0].toInt() + 1);
     {
         QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("later"));
         writer.setDatabaseName(File());
         ASSERT_TRUE(writer.open());
-        ASSERT_TRUE(QSqlQuery(writer).exec(QStringLiteral("UPDATE schema_version SET version = 3")));
+        ASSERT_TRUE(QSqlQuery(writer).exec(QStringLiteral("UPDATE schema_version SET version = ") + later));
         ASSERT_TRUE(QSqlQuery(writer).exec(QStringLiteral("CREATE TABLE later (x INTEGER)")));
         writer.close();
     }
@@ -193,7 +196,7 @@ TEST_F(RecordTest, ARecordOfALaterVersionIsLeftAlone) {
         recorder.GameStarted(Settings{}, 1);
         recorder.AnswerJudged({0, 1, 1}, "2", game::Outcome::Right, 5, 2);
     }
-    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT version FROM schema_version")), (std::vector<QStringList>{{"3"}}));
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT version FROM schema_version")), (std::vector<QStringList>{{later}}));
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT COUNT(*) FROM games")), (std::vector<QStringList>{{"0"}}));
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*endommage*")}, QDir::Files), QStringList{});
 }
