@@ -1,6 +1,7 @@
 // The parents' program: the window "Espace parents", or, with --exporter, the record written as
-// CSV with no window at all.
+// CSV with no window at all, or a command of the parents' code, also with no window.
 
+#include "parents/codeline.h"
 #include "parents/export.h"
 #include "parents/launcher.h"
 #include "parents/options.h"
@@ -36,6 +37,12 @@ int main(int argc, char* argv[]) {
         int qtArgc = 1;
         QCoreApplication core(qtArgc, argv);
         return parents::RunExport(options);
+    }
+    // So does a command of the parents' code, which reads the codes from standard input.
+    if (options.code) {
+        int qtArgc = 1;
+        QCoreApplication core(qtArgc, argv);
+        return parents::RunCodeCommand(*options.code, parents::StandardInput());
     }
 
     platform::KeepNoSettings();

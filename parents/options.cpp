@@ -11,7 +11,23 @@ namespace parents {
 
 namespace {
 
-const QString Usage = QStringLiteral(" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM]])");
+const QString Usage = QStringLiteral(
+    " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --code-parents | --sans-code-parents |"
+    " --oublier-code-parents])");
+
+struct CodeOption {
+    const char* name;
+    CodeCommand command;
+};
+const CodeOption CodeOptions[] = {{"--code-parents", CodeCommand::Set},
+                                  {"--sans-code-parents", CodeCommand::Remove},
+                                  {"--oublier-code-parents", CodeCommand::Forget}};
+
+const char* NameOf(CodeCommand command) {
+    for (const CodeOption& option : CodeOptions)
+        if (option.command == command) return option.name;
+    return "";
+}
 
 QString Problem(const QString& what) {
     return QStringLiteral("vostrel-parents : ") + what;
@@ -40,6 +56,16 @@ std::optional<QString> FromUtf8(const char* value) {
     return text;
 }
 
+// The command of the parents' code that `argument` is ("--code-parents", or with "=" and more).
+const CodeOption* FindCodeOption(const char* argument) {
+    for (const CodeOption& option : CodeOptions) {
+        const std::size_t length = std::strlen(option.name);
+        if (std::strncmp(argument, option.name, length) == 0 && (argument[length] == '\0' || argument[length] == '='))
+            return &option;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
@@ -61,12 +87,25 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
             if (!name) return Problem(QStringLiteral("le nom du joueur n'est pas un texte UTF-8 valide"));
             if (const std::optional<QString> problem = record::NameProblem(*name)) return Problem(*problem);
             options.player = *name;
+        } else if (const CodeOption* code = FindCodeOption(argument)) {
+            // A code given here would stay in the shell's history and in every process list.
+            if (std::strchr(argument, '='))
+                return Problem(
+                    QStringLiteral("le code parents se lit sur l'entrée standard, jamais sur la ligne de "
+                                   "commande"));
+            if (options.code)
+                return Problem(QStringLiteral("%1 ne va avec aucune autre option").arg(QLatin1String(code->name)) +
+                               Usage);
+            options.code = code->command;
         } else if (argument[0] == '-') {
             return Problem(QStringLiteral("option inconnue « %1 »").arg(QString::fromUtf8(argument)) + Usage);
         } else {
             return Problem(QStringLiteral("argument inattendu « %1 »").arg(QString::fromUtf8(argument)) + Usage);
         }
     }
+    if (options.code && (options.exportTo || options.player))
+        return Problem(QStringLiteral("%1 ne va avec aucune autre option").arg(QLatin1String(NameOf(*options.code))) +
+                       Usage);
     if (options.player && !options.exportTo)
         return Problem(QStringLiteral("--joueur ne va qu'avec --exporter") + Usage);
     return options;

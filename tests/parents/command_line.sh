@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real parents' program from a script, with no display: a wrong command line, an export and
 # its failures each give their exit status and, when wrong, one line on standard error; nothing
-# is ever made in the data folder, and a damaged record stays as it was.
+# is ever made in the data folder, and a damaged record stays as it was; the parents' code is
+# read from standard input, and tried, set, changed and removed.
 # Usage: command_line.sh PROGRAM RECORD_HELPER
 set -euo pipefail
 program=$1
@@ -33,7 +34,8 @@ told() {
     [ "$(cat "$home/stderr")" = "$expected" ] || fail "$* told: $(cat "$home/stderr")"
 }
 
-usage=" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM]])"
+usage=" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --code-parents | --sans-code-parents |"
+usage+=" --oublier-code-parents])"
 told "vostrel-parents : option inconnue « --aide »$usage" --aide
 told "vostrel-parents : --exporter attend le nom du fichier$usage" --exporter
 told "vostrel-parents : --joueur ne va qu'avec --exporter$usage" --joueur Léa
@@ -66,4 +68,73 @@ told "vostrel-parents : le bilan « $record » est endommagé" --exporter "$out"
 cmp -s "$record" "$home/damaged" || fail "the export changed the damaged record"
 cmp -s "$out" "$home/kept.csv" || fail "a failed export changed the older one"
 [ "$(ls "$home/data/vostrel" | grep -cv -e '-wal$' -e '-shm$')" -eq 1 ] || fail "files beside the record: $(ls "$home/data/vostrel")"
+
+# The parents' code: read from standard input only, set and changed with the new code typed
+# twice, never kept in clear; five wrong tries wait 30 s, from one run of the program to the
+# next; a forgotten code goes with "oui", no code needed.
+rm -rf -- "$home/data"
+run 0 --sans-code-parents </dev/null
+[ ! -e "$home/data" ] || fail "removing no code made the data folder"
+told "vostrel-parents : le code parents se lit sur l'entrée standard, jamais sur la ligne de commande" \
+    --code-parents=2468
+printf '2468\n2486\n' | told "vostrel-parents : les deux codes parents tapés ne sont pas les mêmes" --code-parents
+printf '246\n' | told "vostrel-parents : le code parents a de 4 à 8 chiffres" --code-parents
+run 0 --sans-code-parents </dev/null  # still none
+printf '2468\n2468\n' | run 0 --code-parents
+[ -s "$record" ] || fail "the code was not kept in the record"
+! grep -qa 2468 "$record"* || fail "the record holds the code in clear"
+told "vostrel-parents : le code parents est attendu sur l'entrée standard" --sans-code-parents </dev/null
+printf '1111\n5555\n5555\n' | told "vostrel-parents : code parents incorrect (encore 4 essais)" --code-parents
+for left in 3 2; do
+    printf '1111\n' | told "vostrel-parents : code parents incorrect (encore $left essais)" --sans-code-parents
+done
+printf '1111\n' | told "vostrel-parents : code parents incorrect (encore 1 essai)" --sans-code-parents
+printf '1111\n' | told "vostrel-parents : trop d'essais du code parents : attendez encore 30 secondes" \
+    --sans-code-parents
+printf '2468\n' | run 2 --sans-code-parents
+grep -qx "vostrel-parents : trop d'essais du code parents : attendez encore [0-9]* secondes\?" "$home/stderr" ||
+    fail "the right code during the wait told: $(cat "$home/stderr")"
+printf 'non\n' | told "vostrel-parents : le code parents est gardé : la réponse n'était pas « oui »" \
+    --oublier-code-parents
+printf 'oui\n' | run 0 --oublier-code-parents
+run 0 --sans-code-parents </dev/null
+printf '1357\n1357\n' | run 0 --code-parents
+printf '1357\n8642\n8642\n' | run 0 --code-parents
+printf '1357\n' | told "vostrel-parents : code parents incorrect (encore 4 essais)" --sans-code-parents
+printf '8642\n' | run 0 --sans-code-parents
+run 0 --sans-code-parents </dev/null
+
+# On a terminal, each question is asked on standard error and the code typed is not echoed.
+python3 - "$program" "$home" <<'EOF' || fail "the code on a terminal"
+import os, pty, select, sys, time
+program, home = sys.argv[1], sys.argv[2]
+pid, fd = pty.fork()
+if pid == 0:
+    env = {"HOME": home, "XDG_DATA_HOME": home + "/data", "PATH": os.environ["PATH"]}
+    os.execve(program, [program, "--code-parents"], env)
+seen = b""
+def until(text):
+    global seen
+    deadline = time.time() + 10
+    while text.encode() not in seen and time.time() < deadline:
+        if select.select([fd], [], [], 0.1)[0]:
+            try:
+                seen += os.read(fd, 4096)
+            except OSError:
+                break
+    if text.encode() not in seen:
+        sys.exit("not asked " + repr(text) + ": " + repr(seen))
+until("Nouveau code parents (4 à 8 chiffres) : ")
+os.write(fd, b"9753\n")
+until("Le même code, encore : ")
+os.write(fd, b"9753\n")
+_, status = os.waitpid(pid, 0)
+try:
+    seen += os.read(fd, 4096)
+except OSError:
+    pass
+if os.waitstatus_to_exitcode(status) != 0 or b"9753" in seen:
+    sys.exit("the terminal showed: " + repr(seen))
+EOF
+printf '9753\n' | run 0 --sans-code-parents
 echo "parents' command line: ok"

@@ -1,10 +1,11 @@
 // The parents' program's command line: nothing (the window), an export of one player or of
-// all, or one clear line saying what is wrong.
+// all, a command of the parents' code, or one clear line saying what is wrong.
 
 #include "parents/options.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,10 @@ namespace {
 
 struct Case {
     std::vector<std::string> arguments;
-    std::string exportTo;  // the file read, or empty
-    std::string player;    // the player read, or empty
-    std::string problem;   // the line told, or empty
+    std::string exportTo;                           // the file read, or empty
+    std::string player;                             // the player read, or empty
+    std::string problem;                            // the line told, or empty
+    std::optional<parents::CodeCommand> code = {};  // the parents' code's command read
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -35,13 +37,19 @@ TEST_P(ParentsCommandLine, IsReadOrToldWrong) {
         EXPECT_EQ(options.exportTo.has_value(), !c.exportTo.empty());
         EXPECT_EQ(options.player.value_or(QString()).toStdString(), c.player);
         EXPECT_EQ(options.player.has_value(), !c.player.empty());
+        EXPECT_EQ(options.code, c.code);
     } else {
         ASSERT_TRUE(std::holds_alternative<QString>(read));
         EXPECT_EQ(std::get<QString>(read).toStdString(), c.problem);
     }
 }
 
-const std::string Usage = " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM]])";
+const std::string Usage =
+    " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --code-parents | --sans-code-parents |"
+    " --oublier-code-parents])";
+using parents::CodeCommand;
+const std::string Alone = " ne va avec aucune autre option";
+const std::string NotHere = "le code parents se lit sur l'entrée standard, jamais sur la ligne de commande";
 const std::string P = "vostrel-parents : ";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,6 +85,17 @@ INSTANTIATE_TEST_SUITE_P(
              P + "--joueur ne peut être donné qu'une fois" + Usage},
         Case{{"--exporterx"}, "", "", P + "option inconnue « --exporterx »" + Usage},
         Case{{"-platform", "xcb"}, "", "", P + "option inconnue « -platform »" + Usage},
-        Case{{"--exporter", "x", "Léa"}, "", "", P + "argument inattendu « Léa »" + Usage}));
+        Case{{"--exporter", "x", "Léa"}, "", "", P + "argument inattendu « Léa »" + Usage},
+        // The parents' code's commands: each alone, and never a code among the arguments.
+        Case{{"--code-parents"}, "", "", "", CodeCommand::Set},
+        Case{{"--sans-code-parents"}, "", "", "", CodeCommand::Remove},
+        Case{{"--oublier-code-parents"}, "", "", "", CodeCommand::Forget},
+        Case{{"--code-parents=1234"}, "", "", P + NotHere}, Case{{"--sans-code-parents=1234"}, "", "", P + NotHere},
+        Case{{"--code-parents", "1234"}, "", "", P + "argument inattendu « 1234 »" + Usage},
+        Case{{"--code-parents", "--code-parents"}, "", "", P + "--code-parents" + Alone + Usage},
+        Case{{"--code-parents", "--oublier-code-parents"}, "", "", P + "--oublier-code-parents" + Alone + Usage},
+        Case{{"--sans-code-parents", "--exporter", "x"}, "", "", P + "--sans-code-parents" + Alone + Usage},
+        Case{{"--joueur", "Léa", "--code-parents"}, "", "", P + "--code-parents" + Alone + Usage},
+        Case{{"--code-parentsx"}, "", "", P + "option inconnue « --code-parentsx »" + Usage}));
 
 }  // namespace
