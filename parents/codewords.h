@@ -100,7 +100,7 @@ inline QString RemoveQuestion() {
     return QStringLiteral("Enlever le code parents ? Espace parents s'ouvrira alors sans code.");
 }
 inline QString NotKept(const QString& detail) {
-    return QStringLiteral("Le code parents n'a pas pu être enregistré : %1").arg(detail);
+    return QStringLiteral("Le changement du code parents n'a pas pu être enregistré : %1").arg(detail);
 }
 
 // ---- The command lines (after "vostrel-parents : ") ---------------------------------------

@@ -1,0 +1,312 @@
+#include "codedialog.h"
+
+#include "codewords.h"
+
+#include "record/store.h"
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace parents {
+
+namespace {
+
+// French typography on screen: no line break before ":", ";", "?", "!" nor inside « ».
+QString Typeset(QString text) {
+    for (const char* mark : {" :", " ;", " ?", " !", " »"})
+        text.replace(QString::fromUtf8(mark), QString::fromUtf8(mark).replace(0, 1, QChar(0x00a0)));
+    text.replace(QStringLiteral("« "), QStringLiteral("«\u00a0"));
+    return text;
+}
+
+// A message as a sentence: a capital first and a full stop last.
+QString Sentence(const QString& text) {
+    QString sentence = text.left(1).toUpper() + text.mid(1);
+    if (!sentence.endsWith(QLatin1Char('.'))) sentence += QLatin1Char('.');
+    return sentence;
+}
+
+// A masked line that takes up to 8 digits, and nothing else, named for a screen reader.
+QLineEdit* CodeEdit(const QString& name) {
+    auto* edit = new QLineEdit;
+    edit->setAccessibleName(name);
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setMaxLength(record::MaxCodeLength);
+    edit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(record::MaxCodeLength)), edit));
+    edit->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
+                              Qt::ImhNoAutoUppercase);
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QString(12, QLatin1Char('0'))) + 16);
+    return edit;
+}
+
+QLabel* Wrapped(const QString& text) {
+    auto* label = new QLabel(Typeset(text));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+// The line under the codes that says what the last try gave. A label's accessible name is its
+// text, and a screen reader is told when it changes.
+QLabel* MessageLine() {
+    auto* label = new QLabel;
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->hide();
+    return label;
+}
+
+// Wide enough for its caption and its texts at a glance, whatever the scale; then as tall as its
+// wrapped lines need at that width, which grows when a message shows.
+void Fit(QDialog& dialog) {
+    const int caption = dialog.fontMetrics().horizontalAdvance(dialog.windowTitle());
+    const int text = dialog.fontMetrics().horizontalAdvance(QString(44, QLatin1Char('n')));
+    const int width =
+        std::max({dialog.isVisible() ? dialog.width() : 0, dialog.sizeHint().width(), caption + 160, text});
+    QLayout* layout = dialog.layout();
+    layout->activate();
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : dialog.sizeHint().height();
+    dialog.resize(width, std::max(dialog.isVisible() ? dialog.height() : 0, height));
+}
+
+game::Milliseconds SystemNow() {
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+}  // namespace
+
+bool AskParentsCode(QWidget* parent, record::Store& store, record::ParentsCode::Clock clock) {
+    if (!clock) clock = SystemNow;
+    record::ParentsCode code(store, clock);
+    try {
+        if (!code.IsSet()) return true;
+    } catch (const record::StoreError& error) {
+        QMessageBox::warning(parent, codewords::AskCaption(),
+                             Typeset(codewords::Unreadable(QString::fromUtf8(error.what()))));
+        return false;
+    }
+    CodeDialog dialog(code, clock, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+CodeDialog::CodeDialog(record::ParentsCode& code, record::ParentsCode::Clock clock, QWidget* parent)
+    : QDialog(parent), code(code), clock(clock ? std::move(clock) : record::ParentsCode::Clock(SystemNow)) {
+    setWindowTitle(codewords::AskCaption());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Wrapped(codewords::AskIntro()));
+    auto* form = new QFormLayout;
+    edit = CodeEdit(codewords::AskEditName());
+    auto* label = new QLabel(Typeset(codewords::AskLabel()));
+    label->setBuddy(edit);
+    form->addRow(label, edit);
+    layout->addLayout(form);
+    message = MessageLine();
+    layout->addWidget(message);
+    layout->addWidget(Wrapped(codewords::AskForgotten()));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setText(codewords::AskOpen());
+    connect(buttons, &QDialogButtonBox::accepted, this, &CodeDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CodeDialog::reject);
+    layout->addWidget(buttons);
+
+    countdown = new QTimer(this);
+    countdown->setInterval(1000);
+    connect(countdown, &QTimer::timeout, this, &CodeDialog::CountDown);
+    edit->setFocus();
+    Fit(*this);
+}
+
+void CodeDialog::accept() {
+    const QString typed = edit->text();
+    edit->clear();
+    edit->setFocus();
+    // A code too short is a slip, not a try.
+    if (const std::optional<QString> problem = record::CodeProblem(typed)) {
+        if (!countdown->isActive()) Say(Sentence(*problem));
+        return;
+    }
+    record::CodeTry tried;
+    try {
+        tried = code.Check(typed);
+    } catch (const record::StoreError& error) {
+        Say(codewords::Unreadable(QString::fromUtf8(error.what())));
+        return;
+    }
+    switch (tried.result) {
+    case record::CodeTry::Result::Right:
+        countdown->stop();
+        QDialog::accept();
+        return;
+    case record::CodeTry::Result::Wrong:
+        Say(codewords::Wrong(tried.triesLeft));
+        return;
+    case record::CodeTry::Result::Waiting:
+        waitEnds = clock() + game::Milliseconds(tried.waitSeconds) * 1000;
+        Say(codewords::Waiting(tried.waitSeconds));
+        countdown->start();
+        return;
+    }
+}
+
+void CodeDialog::Say(const QString& text) {
+    const QString shown = Typeset(text);
+    message->setText(shown);
+    message->show();
+    Fit(*this);
+    // Said again with the line, where the focus stays.
+    edit->setAccessibleDescription(text);
+}
+
+void CodeDialog::CountDown() {
+    const game::Milliseconds left = waitEnds - clock();
+    if (left <= 0) {
+        countdown->stop();
+        Say(codewords::WaitOver());
+        return;
+    }
+    Say(codewords::Waiting(int((left + 999) / 1000)));
+}
+
+NewCodeDialog::NewCodeDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(codewords::NewCaption());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Wrapped(codewords::NewIntro()));
+    auto* form = new QFormLayout;
+    first = CodeEdit(codewords::NewEditName());
+    again = CodeEdit(codewords::AgainEditName());
+    for (const auto& [text, edit] :
+         {std::pair{codewords::NewLabel(), first}, std::pair{codewords::AgainLabel(), again}}) {
+        auto* label = new QLabel(Typeset(text));
+        label->setBuddy(edit);
+        form->addRow(label, edit);
+    }
+    layout->addLayout(form);
+    message = MessageLine();
+    layout->addWidget(message);
+    layout->addWidget(Wrapped(codewords::WhatItIs()));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &NewCodeDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &NewCodeDialog::reject);
+    layout->addWidget(buttons);
+    first->setFocus();
+    Fit(*this);
+}
+
+QString NewCodeDialog::Code() const {
+    return first->text();
+}
+
+void NewCodeDialog::accept() {
+    QString problem;
+    QLineEdit* toMend = first;
+    if (const std::optional<QString> wrong = record::CodeProblem(first->text())) {
+        problem = Sentence(*wrong);
+    } else if (again->text() != first->text()) {
+        problem = codewords::NotTheSame();
+        toMend = again;
+    } else {
+        QDialog::accept();
+        return;
+    }
+    message->setText(Typeset(problem));
+    message->show();
+    Fit(*this);
+    toMend->setAccessibleDescription(problem);
+    toMend->clear();
+    again->clear();
+    toMend->setFocus();
+}
+
+CodeSettings::CodeSettings(QWidget* parent) : QGroupBox(codewords::SettingsTitle(), parent) {
+    hooks.askNewCode = [this]() -> std::optional<QString> {
+        NewCodeDialog dialog(this);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.Code();
+    };
+    hooks.confirm = [this](const QString& caption, const QString& question) {
+        return QMessageBox::question(this, caption, Typeset(question), QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    };
+    hooks.warn = [this](const QString& caption, const QString& text) {
+        QMessageBox::warning(this, caption, Typeset(text));
+    };
+
+    auto* layout = new QVBoxLayout(this);
+    state = Wrapped(QString());
+    layout->addWidget(state);
+    what = Wrapped(codewords::WhatItIs());
+    layout->addWidget(what);
+    auto* row = new QHBoxLayout;
+    chooseButton = new QPushButton(codewords::ChooseButton());
+    removeButton = new QPushButton(codewords::RemoveButton());
+    row->addWidget(chooseButton);
+    row->addWidget(removeButton);
+    row->addStretch(1);
+    layout->addLayout(row);
+    connect(chooseButton, &QPushButton::clicked, this, &CodeSettings::Choose);
+    connect(removeButton, &QPushButton::clicked, this, &CodeSettings::Remove);
+    Refresh();
+}
+
+void CodeSettings::SetStore(record::Store* newStore) {
+    store = newStore;
+    Refresh();
+}
+
+void CodeSettings::Refresh() {
+    const bool server = store && store->OnServer();
+    bool set = false;
+    if (store && !server) {
+        try {
+            set = record::ParentsCode(*store).IsSet();
+        } catch (const record::StoreError& error) {
+            state->setText(Typeset(codewords::Unreadable(QString::fromUtf8(error.what()))));
+            chooseButton->setEnabled(false);
+            removeButton->setEnabled(false);
+            return;
+        }
+    }
+    state->setText(Typeset(server ? codewords::StateServer() : set ? codewords::StateSet() : codewords::StateNone()));
+    what->setVisible(!server);
+    chooseButton->setVisible(!server);
+    removeButton->setVisible(!server);
+    chooseButton->setText(set ? codewords::ChangeButton() : codewords::ChooseButton());
+    chooseButton->setEnabled(store != nullptr);
+    removeButton->setEnabled(set);
+}
+
+void CodeSettings::Choose() {
+    if (!store) return;
+    const std::optional<QString> chosen = hooks.askNewCode();
+    if (!chosen) return;
+    try {
+        if (const std::optional<QString> problem = record::ParentsCode(*store).Set(*chosen))
+            hooks.warn(codewords::SettingsTitle(), Sentence(*problem));
+    } catch (const record::StoreError& error) {
+        hooks.warn(codewords::SettingsTitle(), codewords::NotKept(QString::fromUtf8(error.what())));
+    }
+    Refresh();
+}
+
+void CodeSettings::Remove() {
+    if (!store || !hooks.confirm(codewords::SettingsTitle(), codewords::RemoveQuestion())) return;
+    try {
+        record::ParentsCode(*store).Clear();
+    } catch (const record::StoreError& error) {
+        hooks.warn(codewords::SettingsTitle(), codewords::NotKept(QString::fromUtf8(error.what())));
+    }
+    Refresh();
+}
+
+}  // namespace parents
