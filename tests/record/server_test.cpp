@@ -386,7 +386,7 @@ TEST_F(ServerTest, TheSettingsConnectionStringReachesTheServer) {
             ADD_FAILURE() << error.what();
         }
     }
-    Superuser(database, {}, "UPDATE schema_version SET version = 3;");
+    Superuser(database, {}, "UPDATE schema_version SET version = version + 1;");
     EXPECT_THROW(record::Store{Machine()}, record::StoreError);
 }
 
