@@ -272,12 +272,18 @@ void CodeSettings::Refresh() {
             set = record::ParentsCode(*store).IsSet();
         } catch (const record::StoreError& error) {
             state->setText(Typeset(codewords::Unreadable(QString::fromUtf8(error.what()))));
+            state->show();
             chooseButton->setEnabled(false);
             removeButton->setEnabled(false);
             return;
         }
     }
-    state->setText(Typeset(server ? codewords::StateServer() : set ? codewords::StateSet() : codewords::StateNone()));
+    // With no record open there is nothing to say of a code, nor to change.
+    state->setText(!store   ? QString()
+                   : server ? Typeset(codewords::StateServer())
+                   : set    ? Typeset(codewords::StateSet())
+                            : Typeset(codewords::StateNone()));
+    state->setVisible(store != nullptr);
     what->setVisible(!server);
     chooseButton->setVisible(!server);
     removeButton->setVisible(!server);
