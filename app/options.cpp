@@ -1,6 +1,7 @@
 #include "options.h"
 
-#include "record/report.h"
+#include "record/names.h"
+#include "record/quote.h"
 
 #include <QStringDecoder>
 
@@ -31,9 +32,9 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
         } else if (std::strncmp(argument, "--joueur=", 9) == 0) {
             value = argument + 9;
         } else if (argument[0] == '-') {
-            return Problem(QStringLiteral("option inconnue « %1 »").arg(QString::fromUtf8(argument)) + Usage);
+            return Problem(QStringLiteral("option inconnue ") + record::Quoted(argument) + Usage);
         } else {
-            return Problem(QStringLiteral("argument inattendu « %1 »").arg(QString::fromUtf8(argument)) + Usage);
+            return Problem(QStringLiteral("argument inattendu ") + record::Quoted(argument) + Usage);
         }
         if (options.player) return Problem(option + QStringLiteral(" ne peut être donné qu'une fois") + Usage);
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -48,7 +48,8 @@ TForm7::TForm7() : platform::Form(QStringLiteral("A propos"), QSize(252, 158), F
     // A screen reader reads the box as one text, each caption with its value, rather than
     // the longest caption alone.
     QStringList said;
-    for (const auto& [name, value] : {std::pair{Label1, Label4}, std::pair{Label2, Label5}, std::pair{Label3, Label6}}) {
+    for (const auto& [name, value] :
+         {std::pair{Label1, Label4}, std::pair{Label2, Label5}, std::pair{Label3, Label6}}) {
         name->setBuddy(value);
         said << QStringLiteral("%1 : %2.").arg(name->text(), value->text());
     }

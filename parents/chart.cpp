@@ -1,6 +1,6 @@
 #include "chart.h"
 
-#include "review.h"
+#include "words.h"
 
 #include <QHelpEvent>
 #include <QPainter>
@@ -27,17 +27,11 @@ const QColor LineColour(213, 94, 0);   // vermillion: told from the blue by ever
 }  // namespace
 
 QString DayText(const record::DayStats& day) {
-    const QString date = day.day.toString(QStringLiteral("dd/MM"));
-    if (day.problems == 0) return QStringLiteral("%1 : pas de jeu").arg(date);
-    return QStringLiteral("%1 : %2 problème%3, %4 justes du premier coup")
-        .arg(date)
-        .arg(day.problems)
-        .arg(Plural(day.problems))
-        .arg(PercentText(double(day.right) / day.problems));
+    return words::Day(day);
 }
 
 DaysChart::DaysChart(QWidget* parent) : QWidget(parent) {
-    setAccessibleName(QStringLiteral("Les 30 derniers jours"));
+    setAccessibleName(words::ChartName);
     setFocusPolicy(Qt::TabFocus);
 }
 
@@ -67,14 +61,8 @@ QString DaysChart::Summary() const {
         right += day.right;
         lines << DayText(day);
     }
-    if (played == 0) return QStringLiteral("Aucun jeu ces %1 derniers jours.").arg(days.size());
-    return QStringLiteral("%1 jour%2 de jeu sur %3, %4 problèmes, %5 justes du premier coup. ")
-               .arg(played)
-               .arg(Plural(played))
-               .arg(days.size())
-               .arg(problems)
-               .arg(PercentText(double(right) / problems)) +
-           lines.join(QStringLiteral(" ; ")) + QLatin1Char('.');
+    if (played == 0) return words::NoDayPlayed(int(days.size()));
+    return words::DaysSummary(played, int(days.size()), problems, double(right) / problems, lines);
 }
 
 int DaysChart::Ceiling() const {
@@ -121,7 +109,7 @@ void DaysChart::paintEvent(QPaintEvent*) {
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(ceiling * quarter / 4));
         painter.setPen(LineColour);
         painter.drawText(QRectF(plot.right() + 4, y - metrics.height() / 2.0, width(), metrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, PercentText(quarter / 4.0));
+                         Qt::AlignLeft | Qt::AlignVCenter, words::Percent(quarter / 4.0));
     }
 
     // The share of each day played, drawn over the bars once they are all down.
@@ -151,13 +139,13 @@ void DaysChart::paintEvent(QPaintEvent*) {
     const double y = plot.bottom() + metrics.height() + 4;
     painter.fillRect(QRectF(plot.left(), y + 3, 12, metrics.height() - 6), BarColour);
     painter.setPen(text);
-    const QString problems = QStringLiteral("problèmes par jour");
+    const QString problems = words::ProblemsPerDay;
     painter.drawText(QPointF(plot.left() + 16, y + metrics.ascent()), problems);
     const double x = plot.left() + 16 + metrics.horizontalAdvance(problems) + 16;
     painter.setPen(QPen(LineColour, 2));
     painter.drawLine(QPointF(x, y + metrics.height() / 2.0), QPointF(x + 12, y + metrics.height() / 2.0));
     painter.setPen(text);
-    painter.drawText(QPointF(x + 16, y + metrics.ascent()), QStringLiteral("part juste du premier coup"));
+    painter.drawText(QPointF(x + 16, y + metrics.ascent()), words::ShareRightFirstTime);
 
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));

@@ -3,7 +3,7 @@
 // at the first try, drawn by hand (a few bars and a line need no charting library). A tooltip
 // gives each day's figures, and the accessible description says them all.
 
-#include "record/report.h"
+#include "record/figures.h"
 
 #include <QWidget>
 

@@ -1,6 +1,7 @@
 #include "codedialog.h"
 
-#include "codewords.h"
+#include "log.h"
+#include "words.h"
 
 #include "record/store.h"
 
@@ -21,21 +22,6 @@ namespace parents {
 
 namespace {
 
-// French typography on screen: no line break before ":", ";", "?", "!" nor inside « ».
-QString Typeset(QString text) {
-    for (const char* mark : {" :", " ;", " ?", " !", " »"})
-        text.replace(QString::fromUtf8(mark), QString::fromUtf8(mark).replace(0, 1, QChar(0x00a0)));
-    text.replace(QStringLiteral("« "), QStringLiteral("«\u00a0"));
-    return text;
-}
-
-// A message as a sentence: a capital first and a full stop last.
-QString Sentence(const QString& text) {
-    QString sentence = text.left(1).toUpper() + text.mid(1);
-    if (!sentence.endsWith(QLatin1Char('.'))) sentence += QLatin1Char('.');
-    return sentence;
-}
-
 // A masked line that takes up to 8 digits, and nothing else, named for a screen reader.
 QLineEdit* CodeEdit(const QString& name) {
     auto* edit = new QLineEdit;
@@ -51,7 +37,7 @@ QLineEdit* CodeEdit(const QString& name) {
 }
 
 QLabel* Wrapped(const QString& text) {
-    auto* label = new QLabel(Typeset(text));
+    auto* label = new QLabel(words::Typeset(text));
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     return label;
@@ -92,8 +78,8 @@ bool AskParentsCode(QWidget* parent, record::Store& store, record::ParentsCode::
     try {
         if (!code.IsSet()) return true;
     } catch (const record::StoreError& error) {
-        QMessageBox::warning(parent, codewords::AskCaption(),
-                             Typeset(codewords::Unreadable(QString::fromUtf8(error.what()))));
+        LogFailure("reading the parents' code", error);
+        QMessageBox::warning(parent, words::WindowTitle, words::Typeset(words::CodeUnreadable(words::Cause(error))));
         return false;
     }
     CodeDialog dialog(code, clock, parent);
@@ -102,20 +88,20 @@ bool AskParentsCode(QWidget* parent, record::Store& store, record::ParentsCode::
 
 CodeDialog::CodeDialog(record::ParentsCode& code, record::ParentsCode::Clock clock, QWidget* parent)
     : QDialog(parent), code(code), clock(clock ? std::move(clock) : record::ParentsCode::Clock(SystemNow)) {
-    setWindowTitle(codewords::AskCaption());
+    setWindowTitle(words::WindowTitle);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Wrapped(codewords::AskIntro()));
+    layout->addWidget(Wrapped(words::CodeAskIntro));
     auto* form = new QFormLayout;
-    edit = CodeEdit(codewords::AskEditName());
-    auto* label = new QLabel(Typeset(codewords::AskLabel()));
+    edit = CodeEdit(words::CodeAskEditName);
+    auto* label = new QLabel(words::Typeset(words::CodeAskLabel));
     label->setBuddy(edit);
     form->addRow(label, edit);
     layout->addLayout(form);
     message = MessageLine();
     layout->addWidget(message);
-    layout->addWidget(Wrapped(codewords::AskForgotten()));
+    layout->addWidget(Wrapped(words::CodeAskForgotten));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    buttons->button(QDialogButtonBox::Ok)->setText(codewords::AskOpen());
+    buttons->button(QDialogButtonBox::Ok)->setText(words::CodeAskOpen);
     connect(buttons, &QDialogButtonBox::accepted, this, &CodeDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CodeDialog::reject);
     layout->addWidget(buttons);
@@ -133,14 +119,15 @@ void CodeDialog::accept() {
     edit->setFocus();
     // A code too short is a slip, not a try.
     if (const std::optional<QString> problem = record::CodeProblem(typed)) {
-        if (!countdown->isActive()) Say(Sentence(*problem));
+        if (!countdown->isActive()) Say(words::Sentence(*problem));
         return;
     }
     record::CodeTry tried;
     try {
         tried = code.Check(typed);
     } catch (const record::StoreError& error) {
-        Say(codewords::Unreadable(QString::fromUtf8(error.what())));
+        LogFailure("trying the parents' code", error);
+        Say(words::CodeUnreadable(words::Cause(error)));
         return;
     }
     switch (tried.result) {
@@ -149,18 +136,18 @@ void CodeDialog::accept() {
         QDialog::accept();
         return;
     case record::CodeTry::Result::Wrong:
-        Say(codewords::Wrong(tried.triesLeft));
+        Say(words::CodeWrong(tried.triesLeft));
         return;
     case record::CodeTry::Result::Waiting:
         waitEnds = clock() + game::Milliseconds(tried.waitSeconds) * 1000;
-        Say(codewords::Waiting(tried.waitSeconds));
+        Say(words::CodeWaiting(tried.waitSeconds));
         countdown->start();
         return;
     }
 }
 
 void CodeDialog::Say(const QString& text) {
-    const QString shown = Typeset(text);
+    const QString shown = words::Typeset(text);
     message->setText(shown);
     message->show();
     Fit(*this);
@@ -172,29 +159,28 @@ void CodeDialog::CountDown() {
     const game::Milliseconds left = waitEnds - clock();
     if (left <= 0) {
         countdown->stop();
-        Say(codewords::WaitOver());
+        Say(words::CodeWaitOver);
         return;
     }
-    Say(codewords::Waiting(int((left + 999) / 1000)));
+    Say(words::CodeWaiting(int((left + 999) / 1000)));
 }
 
 NewCodeDialog::NewCodeDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(codewords::NewCaption());
+    setWindowTitle(words::CodeNewCaption);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Wrapped(codewords::NewIntro()));
+    layout->addWidget(Wrapped(words::CodeNewIntro));
     auto* form = new QFormLayout;
-    first = CodeEdit(codewords::NewEditName());
-    again = CodeEdit(codewords::AgainEditName());
-    for (const auto& [text, edit] :
-         {std::pair{codewords::NewLabel(), first}, std::pair{codewords::AgainLabel(), again}}) {
-        auto* label = new QLabel(Typeset(text));
+    first = CodeEdit(words::CodeNewEditName);
+    again = CodeEdit(words::CodeAgainEditName);
+    for (const auto& [text, edit] : {std::pair{words::CodeNewLabel, first}, std::pair{words::CodeAgainLabel, again}}) {
+        auto* label = new QLabel(words::Typeset(text));
         label->setBuddy(edit);
         form->addRow(label, edit);
     }
     layout->addLayout(form);
     message = MessageLine();
     layout->addWidget(message);
-    layout->addWidget(Wrapped(codewords::WhatItIs()));
+    layout->addWidget(Wrapped(words::CodeWhatItIs));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &NewCodeDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &NewCodeDialog::reject);
@@ -211,15 +197,15 @@ void NewCodeDialog::accept() {
     QString problem;
     QLineEdit* toMend = first;
     if (const std::optional<QString> wrong = record::CodeProblem(first->text())) {
-        problem = Sentence(*wrong);
+        problem = words::Sentence(*wrong);
     } else if (again->text() != first->text()) {
-        problem = codewords::NotTheSame();
+        problem = words::CodeNotTheSame;
         toMend = again;
     } else {
         QDialog::accept();
         return;
     }
-    message->setText(Typeset(problem));
+    message->setText(words::Typeset(problem));
     message->show();
     Fit(*this);
     toMend->setAccessibleDescription(problem);
@@ -228,28 +214,28 @@ void NewCodeDialog::accept() {
     toMend->setFocus();
 }
 
-CodeSettings::CodeSettings(QWidget* parent) : QGroupBox(codewords::SettingsTitle(), parent) {
+CodeSettings::CodeSettings(QWidget* parent) : QGroupBox(words::CodeSettingsTitle, parent) {
     hooks.askNewCode = [this]() -> std::optional<QString> {
         NewCodeDialog dialog(this);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.Code();
     };
     hooks.confirm = [this](const QString& caption, const QString& question) {
-        return QMessageBox::question(this, caption, Typeset(question), QMessageBox::Yes | QMessageBox::No,
+        return QMessageBox::question(this, caption, words::Typeset(question), QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
     };
     hooks.warn = [this](const QString& caption, const QString& text) {
-        QMessageBox::warning(this, caption, Typeset(text));
+        QMessageBox::warning(this, caption, words::Typeset(text));
     };
 
     auto* layout = new QVBoxLayout(this);
     state = Wrapped(QString());
     layout->addWidget(state);
-    what = Wrapped(codewords::WhatItIs());
+    what = Wrapped(words::CodeWhatItIs);
     layout->addWidget(what);
     auto* row = new QHBoxLayout;
-    chooseButton = new QPushButton(codewords::ChooseButton());
-    removeButton = new QPushButton(codewords::RemoveButton());
+    chooseButton = new QPushButton(words::CodeChooseButton);
+    removeButton = new QPushButton(words::CodeRemoveButton);
     row->addWidget(chooseButton);
     row->addWidget(removeButton);
     row->addStretch(1);
@@ -271,7 +257,8 @@ void CodeSettings::Refresh() {
         try {
             set = record::ParentsCode(*store).IsSet();
         } catch (const record::StoreError& error) {
-            state->setText(Typeset(codewords::Unreadable(QString::fromUtf8(error.what()))));
+            LogFailure("reading the parents' code", error);
+            state->setText(words::Typeset(words::CodeUnreadable(words::Cause(error))));
             state->show();
             chooseButton->setEnabled(false);
             removeButton->setEnabled(false);
@@ -280,14 +267,14 @@ void CodeSettings::Refresh() {
     }
     // With no record open there is nothing to say of a code, nor to change.
     state->setText(!store   ? QString()
-                   : server ? Typeset(codewords::StateServer())
-                   : set    ? Typeset(codewords::StateSet())
-                            : Typeset(codewords::StateNone()));
+                   : server ? words::Typeset(words::CodeStateServer)
+                   : set    ? words::Typeset(words::CodeStateSet)
+                            : words::Typeset(words::CodeStateNone));
     state->setVisible(store != nullptr);
     what->setVisible(!server);
     chooseButton->setVisible(!server);
     removeButton->setVisible(!server);
-    chooseButton->setText(set ? codewords::ChangeButton() : codewords::ChooseButton());
+    chooseButton->setText(set ? words::CodeChangeButton : words::CodeChooseButton);
     chooseButton->setEnabled(store != nullptr);
     removeButton->setEnabled(set);
 }
@@ -298,19 +285,21 @@ void CodeSettings::Choose() {
     if (!chosen) return;
     try {
         if (const std::optional<QString> problem = record::ParentsCode(*store).Set(*chosen))
-            hooks.warn(codewords::SettingsTitle(), Sentence(*problem));
+            hooks.warn(words::CodeSettingsTitle, words::Sentence(*problem));
     } catch (const record::StoreError& error) {
-        hooks.warn(codewords::SettingsTitle(), codewords::NotKept(QString::fromUtf8(error.what())));
+        LogFailure("changing the parents' code", error);
+        hooks.warn(words::CodeSettingsTitle, words::CodeNotKept(words::Cause(error)));
     }
     Refresh();
 }
 
 void CodeSettings::Remove() {
-    if (!store || !hooks.confirm(codewords::SettingsTitle(), codewords::RemoveQuestion())) return;
+    if (!store || !hooks.confirm(words::CodeSettingsTitle, words::CodeRemoveQuestion)) return;
     try {
         record::ParentsCode(*store).Clear();
     } catch (const record::StoreError& error) {
-        hooks.warn(codewords::SettingsTitle(), codewords::NotKept(QString::fromUtf8(error.what())));
+        LogFailure("changing the parents' code", error);
+        hooks.warn(words::CodeSettingsTitle, words::CodeNotKept(words::Cause(error)));
     }
     Refresh();
 }

@@ -1,6 +1,7 @@
 #include "codeline.h"
 
-#include "codewords.h"
+#include "log.h"
+#include "words.h"
 
 #include "record/config.h"
 #include "record/parentscode.h"
@@ -12,11 +13,13 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace parents {
 
@@ -91,18 +94,18 @@ std::optional<QString> ReadFromStandardInput(const QString& prompt) {
 }
 
 int Tell(const QString& line) {
-    std::fprintf(stderr, "vostrel-parents : %s\n", line.toUtf8().constData());
+    std::fputs((words::Program + line + QLatin1Char('\n')).toUtf8().constData(), stderr);
     return 2;
 }
 
 // The new code, typed twice: none once it is kept, else the line to tell.
 std::optional<QString> SetFromInput(record::ParentsCode& code, const LineReader& read) {
-    const std::optional<QString> first = read(codewords::PromptNew());
-    if (!first) return codewords::LineNoInput();
+    const std::optional<QString> first = read(words::CodePromptNew);
+    if (!first) return words::CodeLineNoInput;
     if (const std::optional<QString> problem = record::CodeProblem(*first)) return problem;
-    const std::optional<QString> again = read(codewords::PromptAgain());
-    if (!again) return codewords::LineNoInput();
-    if (*again != *first) return codewords::LineNotTheSame();
+    const std::optional<QString> again = read(words::CodePromptAgain);
+    if (!again) return words::CodeLineNoInput;
+    if (*again != *first) return words::CodeLineNotTheSame;
     return code.Set(*first);
 }
 
@@ -117,8 +120,8 @@ std::optional<QString> Run(CodeCommand command, record::ParentsCode& code, const
         return std::nullopt;
     case CodeCommand::Forget: {
         if (!code.IsSet()) return std::nullopt;
-        const std::optional<QString> answer = read(codewords::PromptForget());
-        if (!answer || answer->trimmed() != codewords::Yes()) return codewords::LineNotForgotten();
+        const std::optional<QString> answer = read(words::CodePromptForget);
+        if (!answer || answer->trimmed() != words::CodeYes) return words::CodeLineNotForgotten;
         code.Clear();
         return std::nullopt;
     }
@@ -134,34 +137,36 @@ LineReader StandardInput() {
 
 std::optional<QString> CheckCodeOnInput(record::ParentsCode& code, const LineReader& read) {
     if (!code.IsSet()) return std::nullopt;
-    const std::optional<QString> typed = read(codewords::PromptCurrent());
-    if (!typed) return codewords::LineNoInput();
+    const std::optional<QString> typed = read(words::CodePromptCurrent);
+    if (!typed) return words::CodeLineNoInput;
     const record::CodeTry tried = code.Check(*typed);
     switch (tried.result) {
     case record::CodeTry::Result::Right:
         return std::nullopt;
     case record::CodeTry::Result::Wrong:
-        return codewords::LineWrong(tried.triesLeft);
+        return words::CodeLineWrong(tried.triesLeft);
     case record::CodeTry::Result::Waiting:
-        return codewords::LineWaiting(tried.waitSeconds);
+        return words::CodeLineWaiting(tried.waitSeconds);
     }
-    return codewords::LineNoInput();
+    return words::CodeLineNoInput;
 }
 
 int RunCodeCommand(CodeCommand command, const LineReader& read) {
-    if (record::SchoolServer()) return Tell(codewords::LineServer());
+    // The window reads a class on the teacher's server, where no code guards it.
+    if (record::TeachersServer()) return Tell(words::CodeLineServer);
     const QString file = record::RecordFile(record::DataFolder());
     // No record, no code: only setting one makes the record.
     if (command != CodeCommand::Set && !QFileInfo::exists(file)) return 0;
     try {
-        record::Store store(file, record::BusyTimeoutMs);
-        store.Check();
-        record::ParentsCode code(store);
+        // Opened as the window opens it: a damaged file is kept aside and a new one begun.
+        const std::unique_ptr<record::Store> store = record::OpenRecord(file, QDateTime::currentMSecsSinceEpoch());
+        record::ParentsCode code(*store);
         if (const std::optional<QString> problem = Run(command, code, read)) return Tell(*problem);
         return 0;
     } catch (const record::StoreError& error) {
-        if (error.kind == record::StoreError::Kind::Damaged) return Tell(codewords::LineDamaged(file));
-        return Tell(codewords::LineUnreadable(file, QString::fromUtf8(error.what())));
+        LogFailure("running a command of the parents' code", error);
+        if (error.kind == record::StoreError::Kind::Damaged) return Tell(words::RecordDamaged(file));
+        return Tell(words::RecordUnreadable(file, words::Cause(error)));
     }
 }
 

@@ -1,7 +1,9 @@
 #include "export.h"
 
+#include "log.h"
+#include "words.h"
+
 #include "record/config.h"
-#include "record/recorder.h"
 #include "record/store.h"
 
 #include <QDateTime>
@@ -18,18 +20,6 @@ namespace {
 
 const QString Separator = QStringLiteral(";");
 const QByteArray EndOfLine = QByteArrayLiteral("\r\n");
-
-QString OutcomeName(game::Outcome outcome) {
-    switch (outcome) {
-    case game::Outcome::Right:
-        return QStringLiteral("juste");
-    case game::Outcome::Wrong:
-        return QStringLiteral("faux");
-    case game::Outcome::NotANumber:
-        return QStringLiteral("pas un nombre");
-    }
-    return QStringLiteral("faux");
-}
 
 // What a spreadsheet takes for the start of a formula.
 bool StartsAFormula(const QString& text) {
@@ -55,48 +45,65 @@ bool IsRecordFile(const QString& output, const QString& recordFile) {
 }
 
 QString Unreadable(const QString& recordFile, const record::StoreError& error) {
-    if (error.kind == record::StoreError::Kind::Damaged)
-        return QStringLiteral("le bilan « %1 » est endommagé").arg(recordFile);
-    return QStringLiteral("le bilan « %1 » ne peut pas être lu (%2)")
-        .arg(recordFile, QString::fromStdString(error.what()));
+    if (error.kind == record::StoreError::Kind::Damaged) return words::RecordDamaged(recordFile);
+    return words::RecordUnreadable(recordFile, words::Cause(error));
 }
+
+// Why the export file could not be written, in French; the file system's own words to the log.
+QString NotWritten(const QString& output, const QSaveFile& file) {
+    LogFailure("writing the export", file.errorString());
+    return words::CannotWrite(output, words::WriteCause(output, file.error()));
+}
+
+// Ends the read transaction however the export ends, a failed read included: the connection
+// may be the window's, whose later changes must not run inside it.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(QSqlDatabase database) : database(std::move(database)) { this->database.transaction(); }
+    ~ReadTransaction() { database.rollback(); }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    QSqlDatabase database;
+};
 
 // Writes the header, then the lines `each` gives, and puts the file in place: none, or why it
 // could not be written.
 std::optional<QString> WriteAnswers(QSaveFile& file, const QString& output, bool withHost,
                                     const std::function<void(const std::function<void(const QString&)>&)>& each) {
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("« %1 » ne peut pas être écrit : %2").arg(output, file.errorString());
-    const auto writeLine = [&file](const QString& line) {
-        file.write(line.toUtf8());
-        file.write(EndOfLine);
+    if (!file.open(QIODevice::WriteOnly)) return NotWritten(output, file);
+    bool written = true;
+    const auto writeLine = [&file, &written](const QString& line) {
+        const QByteArray bytes = line.toUtf8() + EndOfLine;
+        written = file.write(bytes) == bytes.size() && written;
     };
     writeLine(CsvHeader(withHost));
     each(writeLine);
-    if (!file.commit()) return QStringLiteral("« %1 » ne peut pas être écrit : %2").arg(output, file.errorString());
+    // A write the system refuses (a full disk, a file-size limit) may show only when the
+    // buffer is flushed, which the commit does not tell.
+    written = file.flush() && written;
+    if (!written) {
+        file.cancelWriting();
+        LogFailure("writing the export", file.errorString());
+        return words::NotWrittenWhole(output);
+    }
+    if (!file.commit()) return NotWritten(output, file);
     return std::nullopt;
-}
-
-QString UnknownPlayer(const QString& name) {
-    return QStringLiteral("aucun joueur « %1 » dans le bilan").arg(name);
 }
 
 // Every answer of the player (or of every player) from the open record into the file; a
 // server's record tells each answer's machine in a last column.
 std::optional<QString> Export(record::Store& store, QSaveFile& file, const QString& output,
                               const std::optional<QString>& player) {
-    record::Report report(store);
+    record::Figures report(store);
     // One read transaction: the player and the answers come from the same moment of the
     // record, while a game may be writing to it.
-    QSqlDatabase database = store.Database();
-    database.transaction();
+    const ReadTransaction transaction(store.Database());
     std::optional<std::int64_t> playerId;
     if (player) {
         const std::optional<record::Player> found = report.FindPlayer(*player);
-        if (!found) {
-            database.rollback();
-            return UnknownPlayer(*player);
-        }
+        if (!found) return words::UnknownPlayer(*player);
         playerId = found->id;
     }
     const bool withHost = store.OnServer();
@@ -104,7 +111,6 @@ std::optional<QString> Export(record::Store& store, QSaveFile& file, const QStri
         report.ForEachAnswer(playerId,
                              [&](const record::ExportedAnswer& answer) { writeLine(CsvLine(answer, withHost)); });
     });
-    database.rollback();
     return problem;
 }
 
@@ -119,6 +125,7 @@ std::optional<QString> Opened(const QString& output, const std::optional<QString
         return Export(store, file, output, player);
     } catch (const record::StoreError& error) {
         file.cancelWriting();
+        LogFailure("exporting", error);
         return unreadable(error);
     }
 }
@@ -126,16 +133,7 @@ std::optional<QString> Opened(const QString& output, const std::optional<QString
 }  // namespace
 
 QString OperationName(std::int32_t operation) {
-    switch (operation) {
-    case game::Addition:
-        return QStringLiteral("addition");
-    case game::Subtraction:
-        return QStringLiteral("soustraction");
-    case game::Multiplication:
-        return QStringLiteral("multiplication");
-    }
-    // The game records no other; a record changed by hand still exports what it holds.
-    return QString::number(operation);
+    return words::OperationName(operation);
 }
 
 QString CsvHeader(bool withHost) {
@@ -151,7 +149,7 @@ QString CsvLine(const record::ExportedAnswer& answer, bool withHost) {
                        QString::number(answer.a),
                        QString::number(answer.b),
                        answer.typed,
-                       OutcomeName(answer.outcome),
+                       words::OutcomeName(answer.outcome),
                        QString::number(answer.durationMs)};
     QStringList written;
     if (withHost) fields << answer.host;
@@ -170,11 +168,10 @@ QString CsvField(const QString& text) {
 
 std::optional<QString> ExportRecord(const QString& recordFile, const QString& output,
                                     const std::optional<QString>& player) {
-    if (IsRecordFile(output, recordFile))
-        return QStringLiteral("« %1 » est le bilan lui-même : il ne peut pas être remplacé par l'export").arg(output);
+    if (IsRecordFile(output, recordFile)) return words::IsTheRecord(output);
     // A missing record is one without players: nothing is made for it.
     if (!QFileInfo::exists(recordFile)) {
-        if (player) return UnknownPlayer(*player);
+        if (player) return words::UnknownPlayer(*player);
         QSaveFile file(output);
         return WriteAnswers(file, output, false, [](const auto&) {});
     }
@@ -188,28 +185,23 @@ std::optional<QString> ExportFromServer(const record::ServerAddress& server, con
                                         const std::optional<QString>& player) {
     return Opened(
         output, player, [&] { return record::Store(server); },
-        [&](const record::StoreError& error) {
-            return QStringLiteral("le bilan du serveur de l'école (%1) ne peut pas être lu (%2)")
-                .arg(server.Description(), QString::fromStdString(error.what()));
-        });
+        [&](const record::StoreError& error) { return words::ServerUnreadable(server.Shown(), words::Cause(error)); });
 }
 
 std::optional<QString> ExportFrom(record::Store& store, const QString& output, const std::optional<QString>& player) {
     return Opened(
         output, player, [&]() -> record::Store& { return store; },
-        [](const record::StoreError& error) {
-            return QStringLiteral("le bilan ne peut pas être lu (%1)").arg(QString::fromStdString(error.what()));
-        });
+        [](const record::StoreError& error) { return words::WindowRecordUnreadable(words::Cause(error)); });
 }
 
 int RunExport(const Options& options) {
     const QString output = options.exportTo.value_or(QString());
-    const std::optional<record::ServerAddress> server = record::SchoolServer();
+    const std::optional<record::ServerAddress> server = record::TeachersServer();
     const std::optional<QString> problem =
         server ? ExportFromServer(*server, output, options.player)
                : ExportRecord(record::RecordFile(record::DataFolder()), output, options.player);
     if (!problem) return 0;
-    std::fprintf(stderr, "vostrel-parents : %s\n", problem->toUtf8().constData());
+    std::fputs((words::Program + *problem + QLatin1Char('\n')).toUtf8().constData(), stderr);
     return 2;
 }
 

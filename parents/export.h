@@ -15,7 +15,7 @@
 
 #include "parents/options.h"
 #include "record/config.h"
-#include "record/report.h"
+#include "record/figures.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "factgrid.h"
 
-#include "review.h"
+#include "words.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -59,7 +59,9 @@ FactGrid::FactGrid(QWidget* parent) : QTableWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    setAccessibleName(QStringLiteral("Table des faits"));
+    setAccessibleName(words::FactsName);
+    // Tab leaves the table for the next control, as everywhere else; the arrows move inside it.
+    setTabKeyNavigation(false);
 }
 
 void FactGrid::Show(std::int32_t operation, const std::vector<record::FactStats>& facts) {
@@ -82,24 +84,22 @@ void FactGrid::Show(std::int32_t operation, const std::vector<record::FactStats>
     for (const std::int32_t b : columns) columnNames << QString::number(b);
     setVerticalHeaderLabels(rowNames);
     setHorizontalHeaderLabels(columnNames);
-    setAccessibleDescription(
-        QStringLiteral("%1 : premier nombre en ligne, second en colonne, part juste du premier coup dans chaque case")
-            .arg(OperationName(operation)));
+    setAccessibleDescription(words::FactsDescription(operation));
     for (std::size_t r = 0; r < rows.size(); ++r) {
         for (std::size_t c = 0; c < columns.size(); ++c) {
             auto* item = new QTableWidgetItem;
             const auto found = byFact.find({rows[r], columns[c]});
             QString description;
             if (found == byFact.end() || found->second->firstTries == 0) {
-                description = UnplayedDescription(operation, rows[r], columns[c]);
+                description = words::UnplayedDescription(operation, rows[r], columns[c]);
                 item->setBackground(palette().base());
             } else {
                 const record::FactStats& fact = *found->second;
                 const QColor colour = ShareColour(fact.ShareRight());
                 item->setBackground(colour);
                 item->setForeground(TextOn(colour));
-                item->setText(PercentText(fact.ShareRight()));
-                description = FactDescription(operation, fact);
+                item->setText(words::Percent(fact.ShareRight()));
+                description = words::FactDescription(operation, fact);
             }
             item->setTextAlignment(Qt::AlignCenter);
             item->setToolTip(description);
@@ -110,8 +110,8 @@ void FactGrid::Show(std::int32_t operation, const std::vector<record::FactStats>
 }
 
 ShareScale::ShareScale(QWidget* parent) : QWidget(parent) {
-    setAccessibleName(QStringLiteral("Échelle des couleurs"));
-    setAccessibleDescription(QStringLiteral("Du bleu foncé, 0 % juste du premier coup, au jaune, 100 %"));
+    setAccessibleName(words::ScaleName);
+    setAccessibleDescription(words::ScaleDescription);
     setToolTip(accessibleDescription());
 }
 
@@ -128,9 +128,9 @@ void ShareScale::paintEvent(QPaintEvent*) {
     painter.fillRect(bar, gradient);
     painter.setPen(palette().color(QPalette::WindowText));
     const QRectF labels(0, bar.bottom() + 2, width(), textHeight);
-    painter.drawText(labels, Qt::AlignLeft | Qt::AlignVCenter, PercentText(0));
-    painter.drawText(labels, Qt::AlignHCenter | Qt::AlignVCenter, PercentText(0.5));
-    painter.drawText(labels, Qt::AlignRight | Qt::AlignVCenter, PercentText(1));
+    painter.drawText(labels, Qt::AlignLeft | Qt::AlignVCenter, words::Percent(0));
+    painter.drawText(labels, Qt::AlignHCenter | Qt::AlignVCenter, words::Percent(0.5));
+    painter.drawText(labels, Qt::AlignRight | Qt::AlignVCenter, words::Percent(1));
 }
 
 }  // namespace parents

@@ -4,7 +4,7 @@
 // same to colour-blind eyes (dark blue to yellow, lightness rising all along), with the share
 // written in the cell and the figures in its tooltip and its accessible name.
 
-#include "record/report.h"
+#include "record/figures.h"
 
 #include <QColor>
 #include <QTableWidget>

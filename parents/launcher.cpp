@@ -1,6 +1,9 @@
 #include "launcher.h"
 
-#include "record/report.h"
+#include "log.h"
+#include "words.h"
+
+#include "record/names.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -100,7 +103,7 @@ bool IsFieldCode(const QString& argument) {
 }
 
 QString EntryName(const QString& name) {
-    return QStringLiteral("VOSTREL – ") + name;
+    return words::MenuEntryName(name);
 }
 
 }  // namespace
@@ -126,8 +129,7 @@ QString MenuEntryText(const QString& name, const QString& program) {
         // The newest version that Debian 12's desktop-file-validate knows; the entry uses nothing newer.
         QStringLiteral("Version=1.4"),
         QStringLiteral("Name=") + EscapeValue(EntryName(name)),
-        QStringLiteral("Comment=") +
-            EscapeValue(QStringLiteral("Les parties de calcul de %1, avec ses réglages").arg(name)),
+        QStringLiteral("Comment=") + EscapeValue(words::MenuEntryComment(name)),
         QStringLiteral("Exec=") + EscapeValue(exec),
         QStringLiteral("TryExec=") + EscapeValue(program),
         QStringLiteral("Icon=") + Icon,
@@ -191,9 +193,8 @@ QStringList ExecArguments(const QString& execValue) {
 
 std::optional<QString> WriteMenuEntry(const QString& folder, const QString& name, const QString& program) {
     if (const std::optional<QString> problem = record::NameProblem(name)) return problem;
-    if (!QDir::isAbsolutePath(program))
-        return QStringLiteral("le programme « %1 » n'est pas donné par son chemin complet").arg(program);
-    if (!QDir().mkpath(folder)) return QStringLiteral("le dossier « %1 » ne peut pas être créé").arg(folder);
+    if (!QDir::isAbsolutePath(program)) return words::ProgramNotAbsolute(program);
+    if (!QDir().mkpath(folder)) return words::FolderCannotBeMade(folder);
     const QString path = MenuEntryFile(folder, name);
     // The entry is a file of its own, never a link to somewhere else that the write would follow.
     if (QFileInfo(path).isSymLink()) QFile::remove(path);
@@ -202,7 +203,8 @@ std::optional<QString> WriteMenuEntry(const QString& folder, const QString& name
         file.write(MenuEntryText(name, program).toUtf8());
         if (file.commit()) return std::nullopt;
     }
-    return QStringLiteral("l'entrée de menu « %1 » ne peut pas être écrite : %2").arg(path, file.errorString());
+    LogFailure("writing a menu entry", file.errorString());
+    return words::MenuEntryCannotBeWritten(path, words::WriteCause(path, file.error()));
 }
 
 void RemoveMenuEntry(const QString& folder, const QString& name) {

@@ -1,11 +1,14 @@
 // The parents' program: the window "Espace parents", or, with --exporter, the record written as
-// CSV with no window at all, or a command of the parents' code, also with no window.
+// CSV with no window at all, or, with --verifier, the school's setting checked, or a command
+// of the parents' code, also with no window.
 
 #include "parents/codeline.h"
 #include "parents/export.h"
 #include "parents/launcher.h"
 #include "parents/options.h"
+#include "parents/verify.h"
 #include "parents/window.h"
+#include "parents/words.h"
 #include "platform/core/french.h"
 #include "platform/core/startup.h"
 #include "record/config.h"
@@ -31,12 +34,24 @@ int main(int argc, char* argv[]) {
     const auto read = parents::ReadOptions(argc, argv);
     if (const QString* problem = std::get_if<QString>(&read)) return Fail(*problem);
     const parents::Options& options = std::get<parents::Options>(read);
+    // A file-size limit fails a write (an export, a menu entry, the record) and is said so.
+    record::IgnoreFileSizeSignal();
+
+    // Nor does the verifier, nor Qt: the locale stays C's, so libpq's own words are its English,
+    // which the verifier reads and never shows.
+    if (options.verify) return parents::RunVerifier();
 
     // An export needs no display: Qt Core alone, for the SQL driver.
     if (options.exportTo) {
         int qtArgc = 1;
         QCoreApplication core(qtArgc, argv);
         return parents::RunExport(options);
+    }
+    // So does a command of the parents' code, which reads the codes from standard input.
+    if (options.code) {
+        int qtArgc = 1;
+        QCoreApplication core(qtArgc, argv);
+        return parents::RunCodeCommand(*options.code, parents::StandardInput());
     }
     // So does a command of the parents' code, which reads the codes from standard input.
     if (options.code) {
@@ -52,7 +67,7 @@ int main(int argc, char* argv[]) {
     QApplication application(qtArgc, argv);
     screenCheck.Passed();
     QApplication::setApplicationName(QStringLiteral("vostrel-parents"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Espace parents"));
+    QApplication::setApplicationDisplayName(parents::words::WindowTitle);
     QApplication::setDesktopFileName(QStringLiteral("io.github.vostrel.Vostrel.Parents"));
     // The installed icon; in a build, the one drawn beside the program.
     const QString iconName = QStringLiteral("io.github.vostrel.Vostrel.Parents");
@@ -68,10 +83,13 @@ int main(int argc, char* argv[]) {
     platform::UseFrench(&application);
 
     // The game lies beside this program, in a build as once installed.
-    // A class's record lives on the school's server when the setting names one.
+    // A class's record is read on the school's server when the account's own setting names it
+    // (the teacher's); the system's names the machines' role, which reads no answer.
     parents::ParentsWindow window(record::RecordFile(record::DataFolder()),
                                   QCoreApplication::applicationDirPath() + QStringLiteral("/vostrel"),
-                                  parents::ApplicationsFolder(), record::SchoolServer());
+                                  parents::ApplicationsFolder(), record::TeachersServer());
+    // A parent who does not give the code leaves, with nothing of the record shown.
+    if (window.Refused()) return 0;
     window.show();
     return application.exec();
 }

@@ -1,6 +1,9 @@
 #include "options.h"
 
-#include "record/report.h"
+#include "words.h"
+
+#include "record/names.h"
+#include "record/quote.h"
 
 #include <QStringDecoder>
 
@@ -11,10 +14,6 @@ namespace parents {
 
 namespace {
 
-const QString Usage = QStringLiteral(
-    " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --code-parents | --sans-code-parents |"
-    " --oublier-code-parents])");
-
 struct CodeOption {
     const char* name;
     CodeCommand command;
@@ -23,14 +22,14 @@ const CodeOption CodeOptions[] = {{"--code-parents", CodeCommand::Set},
                                   {"--sans-code-parents", CodeCommand::Remove},
                                   {"--oublier-code-parents", CodeCommand::Forget}};
 
-const char* NameOf(CodeCommand command) {
+QString NameOf(CodeCommand command) {
     for (const CodeOption& option : CodeOptions)
-        if (option.command == command) return option.name;
-    return "";
+        if (option.command == command) return QLatin1String(option.name);
+    return {};
 }
 
 QString Problem(const QString& what) {
-    return QStringLiteral("vostrel-parents : ") + what;
+    return words::Program + what;
 }
 
 // Is argv[i] the option, as "--option VALUE" or "--option=VALUE"? Then `value` is its value,
@@ -74,40 +73,37 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
         const char* argument = argv[i];
         const char* value = nullptr;
         if (IsOption("--exporter", argc, argv, i, value)) {
-            if (!value) return Problem(QStringLiteral("--exporter attend le nom du fichier") + Usage);
-            if (options.exportTo) return Problem(QStringLiteral("--exporter ne peut être donné qu'une fois") + Usage);
+            if (!value) return Problem(words::ExportNeedsFile);
+            if (options.exportTo) return Problem(words::OnlyOnce(QStringLiteral("--exporter")));
             const std::optional<QString> path = FromUtf8(value);
-            if (!path) return Problem(QStringLiteral("le nom du fichier n'est pas un texte UTF-8 valide"));
-            if (path->isEmpty()) return Problem(QStringLiteral("le nom du fichier est vide"));
+            if (!path) return Problem(words::FileNameNotUtf8);
+            if (path->isEmpty()) return Problem(words::FileNameEmpty);
             options.exportTo = *path;
         } else if (IsOption("--joueur", argc, argv, i, value)) {
-            if (!value) return Problem(QStringLiteral("--joueur attend le nom du joueur") + Usage);
-            if (options.player) return Problem(QStringLiteral("--joueur ne peut être donné qu'une fois") + Usage);
+            if (!value) return Problem(words::PlayerNeedsName);
+            if (options.player) return Problem(words::OnlyOnce(QStringLiteral("--joueur")));
             const std::optional<QString> name = FromUtf8(value);
-            if (!name) return Problem(QStringLiteral("le nom du joueur n'est pas un texte UTF-8 valide"));
+            if (!name) return Problem(words::PlayerNameNotUtf8);
             if (const std::optional<QString> problem = record::NameProblem(*name)) return Problem(*problem);
             options.player = *name;
+        } else if (std::strcmp(argument, "--verifier") == 0) {
+            if (options.verify) return Problem(words::OnlyOnce(QStringLiteral("--verifier")));
+            options.verify = true;
         } else if (const CodeOption* code = FindCodeOption(argument)) {
             // A code given here would stay in the shell's history and in every process list.
-            if (std::strchr(argument, '='))
-                return Problem(
-                    QStringLiteral("le code parents se lit sur l'entrée standard, jamais sur la ligne de "
-                                   "commande"));
-            if (options.code)
-                return Problem(QStringLiteral("%1 ne va avec aucune autre option").arg(QLatin1String(code->name)) +
-                               Usage);
+            if (std::strchr(argument, '=')) return Problem(words::CodeNotOnCommandLine);
+            if (options.code) return Problem(words::Alone(QLatin1String(code->name)));
             options.code = code->command;
         } else if (argument[0] == '-') {
-            return Problem(QStringLiteral("option inconnue « %1 »").arg(QString::fromUtf8(argument)) + Usage);
+            return Problem(words::UnknownOption(record::Quoted(argument)));
         } else {
-            return Problem(QStringLiteral("argument inattendu « %1 »").arg(QString::fromUtf8(argument)) + Usage);
+            return Problem(words::UnexpectedArgument(record::Quoted(argument)));
         }
     }
-    if (options.code && (options.exportTo || options.player))
-        return Problem(QStringLiteral("%1 ne va avec aucune autre option").arg(QLatin1String(NameOf(*options.code))) +
-                       Usage);
-    if (options.player && !options.exportTo)
-        return Problem(QStringLiteral("--joueur ne va qu'avec --exporter") + Usage);
+    if (options.code && (options.exportTo || options.player || options.verify))
+        return Problem(words::Alone(NameOf(*options.code)));
+    if (options.verify && options.exportTo) return Problem(words::VerifyNotWithExport);
+    if (options.player && !options.exportTo) return Problem(words::PlayerOnlyWithExport);
     return options;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The parents' program's command line: nothing (the window), "--exporter FICHIER
-// [--joueur NOM]" (an export, with no window), or one of the parents' code's commands, alone:
-// "--code-parents" (sets or changes it), "--sans-code-parents" (removes it), "--oublier-code-parents"
-// (removes a forgotten one). Codes are read from standard input, never from the command line.
-// Read before Qt starts.
+// [--joueur NOM]" (an export, with no window), "--verifier" (the school's setting checked, with
+// no window), or one of the parents' code's commands, alone: "--code-parents" (sets or changes
+// it), "--sans-code-parents" (removes it), "--oublier-code-parents" (removes a forgotten one).
+// Codes are read from standard input, never from the command line. Read before Qt starts.
 
 #include <QString>
 
@@ -20,6 +20,8 @@ struct Options {
     std::optional<QString> exportTo;
     // The one player to export; none for every player.
     std::optional<QString> player;
+    // Check the school's setting and say what to mend.
+    bool verify = false;
     // A command of the parents' code, run with no window.
     std::optional<CodeCommand> code;
 };

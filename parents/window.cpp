@@ -1,130 +1,163 @@
 #include "window.h"
 
-#include "chart.h"
+#include "classpage.h"
+#include "codedialog.h"
 #include "export.h"
-#include "factgrid.h"
 #include "launcher.h"
-#include "review.h"
+#include "log.h"
+#include "players.h"
+#include "reportpage.h"
+#include "settingspage.h"
+#include "words.h"
 
-#include "game/number.h"
-#include "record/recorder.h"
+#include "platform/help/helpviewer.h"
+#include "record/roster.h"
 
-#include <QCheckBox>
-#include <QComboBox>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
-#include <QFormLayout>
-#include <QGroupBox>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QKeySequence>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace parents {
 
 namespace {
 
-// The facts "À revoir" lists at most.
-constexpr std::size_t ReviewLength = 8;
-// The days of the chart, today included.
-constexpr int ChartDays = 30;
-
 game::Milliseconds Now() {
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-QString DateTimeText(game::Milliseconds at) {
-    return QDateTime::fromMSecsSinceEpoch(at).toString(QStringLiteral("dd/MM/yyyy 'à' HH:mm"));
+// The help file beside the program (a build), else in the game's data folder (installed).
+QString FindHelpFile() {
+    const QDir program(QCoreApplication::applicationDirPath());
+    const QString beside = program.filePath(QStringLiteral("vostrel.hlp"));
+    if (QFileInfo::exists(beside)) return beside;
+    return QDir::cleanPath(program.filePath(QStringLiteral(VOSTREL_DATA_FROM_PROGRAM "/vostrel.hlp")));
 }
 
-QString NoteText(const record::RecordNote& note) {
-    if (note.kind == QLatin1String("damaged"))
-        return QStringLiteral(
-                   "Le %1, le fichier du bilan était endommagé : il a été mis de côté (%2) et un "
-                   "nouveau bilan a commencé. Ce qui a été joué avant manque ici.")
-            .arg(DateTimeText(note.notedAt), note.detail);
-    const QString lost = note.lostAnswers > 1
-                             ? QStringLiteral("%1 réponses n'ont pas pu être enregistrées").arg(note.lostAnswers)
-                             : QStringLiteral("%1 réponse n'a pas pu être enregistrée").arg(note.lostAnswers);
-    return QStringLiteral("Du %1 au %2, %3 : le bilan est incomplet depuis le %1.")
-        .arg(DateTimeText(note.incompleteSince), DateTimeText(note.notedAt), lost);
+// How wide a dialog must be for its caption, as the title bar shows it (the program's name
+// after it) beside the window manager's icon and buttons, so that nothing of it is cut.
+int CaptionWidth(const QWidget& dialog, const QString& caption) {
+    QFont bold = dialog.font();
+    bold.setBold(true);
+    const QString title = caption + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+    // Room for the window manager's icon and its three buttons, each about two lines high.
+    const int decorations = 4 * 2 * QFontMetrics(bold).height() + 32;
+    return QFontMetrics(bold).horizontalAdvance(title) + decorations;
 }
 
-QString TotalsText(const record::Totals& totals) {
-    const int lost = totals.lostOnErrors + totals.lostOnTime;
-    return QStringLiteral(
-               "Temps de jeu : %1 · %2 problème%3 · %4 partie%5 gagnée%5 · %6 perdue%7 "
-               "(%8 sur les erreurs, %9 au temps) · %10 abandonnée%11")
-        .arg(PlayedText(totals.playedMs))
-        .arg(totals.problems)
-        .arg(Plural(totals.problems))
-        .arg(totals.won)
-        .arg(Plural(totals.won))
-        .arg(lost)
-        .arg(Plural(lost))
-        .arg(totals.lostOnErrors)
-        .arg(totals.lostOnTime)
-        .arg(totals.left)
-        .arg(Plural(totals.left));
+// A message box at least as wide as its caption.
+QMessageBox::StandardButton Box(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
+                                QMessageBox::StandardButtons buttons, QMessageBox::StandardButton byDefault) {
+    QMessageBox box(icon, caption, words::Typeset(text), buttons, parent);
+    box.setDefaultButton(byDefault);
+    // The box sizes itself for its text: a spacer across its grid holds it wide enough.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(CaptionWidth(box, caption), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    return QMessageBox::StandardButton(box.exec());
 }
 
-QLineEdit* NumberEdit(const QString& name) {
-    auto* edit = new QLineEdit;
-    edit->setAccessibleName(name);
-    edit->setMaxLength(40);
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + 16);
-    return edit;
-}
+// The status line as a screen reader sees it: a notification, whose text is its name. Orca says
+// a notification each time it is shown, as it says no change of a label away from the focus.
+class StatusLineAccessible : public QAccessibleWidget {
+public:
+    explicit StatusLineAccessible(QWidget* line) : QAccessibleWidget(line, QAccessible::Notification) {}
 
-// French typography on screen: no line breaks before ":", ";", "?", "!" nor inside « ».
-QString Typeset(QString text) {
-    for (const char* mark : {" :", " ;", " ?", " !", " »"})
-        text.replace(QString::fromUtf8(mark), QString::fromUtf8(mark).replace(0, 1, QChar(0x00a0)));
-    text.replace(QStringLiteral("« "), QStringLiteral("«\u00a0"));
-    return text;
-}
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name) return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
 
-// What the window says of a record it could not read.
-QString Unreadable(const record::StoreError& error) {
-    return QStringLiteral("Le bilan ne peut pas être lu : %1").arg(QString::fromUtf8(error.what()));
-}
-
-// A message as a sentence: a capital first and a full stop last.
-QString Sentence(const QString& text) {
-    QString sentence = text.left(1).toUpper() + text.mid(1);
-    if (!sentence.endsWith(QLatin1Char('.'))) sentence += QLatin1Char('.');
-    return sentence;
-}
-
-QString Text(std::int32_t value) {
-    return QString::fromStdString(game::FormatInteger(value));
+QAccessibleInterface* StatusLineFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("parents::StatusLine") && object && object->isWidgetType())
+        return new StatusLineAccessible(static_cast<QWidget*>(object));
+    return nullptr;
 }
 
 }  // namespace
 
+// The line that says what was just done.
+class StatusLine : public QLabel {
+    Q_OBJECT
+
+public:
+    StatusLine() {
+        static const bool installed = [] {
+            QAccessible::installFactory(StatusLineFactory);
+            return true;
+        }();
+        (void)installed;
+        setObjectName(QStringLiteral("message"));
+        setTextFormat(Qt::PlainText);
+    }
+
+    // Shows the message and has a screen reader say it, once this window has the focus again:
+    // a message said while the closing dialog still has it would be dropped by the screen
+    // reader with the dialog's events.
+    void Say(const QString& message) {
+        setText(message);
+        pending = true;
+        if (QGuiApplication::focusWindow() == window()->windowHandle()) Announce();
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QLabel::showEvent(event);
+        if (watching) return;
+        watching = true;
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+            if (focused && focused == window()->windowHandle()) Announce();
+        });
+    }
+
+private:
+    void Announce() {
+        if (!pending) return;
+        pending = false;
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+        QAccessibleEvent shown(this, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+
+    bool pending = false;
+    bool watching = false;
+};
+
+const QString ParentsWindow::HelpTopic = QStringLiteral("espace-parents");
+
 ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgram, const QString& applicationsFolder,
                              const std::optional<record::ServerAddress>& server, QWidget* parent)
     : QMainWindow(parent),
+      helpFile(FindHelpFile()),
       recordFile(recordFile),
       gameProgram(gameProgram),
       applicationsFolder(applicationsFolder),
       server(server) {
-    setWindowTitle(QStringLiteral("Espace parents"));
+    setWindowTitle(words::WindowTitle);
     setAccessibleName(windowTitle());
     // As large as the work needs, within the screen it opens on.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -133,27 +166,34 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     hooks.askName = [this](const QString& caption, const QString& question, const QString& text) {
         QInputDialog dialog(this);
         dialog.setWindowTitle(caption);
-        dialog.setLabelText(Typeset(question));
+        dialog.setLabelText(words::Typeset(question));
         dialog.setTextValue(text);
         // Wide enough for a long name at a glance, and for its caption.
-        dialog.resize(dialog.fontMetrics().horizontalAdvance(QString(32, QLatin1Char('n'))) + 40,
-                      dialog.sizeHint().height());
+        const int forName = dialog.fontMetrics().horizontalAdvance(QString(32, QLatin1Char('n'))) + 40;
+        dialog.resize(std::max(forName, CaptionWidth(dialog, caption)), dialog.sizeHint().height());
         return dialog.exec() == QDialog::Accepted ? std::optional<QString>(dialog.textValue()) : std::nullopt;
     };
     hooks.confirm = [this](const QString& caption, const QString& question) {
-        return QMessageBox::question(this, caption, Typeset(question), QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No) == QMessageBox::Yes;
+        return Box(this, QMessageBox::Question, caption, question, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::No) == QMessageBox::Yes;
     };
     hooks.warn = [this](const QString& caption, const QString& text) {
-        QMessageBox::warning(this, caption, Typeset(text));
+        Box(this, QMessageBox::Warning, caption, text, QMessageBox::Ok, QMessageBox::Ok);
     };
     hooks.askExportFile = [this](const QString& suggested) {
-        const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Exporter le bilan"), suggested,
-                                                          QStringLiteral("Fichiers CSV (*.csv)"));
+        const QString file = QFileDialog::getSaveFileName(this, words::ExportCaption, suggested, words::ExportFilter);
         return file.isEmpty() ? std::nullopt : std::optional<QString>(file);
     };
     hooks.start = [](const QString& program, const QStringList& arguments) {
         return QProcess::startDetached(program, arguments);
+    };
+    hooks.showHelp = [this](const QString& file, const QString& topic) {
+        platform::HelpViewer::ShowTopic(file, topic, {this, {}});
+    };
+    hooks.askNewCode = [this]() -> std::optional<QString> {
+        NewCodeDialog dialog(this);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.Code();
     };
 
     auto* central = new QWidget;
@@ -162,47 +202,101 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     notes = new QLabel;
     notes->setWordWrap(true);
     notes->setTextFormat(Qt::PlainText);
-    notes->setAccessibleName(QStringLiteral("État du bilan"));
+    notes->setAccessibleName(words::RecordState);
     notes->setFrameShape(QFrame::StyledPanel);
     notes->setMargin(6);
     notes->hide();
     layout->addWidget(notes);
 
     auto* splitter = new QSplitter;
-    auto* side = new QWidget;
-    BuildPlayers(side);
-    splitter->addWidget(side);
+    players = new PlayersPanel;
+    splitter->addWidget(players);
     tabs = new QTabWidget;
-    // On a small screen (or a large scale) each page scrolls rather than overflow the window.
+    reportPage = new ReportPage;
+    settingsPage = new SettingsPage;
+    classPage = new ClassPage;
+    // On a small screen (or a large scale) each page scrolls rather than overflow the window,
+    // and follows the keyboard: a control reached by its Alt letter is scrolled into sight, as
+    // one reached by Tab is.
     const auto scrolled = [](QWidget* page) {
         auto* area = new QScrollArea;
         area->setWidgetResizable(true);
         area->setFrameShape(QFrame::NoFrame);
         area->setWidget(page);
+        QObject::connect(qApp, &QApplication::focusChanged, area, [area, page](QWidget*, QWidget* now) {
+            if (now && page->isAncestorOf(now)) area->ensureWidgetVisible(now);
+        });
         return area;
     };
-    tabs->addTab(scrolled(BuildReport()), QStringLiteral("&Bilan"));
-    tabs->addTab(scrolled(BuildSettings()), QStringLiteral("&Réglages"));
-    tabs->addTab(BuildPupils(), QStringLiteral("&Tous les joueurs"));
-    connect(tabs, &QTabWidget::currentChanged, this, [this](int page) {
-        if (page == 2) ShowPupils();
-    });
-    // A teacher comes for the class first.
-    if (server) tabs->setCurrentIndex(2);
+    tabOf[int(Page::Report)] = scrolled(reportPage);
+    tabOf[int(Page::Settings)] = scrolled(settingsPage);
+    tabOf[int(Page::Class)] = classPage;
+    tabs->addTab(tabOf[int(Page::Report)], words::ReportTab);
+    tabs->addTab(tabOf[int(Page::Settings)], words::SettingsTab);
+    tabs->addTab(tabOf[int(Page::Class)], words::ClassTab);
     splitter->addWidget(tabs);
     splitter->setStretchFactor(1, 1);
     splitter->setSizes({width() / 5, width() * 4 / 5});
     layout->addWidget(splitter, 1);
 
+    // The line that says what was just done; a screen reader is told each new message.
+    status = new StatusLine;
+    statusBar()->addWidget(status, 1);
+    auto* help = new QPushButton(words::HelpButton);
+    help->setToolTip(words::HelpTip);
+    statusBar()->addPermanentWidget(help);
+
+    connect(players, &PlayersPanel::chosenChanged, this, &ParentsWindow::ShowPlayer);
+    connect(players, &PlayersPanel::addRequested, this, &ParentsWindow::AddPlayer);
+    connect(players, &PlayersPanel::renameRequested, this, &ParentsWindow::RenamePlayer);
+    connect(players, &PlayersPanel::removeRequested, this, &ParentsWindow::RemovePlayer);
+    connect(players, &PlayersPanel::playRequested, this, &ParentsWindow::Play);
+    connect(players, &PlayersPanel::menuEntryToggled, this, &ParentsWindow::ToggleMenuEntry);
+    connect(reportPage, &ReportPage::operationChanged, this, &ParentsWindow::ShowReport);
+    connect(reportPage, &ReportPage::exportRequested, this, &ParentsWindow::Export);
+    connect(reportPage, &ReportPage::eraseRequested, this, &ParentsWindow::EraseRecord);
+    connect(settingsPage, &SettingsPage::saveRequested, this, &ParentsWindow::SaveSettings);
+    // The parents' code asks and tells through the window's own hooks.
+    CodeSettings::Hooks& codeHooks = settingsPage->CodeGroup()->hooks;
+    codeHooks.askNewCode = [this] { return hooks.askNewCode(); };
+    codeHooks.confirm = [this](const QString& caption, const QString& question) {
+        return hooks.confirm(caption, question);
+    };
+    codeHooks.warn = [this](const QString& caption, const QString& text) { hooks.warn(caption, text); };
+    // The pupil's report takes the focus from the line that opened it, now out of sight.
+    connect(classPage, &ClassPage::pupilOpened, this, [this](const QString& name) {
+        players->Choose(name);
+        ShowPage(Page::Report);
+        reportPage->TakeFocus();
+    });
+    connect(tabs, &QTabWidget::currentChanged, this, [this] {
+        if (CurrentPage() == Page::Class) ShowClass();
+    });
+    connect(help, &QPushButton::clicked, this, [this] { hooks.showHelp(helpFile, HelpTopic); });
+
     auto* refresh = new QShortcut(QKeySequence::Refresh, this);
     connect(refresh, &QShortcut::activated, this, &ParentsWindow::Refresh);
     auto* quit = new QShortcut(QKeySequence::Quit, this);
     connect(quit, &QShortcut::activated, this, &QWidget::close);
+    auto* helpKey = new QShortcut(QKeySequence::HelpContents, this);
+    connect(helpKey, &QShortcut::activated, help, &QPushButton::click);
 
+    // A teacher comes for the class first.
+    if (server) ShowPage(Page::Class);
     Refresh();
 }
 
 ParentsWindow::~ParentsWindow() = default;
+
+Page ParentsWindow::CurrentPage() const {
+    for (const Page page : {Page::Report, Page::Settings, Page::Class})
+        if (tabs->currentWidget() == tabOf[int(page)]) return page;
+    return Page::Report;
+}
+
+void ParentsWindow::ShowPage(Page page) {
+    tabs->setCurrentWidget(tabOf[int(page)]);
+}
 
 void ParentsWindow::changeEvent(QEvent* event) {
     // Back from a child's game, the figures are the latest.
@@ -217,292 +311,86 @@ void ParentsWindow::OpenRecord() {
             // A class's record: the school's server, as the teacher's role sees it.
             store = std::make_unique<record::Store>(*server);
         } else {
-            try {
-                store = std::make_unique<record::Store>(recordFile, record::BusyTimeoutMs);
-                store->Check();
-            } catch (const record::StoreError& error) {
-                if (error.kind != record::StoreError::Kind::Damaged) throw;
-                // As a game does: the damaged file is kept aside, never deleted, and a new one begun.
-                store.reset();
-                const QString aside = record::SetAside(recordFile, QDateTime::fromMSecsSinceEpoch(now));
-                if (aside.isEmpty()) throw;
-                store = std::make_unique<record::Store>(recordFile, record::BusyTimeoutMs);
-                store->AddNote(QStringLiteral("damaged"), now, now, 0, aside);
-            }
+            // As a game does: a damaged file is kept aside, never deleted, and a new one begun.
+            store = record::OpenRecord(recordFile, now);
         }
-        report = std::make_unique<record::Report>(*store);
+        // Nothing of the record is read before the parents' code, when one guards it.
+        if (!AskParentsCode(this, *store)) {
+            store.reset();
+            refused = true;
+            return;
+        }
+        refused = false;
+        report = std::make_unique<record::Figures>(*store);
+        settingsPage->CodeGroup()->SetStore(store.get());
     } catch (const record::StoreError& error) {
+        LogFailure("opening the record", error);
+        settingsPage->CodeGroup()->SetStore(nullptr);
         store.reset();
         report.reset();
-        const QString where = server ? QStringLiteral("sur le serveur de l'école (%1)").arg(server->Description())
-                                     : QStringLiteral("(%1)").arg(recordFile);
-        notes->setText(Typeset(QStringLiteral("Le bilan %1 ne peut pas être ouvert : %2. F5 essaie à nouveau.")
-                                   .arg(where, QString::fromUtf8(error.what()))));
-        notes->show();
-    }
-}
-
-void ParentsWindow::BuildPlayers(QWidget* side) {
-    auto* layout = new QVBoxLayout(side);
-    auto* label = new QLabel(QStringLiteral("&Joueurs"));
-    playerList = new QListWidget;
-    playerList->setAccessibleName(QStringLiteral("Joueurs"));
-    label->setBuddy(playerList);
-    layout->addWidget(label);
-    layout->addWidget(playerList, 1);
-    noPlayer =
-        new QLabel(Typeset(QStringLiteral("Aucun joueur pour l'instant : « Ajouter… » en crée un, avec les réglages "
-                                          "du début du jeu.")));
-    noPlayer->setWordWrap(true);
-    noPlayer->hide();
-    layout->addWidget(noPlayer);
-    connect(playerList, &QListWidget::currentRowChanged, this, [this] { ShowPlayer(); });
-
-    auto button = [&](const QString& text, void (ParentsWindow::*slot)()) {
-        auto* b = new QPushButton(text);
-        connect(b, &QPushButton::clicked, this, slot);
-        layout->addWidget(b);
-        return b;
-    };
-    button(QStringLiteral("&Ajouter…"), &ParentsWindow::AddPlayer);
-    renameButton = button(QStringLiteral("Re&nommer…"), &ParentsWindow::RenamePlayer);
-    removeButton = button(QStringLiteral("&Supprimer…"), &ParentsWindow::RemovePlayer);
-    playButton = button(QStringLiteral("Jou&er"), &ParentsWindow::Play);
-    menuButton = button(QStringLiteral("Dans le &menu"), &ParentsWindow::ToggleMenuEntry);
-    menuButton->setCheckable(true);
-}
-
-QWidget* ParentsWindow::BuildSettings() {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-
-    auto* operation = new QGroupBox(QStringLiteral("Opération"));
-    auto* operationLayout = new QHBoxLayout(operation);
-    const QString names[3] = {QStringLiteral("a&ddition"), QStringLiteral("s&oustraction"),
-                              QStringLiteral("mu&ltiplication")};
-    for (int i = 0; i < 3; ++i) {
-        operations[i] = new QRadioButton(names[i]);
-        operationLayout->addWidget(operations[i]);
-    }
-    layout->addWidget(operation);
-
-    auto* form = new QFormLayout;
-    form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-    maxNumber = NumberEdit(QStringLiteral("nombre max utilisé"));
-    maxErrors = NumberEdit(QStringLiteral("nombre d'erreurs max"));
-    operationsToWin = NumberEdit(QStringLiteral("nombre d'opérations"));
-    form->addRow(QStringLiteral("nombre max &utilisé"), maxNumber);
-    form->addRow(QStringLiteral("nombre d'erreurs ma&x"), maxErrors);
-    form->addRow(QStringLiteral("nombre d'o&pérations"), operationsToWin);
-    constantOn = new QCheckBox(QStringLiteral("opération par un nombre &constant"));
-    constantValue = NumberEdit(QStringLiteral("nombre constant"));
-    form->addRow(constantOn, constantValue);
-    clockOn = new QCheckBox(QStringLiteral("&horloge"));
-    timeLimit = NumberEdit(QStringLiteral("temps limite"));
-    form->addRow(clockOn, timeLimit);
-    soundOn = new QCheckBox(QStringLiteral("a&vec le son"));
-    form->addRow(soundOn);
-    layout->addLayout(form);
-
-    auto* hint = new QLabel(Typeset(
-        QStringLiteral("Ces réglages sont ceux de la prochaine partie du joueur, comme si vous les aviez choisis dans "
-                       "« Paramètres du jeu » avant le premier problème.")));
-    hint->setWordWrap(true);
-    layout->addWidget(hint);
-
-    saveButton = new QPushButton(QStringLiteral("Enre&gistrer les réglages"));
-    connect(saveButton, &QPushButton::clicked, this, &ParentsWindow::SaveSettings);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(saveButton);
-    layout->addLayout(buttons);
-    layout->addStretch();
-    return page;
-}
-
-QWidget* ParentsWindow::BuildReport() {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-
-    auto* top = new QHBoxLayout;
-    auto* operationLabel = new QLabel(QStringLiteral("&Opération :"));
-    reportOperation = new QComboBox;
-    for (int i = 0; i < 3; ++i) reportOperation->addItem(OperationName(i));
-    reportOperation->setAccessibleName(QStringLiteral("Opération du bilan"));
-    operationLabel->setBuddy(reportOperation);
-    connect(reportOperation, &QComboBox::currentIndexChanged, this, [this] { ShowReport(); });
-    top->addWidget(operationLabel);
-    top->addWidget(reportOperation);
-    top->addStretch();
-    exportButton = new QPushButton(QStringLiteral("E&xporter…"));
-    connect(exportButton, &QPushButton::clicked, this, &ParentsWindow::Export);
-    eraseButton = new QPushButton(QStringLiteral("Effa&cer le bilan…"));
-    connect(eraseButton, &QPushButton::clicked, this, &ParentsWindow::EraseRecord);
-    top->addWidget(exportButton);
-    top->addWidget(eraseButton);
-    layout->addLayout(top);
-
-    totals = new QLabel;
-    totals->setWordWrap(true);
-    totals->setAccessibleName(QStringLiteral("Totaux"));
-    layout->addWidget(totals);
-
-    auto* middle = new QHBoxLayout;
-    auto* factsColumn = new QVBoxLayout;
-    auto* factsLabel = new QLabel(QStringLiteral("&Faits (premier nombre en ligne, second en colonne) :"));
-    facts = new FactGrid;
-    factsLabel->setBuddy(facts);
-    factsColumn->addWidget(factsLabel);
-    factsColumn->addWidget(facts, 1);
-    factsColumn->addWidget(new ShareScale);
-    middle->addLayout(factsColumn, 5);
-
-    auto* reviewColumn = new QVBoxLayout;
-    auto* reviewLabel = new QLabel(QStringLiteral("À re&voir"));
-    review = new QListWidget;
-    review->setAccessibleName(QStringLiteral("À revoir"));
-    review->setWordWrap(true);
-    review->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    reviewLabel->setBuddy(review);
-    reviewColumn->addWidget(reviewLabel);
-    reviewColumn->addWidget(review, 1);
-    middle->addLayout(reviewColumn, 2);
-    layout->addLayout(middle, 1);
-
-    auto* chartLabel = new QLabel(QStringLiteral("Les &30 derniers jours"));
-    chart = new DaysChart;
-    chartLabel->setBuddy(chart);
-    layout->addWidget(chartLabel);
-    layout->addWidget(chart);
-    return page;
-}
-
-QWidget* ParentsWindow::BuildPupils() {
-    auto* page = new QWidget;
-    auto* layout = new QVBoxLayout(page);
-    auto* label = new QLabel(
-        QStringLiteral("Chaque joueur, sa semaine depuis lundi et les calculs qu'il y a manqués le plus souvent. "
-                       "Entrée ou un double clic ouvre son bilan."));
-    label->setWordWrap(true);
-    layout->addWidget(label);
-    pupils = new QTableWidget(0, 4);
-    pupils->setAccessibleName(QStringLiteral("Tous les joueurs"));
-    pupils->setHorizontalHeaderLabels({QStringLiteral("Joueur"), QStringLiteral("Problèmes cette semaine"),
-                                       QStringLiteral("Justes du premier coup"), QStringLiteral("Les plus manqués")});
-    pupils->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    pupils->setSelectionBehavior(QAbstractItemView::SelectRows);
-    pupils->setSelectionMode(QAbstractItemView::SingleSelection);
-    pupils->verticalHeader()->hide();
-    pupils->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    pupils->horizontalHeader()->setStretchLastSection(true);
-    // A pupil's line opens the pupil's own view.
-    connect(pupils, &QTableWidget::itemActivated, this, [this](QTableWidgetItem* item) {
-        const QTableWidgetItem* name = pupils->item(item->row(), 0);
-        if (!name) return;
-        ChoosePlayer(name->text());
-        tabs->setCurrentIndex(0);
-    });
-    layout->addWidget(pupils, 1);
-    return page;
-}
-
-void ParentsWindow::ShowPupils() {
-    pupils->setRowCount(0);
-    if (!report) return;
-    const QDate today = QDate::currentDate();
-    std::vector<record::PupilLine> lines;
-    try {
-        lines = report->ClassView(record::StartOfWeek(today));
-    } catch (const record::StoreError& error) {
-        hooks.warn(windowTitle(), Unreadable(error));
-        return;
-    }
-    pupils->setRowCount(int(lines.size()));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const record::PupilLine& line = lines[i];
-        QStringList missed;
-        for (const record::MissedFact& m : line.mostMissed)
-            missed << QStringLiteral("%1 (%2 erreur%3)")
-                          .arg(FactText(m.operation, m.a, m.b))
-                          .arg(m.missed)
-                          .arg(Plural(m.missed));
-        const QString cells[4] = {line.name, QString::number(line.problems),
-                                  line.problems > 0 ? PercentText(line.ShareRight()) : QStringLiteral("–"),
-                                  missed.isEmpty() ? QStringLiteral("–") : missed.join(QStringLiteral(", "))};
-        for (int c = 0; c < 4; ++c) pupils->setItem(int(i), c, new QTableWidgetItem(cells[c]));
+        problems << words::CannotOpen(server ? words::OnServer(server->Shown()) : words::InFile(recordFile),
+                                      words::Cause(error));
     }
 }
 
 void ParentsWindow::Refresh() {
+    problems.clear();
     // A record that could not be opened (a server away) is tried again.
     if (!report) OpenRecord();
     const std::optional<record::Player> chosen = ChosenPlayer();
-    players.clear();
+    std::vector<record::Player> list;
     if (report) {
         try {
-            players = report->Players();
+            list = report->Players();
         } catch (const record::StoreError& error) {
-            hooks.warn(windowTitle(), Unreadable(error));
+            LogFailure("reading the players", error);
+            problems << words::CannotRead(words::Cause(error));
         }
     }
-    const QSignalBlocker blocker(playerList);
-    playerList->clear();
-    for (const record::Player& player : players) playerList->addItem(player.name);
-    noPlayer->setVisible(players.empty() && report);
-    ShowNotes();
+    players->SetRecordOpen(report != nullptr);
+    players->Show(std::move(list), chosen ? std::optional<QString>(chosen->name) : std::nullopt);
     // The view of every player reads the whole record: only while it is shown.
-    if (tabs->currentIndex() == 2) ShowPupils();
-    if (chosen)
-        ChoosePlayer(chosen->name);
-    else if (!players.empty())
-        playerList->setCurrentRow(0);
+    if (CurrentPage() == Page::Class) ShowClass();
     ShowPlayer();
+    ShowNotes();
 }
 
 std::optional<record::Player> ParentsWindow::ChosenPlayer() const {
-    const int row = playerList->currentRow();
-    if (row < 0 || row >= int(players.size())) return std::nullopt;
-    return players[std::size_t(row)];
-}
-
-void ParentsWindow::ChoosePlayer(const QString& name) {
-    for (std::size_t i = 0; i < players.size(); ++i)
-        if (players[i].name == name) playerList->setCurrentRow(int(i));
+    return players->Chosen();
 }
 
 void ParentsWindow::ShowNotes() {
-    if (!report) return;
-    QStringList lines;
-    try {
-        for (const record::RecordNote& note : report->Notes()) lines << NoteText(note);
-    } catch (const record::StoreError&) {
+    QStringList lines = problems;
+    if (report) {
+        try {
+            for (const record::RecordNote& note : report->Notes()) lines << words::Note(note);
+        } catch (const record::StoreError& error) {
+            LogFailure("reading the record's notes", error);
+            lines << words::NotesUnreadable(words::Cause(error));
+        }
     }
-    notes->setText(Typeset(lines.join(QLatin1Char('\n'))));
+    lines.removeDuplicates();
+    notes->setText(words::Typeset(lines.join(QLatin1Char('\n'))));
+    // Named for a screen reader, the notes say their text as their description.
+    notes->setAccessibleDescription(notes->text());
     notes->setVisible(!lines.isEmpty());
 }
 
 void ParentsWindow::ShowPlayer() {
     const std::optional<record::Player> player = ChosenPlayer();
-    for (QWidget* w : std::initializer_list<QWidget*>{renameButton, removeButton, playButton, menuButton})
-        w->setEnabled(player.has_value());
     // Without a player, only the view of every player has something to show.
-    for (int page = 0; page < 2; ++page) tabs->setTabEnabled(page, player.has_value());
-    // Nothing can be done to players without a record; one opened later (F5) brings them back.
-    playerList->parentWidget()->setEnabled(report != nullptr);
+    for (const Page page : {Page::Report, Page::Settings})
+        tabs->setTabEnabled(tabs->indexOf(tabOf[int(page)]), player.has_value());
     if (!player) {
-        menuButton->setChecked(false);
         shown.reset();
         return;
     }
     // The fields keep what the parent is typing until the player changes, or the player's
     // settings do (saved here, or by the settings dialog of the player's game).
     const bool another = !shown || shown->id != player->id;
-    if (another || shown->settings != player->settings) FillSettings(player->settings);
-    menuButton->setChecked(HasMenuEntry(applicationsFolder, player->name));
-    if (another && player->settings.operation >= 0 && player->settings.operation <= 2) {
-        const QSignalBlocker blocker(reportOperation);
-        reportOperation->setCurrentIndex(player->settings.operation);
-    }
+    if (another || shown->settings != player->settings) settingsPage->Fill(player->settings);
+    players->SetMenuEntry(HasMenuEntry(applicationsFolder, player->name));
+    if (another) reportPage->SetOperation(player->settings.operation);
     shown = player;
     ShowReport();
 }
@@ -510,74 +398,43 @@ void ParentsWindow::ShowPlayer() {
 void ParentsWindow::ShowReport() {
     const std::optional<record::Player> player = ChosenPlayer();
     if (!player || !report) return;
-    const std::int32_t operation = reportOperation->currentIndex();
     try {
         const QDate today = QDate::currentDate();
-        const record::Overview overview =
-            report->OverviewOf(player->id, operation, today.addDays(1 - ChartDays), today);
-        facts->Show(operation, overview.facts);
-        review->clear();
-        for (const ReviewItem& item : ToReview(overview.facts, ReviewLength))
-            review->addItem(ReviewText(operation, item));
-        if (review->count() == 0) review->addItem(QStringLiteral("Rien à revoir pour l'instant."));
-        totals->setText(Typeset(TotalsText(overview.totals)));
-        chart->Show(overview.days);
+        reportPage->Show(
+            report->OverviewOf(player->id, reportPage->Operation(), today.addDays(1 - ReportPage::ChartDays), today));
     } catch (const record::StoreError& error) {
-        hooks.warn(windowTitle(), Unreadable(error));
+        LogFailure("reading a player's figures", error);
+        problems << words::CannotRead(words::Cause(error));
+        ShowNotes();
     }
 }
 
-void ParentsWindow::FillSettings(const game::Settings& s) {
-    for (int i = 0; i < 3; ++i) {
-        operations[i]->setAutoExclusive(false);
-        operations[i]->setChecked(s.operation == i);
-        operations[i]->setAutoExclusive(true);
-    }
-    maxNumber->setText(Text(s.maxNumber));
-    maxErrors->setText(Text(s.maxErrors));
-    operationsToWin->setText(Text(s.operationsToWin));
-    constantOn->setChecked(s.constantOn);
-    constantValue->setText(Text(s.constantValue));
-    clockOn->setChecked(s.clockOn);
-    timeLimit->setText(Text(s.timeLimit));
-    soundOn->setChecked(s.soundOn);
-}
-
-std::optional<game::Settings> ParentsWindow::ReadSettings(const game::Settings& from) {
-    // Read as the game's settings dialog reads its fields: an empty field changes nothing, a
-    // ticked box with an empty field is not ticked, and any 32-bit number is taken as it is.
-    game::Settings s = from;
+void ParentsWindow::ShowClass() {
+    classPage->Clear();
+    if (!report) return;
     try {
-        for (int i = 0; i < 3; ++i)
-            if (operations[i]->isChecked()) s.operation = i;
-        const auto read = [](QLineEdit* edit, std::int32_t& value) {
-            if (!edit->text().isEmpty()) value = game::ParseInteger(edit->text().toStdString());
-        };
-        read(maxNumber, s.maxNumber);
-        read(maxErrors, s.maxErrors);
-        read(operationsToWin, s.operationsToWin);
-        s.constantOn = constantOn->isChecked() && !constantValue->text().isEmpty();
-        if (s.constantOn) read(constantValue, s.constantValue);
-        s.clockOn = clockOn->isChecked() && !timeLimit->text().isEmpty();
-        if (s.clockOn) read(timeLimit, s.timeLimit);
-        s.soundOn = soundOn->isChecked();
-    } catch (const game::ConversionError& error) {
-        hooks.warn(windowTitle(), Sentence(QString::fromUtf8(error.what())));
-        return std::nullopt;
+        classPage->Show(report->ClassView(record::StartOfWeek(QDate::currentDate())));
+    } catch (const record::StoreError& error) {
+        LogFailure("reading the class's view", error);
+        problems << words::CannotRead(words::Cause(error));
+        ShowNotes();
     }
-    return s;
 }
 
-bool ParentsWindow::Change(const QString& what, const std::function<void()>& change) {
+void ParentsWindow::Say(const QString& message) {
+    status->Say(message);
+}
+
+bool ParentsWindow::Change(const QString& what, const char* doing, const std::function<void()>& change) {
     if (!report) return false;
     try {
         change();
         return true;
     } catch (const record::NameTaken& taken) {
-        hooks.warn(windowTitle(), Sentence(QString::fromUtf8(taken.what())));
+        hooks.warn(windowTitle(), words::Sentence(QString::fromUtf8(taken.what())));
     } catch (const record::StoreError& error) {
-        hooks.warn(windowTitle(),
-                   QStringLiteral("%1 : le bilan ne peut pas être modifié (%2).").arg(what, error.what()));
+        LogFailure(doing, error);
+        hooks.warn(windowTitle(), words::CannotChange(what, words::Cause(error)));
     }
     return false;
 }
@@ -587,21 +444,22 @@ std::optional<QString> ParentsWindow::AskName(const QString& caption, const QStr
     std::optional<QString> name = hooks.askName(caption, question, start);
     while (name) {
         const std::optional<QString> problem = record::NameProblem(*name);
-        if (!problem) return name;
-        hooks.warn(windowTitle(), Sentence(*problem));
+        if (!problem) return record::KeptName(*name);
+        hooks.warn(windowTitle(), words::Sentence(*problem));
         name = hooks.askName(caption, question, *name);
     }
     return std::nullopt;
 }
 
 void ParentsWindow::AddPlayer() {
-    const std::optional<QString> name =
-        AskName(QStringLiteral("Nouveau joueur"), QStringLiteral("Nom du joueur :"), {});
+    const std::optional<QString> name = AskName(words::AddCaption, words::AddQuestion, {});
     if (!name) return;
-    if (Change(QStringLiteral("Ajouter un joueur"), [&] { report->AddPlayer(*name, game::Settings{}, Now()); })) {
+    if (Change(words::AddCaption, "adding a player",
+               [&] { record::Roster(*store).AddPlayer(*name, game::Settings{}, Now()); })) {
         Refresh();
-        ChoosePlayer(*name);
-        tabs->setCurrentIndex(1);
+        players->Choose(*name);
+        ShowPage(Page::Settings);
+        Say(words::Added(*name));
     }
 }
 
@@ -609,49 +467,56 @@ void ParentsWindow::RenamePlayer() {
     const std::optional<record::Player> player = ChosenPlayer();
     if (!player) return;
     const std::optional<QString> name =
-        AskName(QStringLiteral("Renommer"), QStringLiteral("Nouveau nom de « %1 » :").arg(player->name), player->name);
+        AskName(words::RenameCaption, words::RenameQuestion(player->name), player->name);
     if (!name || *name == player->name) return;
-    if (Change(QStringLiteral("Renommer"), [&] { report->RenamePlayer(player->id, *name); })) {
+    if (Change(words::RenameCaption, "renaming a player",
+               [&] { record::Roster(*store).RenamePlayer(player->id, *name); })) {
         // The player's own menu entry follows the new name.
         if (HasMenuEntry(applicationsFolder, player->name)) {
             RemoveMenuEntry(applicationsFolder, player->name);
             if (const std::optional<QString> problem = WriteMenuEntry(applicationsFolder, *name, gameProgram))
-                hooks.warn(windowTitle(), Sentence(*problem));
+                hooks.warn(windowTitle(), words::Sentence(*problem));
         }
         Refresh();
-        ChoosePlayer(*name);
+        players->Choose(*name);
+        Say(words::Renamed(player->name, *name));
     }
 }
 
 void ParentsWindow::RemovePlayer() {
     const std::optional<record::Player> player = ChosenPlayer();
     if (!player) return;
-    if (!hooks.confirm(QStringLiteral("Supprimer un joueur"),
-                       QStringLiteral("Supprimer « %1 » ? Son bilan, toutes ses parties et ses réponses, sera effacé "
-                                      "aussi, et son entrée de menu retirée.")
-                           .arg(player->name)))
-        return;
-    if (Change(QStringLiteral("Supprimer un joueur"), [&] { report->RemovePlayer(player->id); })) {
+    if (!hooks.confirm(words::RemoveCaption, words::RemoveQuestion(player->name))) return;
+    if (Change(words::RemoveCaption, "removing a player", [&] { record::Roster(*store).RemovePlayer(player->id); })) {
         RemoveMenuEntry(applicationsFolder, player->name);
-        playerList->setCurrentRow(-1);
         Refresh();
+        Say(words::Removed(player->name));
     }
 }
 
 void ParentsWindow::SaveSettings() {
     const std::optional<record::Player> player = ChosenPlayer();
     if (!player) return;
-    const std::optional<game::Settings> settings = ReadSettings(player->settings);
-    if (!settings) return;
-    if (Change(QStringLiteral("Enregistrer les réglages"), [&] { store->SaveSettings(player->id, *settings); }))
+    const std::variant<game::Settings, QString> read = settingsPage->Read(player->settings);
+    if (const QString* problem = std::get_if<QString>(&read)) {
+        hooks.warn(windowTitle(), *problem);
+        return;
+    }
+    const game::Settings& settings = std::get<game::Settings>(read);
+    if (Change(words::SaveCaption, "saving settings",
+               [&] { record::Roster(*store).SaveSettings(player->id, settings); })) {
         Refresh();
+        Say(words::Saved(player->name));
+    }
 }
 
 void ParentsWindow::Play() {
     const std::optional<record::Player> player = ChosenPlayer();
     if (!player) return;
     if (!hooks.start(gameProgram, {QStringLiteral("--joueur=") + player->name}))
-        hooks.warn(windowTitle(), QStringLiteral("Le jeu (%1) ne peut pas être lancé.").arg(gameProgram));
+        hooks.warn(windowTitle(), words::CannotStart(gameProgram));
+    else
+        Say(words::Started(player->name));
 }
 
 void ParentsWindow::ToggleMenuEntry() {
@@ -659,31 +524,38 @@ void ParentsWindow::ToggleMenuEntry() {
     if (!player) return;
     if (HasMenuEntry(applicationsFolder, player->name)) {
         RemoveMenuEntry(applicationsFolder, player->name);
+        Say(words::MenuEntryRemoved(player->name));
     } else if (const std::optional<QString> problem = WriteMenuEntry(applicationsFolder, player->name, gameProgram)) {
-        hooks.warn(windowTitle(), Sentence(*problem));
+        hooks.warn(windowTitle(), words::Sentence(*problem));
+    } else {
+        Say(words::MenuEntryMade(player->name));
     }
-    menuButton->setChecked(HasMenuEntry(applicationsFolder, player->name));
+    players->SetMenuEntry(HasMenuEntry(applicationsFolder, player->name));
 }
 
 void ParentsWindow::Export() {
     const std::optional<record::Player> player = ChosenPlayer();
     if (!player) return;
-    const std::optional<QString> file = hooks.askExportFile(QStringLiteral("bilan-%1.csv").arg(player->name));
+    const std::optional<QString> file = hooks.askExportFile(words::ExportSuggested(player->name));
     if (!file) return;
     const std::optional<QString> problem =
         server ? ExportFrom(*store, *file, player->name) : ExportRecord(recordFile, *file, player->name);
-    if (problem) hooks.warn(windowTitle(), Sentence(*problem));
+    if (problem)
+        hooks.warn(windowTitle(), words::Sentence(*problem));
+    else
+        Say(words::Exported(player->name, *file));
 }
 
 void ParentsWindow::EraseRecord() {
     const std::optional<record::Player> player = ChosenPlayer();
     if (!player) return;
-    if (!hooks.confirm(QStringLiteral("Effacer le bilan"),
-                       QStringLiteral("Effacer tout le bilan de « %1 » ? Ses parties et ses réponses seront perdues ; "
-                                      "le joueur et ses réglages restent.")
-                           .arg(player->name)))
-        return;
-    if (Change(QStringLiteral("Effacer le bilan"), [&] { report->EraseRecord(player->id); })) Refresh();
+    if (!hooks.confirm(words::EraseCaption, words::EraseQuestion(player->name))) return;
+    if (Change(words::EraseCaption, "erasing a record", [&] { record::Roster(*store).EraseRecord(player->id); })) {
+        Refresh();
+        Say(words::Erased(player->name));
+    }
 }
 
 }  // namespace parents
+
+#include "window.moc"

@@ -1,10 +1,17 @@
 #pragma once
 // "Espace parents": the players of this account and their settings, and what the chosen player
-// practised, operation by operation. Every change is written to the record at once; what the
-// window asks or tells a parent goes through replaceable hooks, which tests answer.
+// practised, operation by operation. This window is the composition root of its pages
+// (pages.h): it opens the record (setting a damaged file aside), reads it again on every
+// refresh, shows the notes on the record, and runs every change the pages ask for, writing it
+// to the record at once. When a parents' code guards the record, it is asked before anything of
+// the record is read (parents/codedialog.h). What it asks or tells a parent goes through
+// replaceable hooks, which tests answer; what it has done is said on its status line and to a
+// screen reader.
+
+#include "pages.h"
 
 #include "record/config.h"
-#include "record/report.h"
+#include "record/figures.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -13,20 +20,16 @@
 #include <memory>
 #include <optional>
 
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
 class QTabWidget;
-class QTableWidget;
 
 namespace parents {
 
-class DaysChart;
-class FactGrid;
+class ClassPage;
+class PlayersPanel;
+class ReportPage;
+class SettingsPage;
+class StatusLine;
 
 class ParentsWindow : public QMainWindow {
     Q_OBJECT
@@ -44,7 +47,14 @@ public:
         std::function<std::optional<QString>(const QString&)> askExportFile;
         // Starts a program with its arguments, detached from this one.
         std::function<bool(const QString&, const QStringList&)> start;
+        // Opens the help file at the topic of Espace parents.
+        std::function<void(const QString& helpFile, const QString& topic)> showHelp;
+        // A new parents' code (none when cancelled), typed twice.
+        std::function<std::optional<QString>()> askNewCode;
     };
+
+    // The help file's topic about this window.
+    static const QString HelpTopic;
 
     // The record in `recordFile`, or on the school's `server` when there is one; the game at
     // `gameProgram`, the players' menu entries in `applicationsFolder`.
@@ -53,28 +63,34 @@ public:
     ~ParentsWindow() override;
 
     Hooks hooks;
+    // The game's help file, which has a topic for this window: beside this program in a build,
+    // in the game's data folder once installed.
+    QString helpFile;
 
-    // Reads the record again: players, notes and the chosen player's figures.
+    // Reads the record again: players, notes and the chosen player's figures. What cannot be
+    // read is said in the notes above the pages, never in a box: a refresh runs on every
+    // activation of the window, and a box's closing activates it again.
     void Refresh();
     // The player chosen in the list, if any.
     std::optional<record::Player> ChosenPlayer() const;
+    // Whether the parent gave up on the parents' code asked at opening: then nothing of the
+    // record was read, and the program leaves.
+    bool Refused() const { return refused; }
+    // The page shown.
+    Page CurrentPage() const;
+    void ShowPage(Page page);
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void OpenRecord();
-    void BuildPlayers(QWidget* side);
-    QWidget* BuildSettings();
-    QWidget* BuildReport();
-    QWidget* BuildPupils();
-    void ShowPupils();
     void ShowNotes();
     void ShowPlayer();
     void ShowReport();
-    void FillSettings(const game::Settings& settings);
-    std::optional<game::Settings> ReadSettings(const game::Settings& from);
-    void ChoosePlayer(const QString& name);
+    void ShowClass();
+    // Says what was done, on the status line and to a screen reader.
+    void Say(const QString& message);
 
     // A name for a player, asked until the name rule takes it or the parent cancels.
     std::optional<QString> AskName(const QString& caption, const QString& question, const QString& start);
@@ -88,47 +104,29 @@ private:
     void EraseRecord();
 
     // Runs a change of the record, telling the parent when it fails; false then.
-    bool Change(const QString& what, const std::function<void()>& change);
+    bool Change(const QString& what, const char* doing, const std::function<void()>& change);
 
     const QString recordFile;
     const QString gameProgram;
     const QString applicationsFolder;
     const std::optional<record::ServerAddress> server;
     std::unique_ptr<record::Store> store;
-    std::unique_ptr<record::Report> report;
-    std::vector<record::Player> players;
+    std::unique_ptr<record::Figures> report;
     // The player whose settings and figures are shown.
     std::optional<record::Player> shown;
+    // What could not be opened or read at the last refresh, said above the notes.
+    QStringList problems;
+    bool refused = false;
 
     QLabel* notes = nullptr;
-    QListWidget* playerList = nullptr;
-    QLabel* noPlayer = nullptr;
-    QPushButton* renameButton = nullptr;
-    QPushButton* removeButton = nullptr;
-    QPushButton* playButton = nullptr;
-    QPushButton* menuButton = nullptr;
+    StatusLine* status = nullptr;
+    PlayersPanel* players = nullptr;
     QTabWidget* tabs = nullptr;
-
-    QRadioButton* operations[3] = {};
-    QLineEdit* maxNumber = nullptr;
-    QLineEdit* maxErrors = nullptr;
-    QLineEdit* operationsToWin = nullptr;
-    QCheckBox* constantOn = nullptr;
-    QLineEdit* constantValue = nullptr;
-    QCheckBox* clockOn = nullptr;
-    QLineEdit* timeLimit = nullptr;
-    QCheckBox* soundOn = nullptr;
-    QPushButton* saveButton = nullptr;
-
-    QComboBox* reportOperation = nullptr;
-    QLabel* totals = nullptr;
-    FactGrid* facts = nullptr;
-    QListWidget* review = nullptr;
-    DaysChart* chart = nullptr;
-    QPushButton* exportButton = nullptr;
-    QPushButton* eraseButton = nullptr;
-
-    QTableWidget* pupils = nullptr;
+    ReportPage* reportPage = nullptr;
+    SettingsPage* settingsPage = nullptr;
+    ClassPage* classPage = nullptr;
+    // Each page's tab, by page.
+    QWidget* tabOf[3] = {};
 };
 
 }  // namespace parents

@@ -2,6 +2,7 @@
 
 #include "log.h"
 #include "sender.h"
+#include "statement.h"
 #include "store.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace record {
 
@@ -87,10 +89,13 @@ private:
     };
 
     void Loop();
-    void Run(const Job& job);
+    void Run(const Job& job, bool again = false);
     bool Open(game::Milliseconds at);
-    void SetAsideDamaged(const StoreError& damage, game::Milliseconds at);
+    void Reopen();
+    enum class Gone { Player, Game, Neither };
+    Gone WhatIsGone();
     void Failed(const StoreError& error, game::Milliseconds at);
+    void Lost(int answers);
     void TellSettings(const std::optional<game::Settings>& read);
 
     const QString file;
@@ -107,15 +112,19 @@ private:
 
     std::unique_ptr<Sender> sender;
     std::unique_ptr<Store> store;
-    bool checked = false;
-    // Since the first write lost, how many answers were lost, and why.
+    // Since the first write lost, how many answers were lost, and why; whether the count could
+    // not be kept beside the record (said once).
     std::optional<game::Milliseconds> failingSince;
     int lostAnswers = 0;
     QString failure;
-    // A damaged file set aside, to be noted in the new one.
+    bool lostNotKept = false;
+    bool lostReserved = false;
+    // A write found the file damaged: it is set aside at the next opening, once per run (a file
+    // damaged again at once is not moved aside in a loop).
+    bool damagedFound = false;
     bool setAside = false;
-    QString setAsideAs;
-    game::Milliseconds setAsideAt = 0;
+    // The player was removed meanwhile: the game's record has ended.
+    bool removed = false;
 };
 
 void Writer::Loop() {
@@ -126,9 +135,11 @@ void Writer::Loop() {
             wake.wait(lock, [this] { return stopping || !queue.empty(); });
             if (queue.empty()) break;
             // At the end, a record that cannot be written is not waited on for each event left.
-            if (stopping && failingSince) {
-                for (const Job& left : queue) lostAnswers += left.isAnswer ? 1 : 0;
+            if (stopping && failingSince && !removed) {
+                int left = 0;
+                for (const Job& job : queue) left += job.isAnswer ? 1 : 0;
                 queue.clear();
+                Lost(left);
                 break;
             }
             job = std::move(queue.front());
@@ -143,6 +154,8 @@ void Writer::Loop() {
     if (failingSince)
         qCWarning(LogRecord, "%d answers of %s were not written: %s", lostAnswers, qUtf8Printable(name),
                   qUtf8Printable(failure));
+    else
+        ForgetLost(file);
     store.reset();
 }
 
@@ -155,27 +168,21 @@ void Writer::TellSettings(const std::optional<game::Settings>& read) {
 bool Writer::Open(game::Milliseconds at) {
     if (store && playerId != 0) return true;
     try {
-        if (!store) store = std::make_unique<Store>(file, BusyTimeoutMs);
+        if (!store) store = OpenRecord(file, at, std::exchange(damagedFound, false) ? Damage::Found : Damage::Unknown);
         // The sender opens the file once it is made: two connections making a new file at once
         // would trip over each other's journal mode.
         if (server && !sender) sender = std::make_unique<Sender>(file, *server);
         const Player player = store->FindOrAddPlayer(name, settings, at);
         playerId = player.id;
+        // Room for a count of lost answers, made while there is room.
+        if (!lostReserved) lostReserved = ReserveLost(file);
         // Read at the first opening only: after that the game's own are newer.
         if (!settingsTold) settings = player.settings;
         TellSettings(settings);
-        if (!checked) {
-            checked = true;
-            store->Check();
-        }
-        if (!setAsideAs.isEmpty()) {
-            store->AddNote(QStringLiteral("damaged"), at, setAsideAt, 0, setAsideAs);
-            setAsideAs.clear();
-        }
         return true;
     } catch (const StoreError& error) {
         if (error.kind == StoreError::Kind::Damaged && !setAside) {
-            SetAsideDamaged(error, at);
+            Reopen();
             return Open(at);
         }
         Failed(error, at);
@@ -187,19 +194,29 @@ bool Writer::Open(game::Milliseconds at) {
     }
 }
 
-void Writer::SetAsideDamaged(const StoreError& damage, game::Milliseconds at) {
-    // Once per run: a file that is damaged again at once is not moved aside in a loop.
+void Writer::Reopen() {
     setAside = true;
+    damagedFound = true;
     store.reset();
     playerId = 0;
     gameId = 0;
-    qCWarning(LogRecord, "the record %s is damaged: %s", qUtf8Printable(file), damage.what());
-    setAsideAs = SetAside(file, QDateTime::fromMSecsSinceEpoch(at));
-    setAsideAt = at;
-    if (setAsideAs.isEmpty())
-        qCWarning(LogRecord, "the damaged record %s could not be set aside", qUtf8Printable(file));
-    else
-        qCWarning(LogRecord, "the damaged record is kept as %s; a new one is started", qUtf8Printable(setAsideAs));
+}
+
+// What a write that the record's foreign keys refused missed: Espace parents removed the
+// player, or erased the player's record, while the game was played.
+Writer::Gone Writer::WhatIsGone() {
+    if (!store || playerId == 0) return Gone::Neither;
+    try {
+        Statement find(store->Database(), "SELECT id FROM players WHERE id = ?", "finding the player");
+        find << qint64(playerId);
+        if (find.Run().next()) return Gone::Game;
+    } catch (const StoreError& error) {
+        qCWarning(LogRecord, "the record %s cannot be read: %s", qUtf8Printable(file), error.what());
+        return Gone::Neither;
+    }
+    qCInfo(LogRecord, "the player %s was removed while playing: the game's record ends", qUtf8Printable(name));
+    removed = true;
+    return Gone::Player;
 }
 
 void Writer::Failed(const StoreError& error, game::Milliseconds at) {
@@ -210,33 +227,65 @@ void Writer::Failed(const StoreError& error, game::Milliseconds at) {
     failure = QString::fromUtf8(error.what());
 }
 
-void Writer::Run(const Job& job) {
+void Writer::Lost(int answers) {
+    lostAnswers += answers;
+    if (!failingSince) return;
+    // Beside the record, so that the count survives whatever ends this process.
+    if (!KeepLost(file, *failingSince, lostAnswers, failure) && !lostNotKept) {
+        lostNotKept = true;
+        qCWarning(LogRecord, "the count of lost answers cannot be kept beside %s", qUtf8Printable(file));
+    }
+}
+
+void Writer::Run(const Job& job, bool again) {
+    if (removed) return;
     const bool opened = Open(job.at);
+    bool written = false;
     try {
         if (!opened) throw StoreError(StoreError::Kind::Other, failure);
-        // The write of a game whose start could not be written brings its game along.
+        // The write of a game whose start could not be written (or was erased) brings its game
+        // along, started at that write.
         if (gameId == 0 && gameSettings) {
+            if (again) gameStartedAt = job.at;
             std::int64_t added = 0;
             Keep(*store, Outgoing::Game, "adding a game",
                  [&] { return added = store->AddGame(playerId, *gameSettings, gameStartedAt); });
             gameId = added;
         }
         job.write(*this, *store);
+        written = true;
         if (failingSince) {
             store->AddNote(QStringLiteral("interrupted"), job.at, *failingSince, lostAnswers, failure);
+            KeepLost(file, 0, 0, {});
             qCWarning(LogRecord, "the record %s is written again; %d answers were lost", qUtf8Printable(file),
                       lostAnswers);
             failingSince.reset();
             lostAnswers = 0;
+            lostNotKept = false;
         }
     } catch (const StoreError& error) {
         if (error.kind == StoreError::Kind::Damaged && !setAside) {
-            SetAsideDamaged(error, job.at);
+            Reopen();
             Run(job);
             return;
         }
+        if (!written && !again && error.MissingReference()) {
+            switch (WhatIsGone()) {
+            case Gone::Player:
+                // Nothing more is written, and nothing is lost: the player is no more.
+                return;
+            case Gone::Game:
+                // Erased: what follows is a game of its own, from this write on.
+                gameId = 0;
+                Run(job, true);
+                return;
+            case Gone::Neither:
+                break;
+            }
+        }
         Failed(error, job.at);
-        if (job.isAnswer) ++lostAnswers;
+        // An answer written before the note failed is in the record: not lost.
+        if (job.isAnswer && !written) Lost(1);
     }
 }
 

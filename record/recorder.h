@@ -8,7 +8,13 @@
 // the game: the failure is logged under "vostrel.record", and the writer goes on trying with
 // the next event. A damaged file is set aside under a name that says so and a new one started;
 // answers that could not be written leave a note of how many and since when, written into the
-// record as soon as it can be written again.
+// record as soon as it can be written again: in this game, or (the count kept beside the
+// record meanwhile) at the next opening of the record by any program. A file-size limit is a
+// write that fails like any other, never the end of the game.
+//
+// A player removed by Espace parents while playing ends the game's record there: nothing more
+// is written, and nothing counted as lost. A record erased meanwhile keeps the game's next
+// answers, in a game of their own that starts with the first of them.
 //
 // On a class machine (a school's server named in vostrel.conf) the machine's file is written
 // just the same, and everything is also queued there for the server, to which a sender of its
@@ -59,8 +65,5 @@ private:
     std::unique_ptr<Writer> writer;
     std::shared_future<std::optional<game::Settings>> settings;
 };
-
-// How long the writer waits for another program holding the record's file.
-inline constexpr int BusyTimeoutMs = 5000;
 
 }  // namespace record

@@ -1,6 +1,7 @@
 #include "schema.h"
 
-#include "store.h"
+#include "error.h"
+#include "names.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -8,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <set>
 #include <vector>
 
 namespace record {
@@ -16,12 +18,21 @@ namespace {
 
 // "{ID}" stands for the one thing the systems spell differently: a key the database numbers.
 // A statement for the machine's own file only is made in an SQLite file alone.
+// A step may also be work of the program's own on the rows already there, which no statement
+// can do (a new database has no rows: the school's script needs none of it).
 enum class Where { Everywhere, LocalFileOnly };
+// On a school's server the same work is done by the upgrade script, in SQL of its own.
+using Fill = void (*)(QSqlDatabase& database);
 struct Step {
     Step(const char* sql, Where where = Where::Everywhere) : sql(sql), where(where) {}
+    Step(Fill fill, const char* onServer) : sql(nullptr), where(Where::Everywhere), fill(fill), onServer(onServer) {}
     const char* sql;
     Where where;
+    Fill fill = nullptr;
+    const char* onServer = nullptr;
 };
+
+void FillNameKeys(QSqlDatabase& database);
 struct Migration {
     int version;
     std::vector<Step> statements;
@@ -110,6 +121,22 @@ const std::vector<Migration>& Migrations() {
          }},
         {3,
          {
+             // Names that a person reads as the same are one player's: each name's key
+             // (record/names.h), which no two players share.
+             "ALTER TABLE players ADD COLUMN name_key TEXT",
+             // The server's own functions come close to the program's key (they fold case as
+             // lower case does); the program compares names by its own, and a new name's key
+             // is always the program's.
+             {FillNameKeys,
+              "UPDATE players SET name_key = regexp_replace(regexp_replace(lower(normalize("
+              "regexp_replace(name, '^\\s+|\\s+$', '', 'g'), NFKC)),"
+              " '[\\u00ad\\u200b-\\u200f\\u202a-\\u202e\\u2060-\\u206f\\ufeff]', '', 'g'), '\\s+', ' ', 'g');\n"
+              "UPDATE players p SET name_key = p.name_key || chr(1) || p.id"
+              " WHERE EXISTS (SELECT 1 FROM players q WHERE q.name_key = p.name_key AND q.id < p.id)"},
+             "CREATE UNIQUE INDEX players_by_name_key ON players (name_key)",
+         }},
+        {6,
+         {
              // A family's parents' code, which keeps a child out of Espace parents: never the
              // code, only its PBKDF2-HMAC-SHA256 key, the salt and the count of iterations; the
              // wrong tries in a row, and until when every try waits. One row, or none when no code
@@ -140,6 +167,32 @@ void Run(QSqlDatabase& database, const QString& sql) {
     if (!query.exec(sql)) throw StoreError(query.lastError(), "migration");
 }
 
+// The players made before names were compared keep their names. Two of them whose names read
+// the same (" Léa" and "Léa", "LÉA" and "Léa") both stay, each found by its own name: the first
+// made takes the key, each later one a key of its own that no name can give (a control
+// character and its number), so that no new player can take a name that reads as theirs.
+void FillNameKeys(QSqlDatabase& database) {
+    QSqlQuery players(database);
+    players.setForwardOnly(true);
+    if (!players.exec(QStringLiteral("SELECT id, name FROM players ORDER BY id")))
+        throw StoreError(players.lastError(), "migration");
+    std::vector<std::pair<qint64, QString>> keys;
+    std::set<QString> taken;
+    while (players.next()) {
+        const qint64 id = players.value(0).toLongLong();
+        QString key = NameKey(players.value(1).toString());
+        if (!taken.insert(key).second) key += QChar(0x1) + QString::number(id);
+        keys.emplace_back(id, key);
+    }
+    for (const auto& [id, key] : keys) {
+        QSqlQuery update(database);
+        update.prepare(QStringLiteral("UPDATE players SET name_key = ? WHERE id = ?"));
+        update.addBindValue(key);
+        update.addBindValue(id);
+        if (!update.exec()) throw StoreError(update.lastError(), "migration");
+    }
+}
+
 int VersionOf(QSqlDatabase& database) {
     QSqlQuery query(database);
     if (!query.exec(QStringLiteral("SELECT version FROM schema_version")))
@@ -155,11 +208,26 @@ int LatestSchemaVersion() {
     return Migrations().back().version;
 }
 
+std::vector<std::pair<int, QStringList>> MigrationSteps(Dialect dialect) {
+    std::vector<std::pair<int, QStringList>> steps;
+    for (const Migration& migration : Migrations()) {
+        QStringList statements;
+        for (const Step& step : migration.statements) {
+            if (step.onServer && dialect == Dialect::PostgreSQL)
+                statements << QString::fromLatin1(step.onServer);
+            else if (step.sql && MadeIn(step, dialect))
+                statements << Spelled(step.sql, dialect);
+        }
+        steps.emplace_back(migration.version, statements);
+    }
+    return steps;
+}
+
 QStringList SchemaStatements(Dialect dialect) {
     QStringList statements;
     for (const Migration& migration : Migrations())
         for (const Step& step : migration.statements)
-            if (MadeIn(step, dialect)) statements << Spelled(step.sql, dialect);
+            if (step.sql && MadeIn(step, dialect)) statements << Spelled(step.sql, dialect);
     return statements;
 }
 
@@ -181,8 +249,12 @@ void Migrate(QSqlDatabase& database, Dialect dialect) {
                                  .arg(LatestSchemaVersion()));
         for (const Migration& migration : Migrations()) {
             if (migration.version <= version) continue;
-            for (const Step& step : migration.statements)
-                if (MadeIn(step, dialect)) Run(database, Spelled(step.sql, dialect));
+            for (const Step& step : migration.statements) {
+                if (step.fill)
+                    step.fill(database);
+                else if (MadeIn(step, dialect))
+                    Run(database, Spelled(step.sql, dialect));
+            }
             QSqlQuery update(database);
             update.prepare(QStringLiteral("UPDATE schema_version SET version = ?"));
             update.addBindValue(migration.version);

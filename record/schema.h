@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 class QSqlDatabase;
 
 namespace record {
@@ -19,6 +22,10 @@ int LatestSchemaVersion();
 // Every statement of every migration, in order, as the system spells them: a new database's
 // whole schema (the school's script is made from it).
 QStringList SchemaStatements(Dialect dialect);
+
+// Each migration's version and statements, as the system spells them, with the work on the
+// rows already there that a server's upgrade does in SQL.
+std::vector<std::pair<int, QStringList>> MigrationSteps(Dialect dialect);
 
 // Brings the database up to the latest version: each migration it has not had, in order, in
 // one transaction that also holds off another program migrating the same file. A database of a

@@ -2,6 +2,7 @@
 
 #include "schema.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace record {
@@ -44,7 +45,7 @@ GRANT SELECT ON schema_version TO :"poste", :"enseignant";
 -- The machines find a player and the player's settings, add a player they do not know, and
 -- keep the settings a game changed.
 GRANT SELECT ON players TO :"poste";
-GRANT INSERT (name, created_at, operation, max_number, constant_on, constant_value, clock_on, time_limit,
+GRANT INSERT (name, name_key, created_at, operation, max_number, constant_on, constant_value, clock_on, time_limit,
               max_errors, operations_to_win, sound_on) ON players TO :"poste";
 GRANT UPDATE (operation, max_number, constant_on, constant_value, clock_on, time_limit, max_errors,
               operations_to_win, sound_on) ON players TO :"poste";
@@ -74,7 +75,53 @@ GRANT DELETE ON games TO :"enseignant";
 COMMIT;
 )";
 
+const char* const UpgradeHead =
+    R"(-- The upgrade of a class's record for VOSTREL on a PostgreSQL server, made by an earlier
+-- version of classe.sql, to this version of the game. Made by the game's build from the game's
+-- own schema: edit the game, not this file.
+--
+--     psql -v poste=ROLE -v enseignant=ROLE -d DATABASE -f classe-mise-a-jour.sql
+--
+-- Run it as the database's owner or a superuser, with the roles the database was made for,
+-- before the class's machines get the new version of the game (an older game refuses a newer
+-- record, and answers wait on each machine until both agree). Run twice, it changes nothing.
+)";
+
+// The head's checks of the two roles, shared by both scripts.
+QString RoleChecks() {
+    const QString head = QString::fromLatin1(Head);
+    const qsizetype from = head.indexOf(QLatin1String("\\set ON_ERROR_STOP"));
+    return head.mid(from);
+}
+
 }  // namespace
+
+QString ServerUpgradeScript() {
+    QString script = QString::fromLatin1(UpgradeHead) + QLatin1Char('\n') + RoleChecks();
+    script += QStringLiteral("SELECT version AS schema_version FROM schema_version \\gset\n");
+    script += QStringLiteral(
+                  "SELECT :schema_version > %1 AS too_new \\gset\n\\if :too_new\n"
+                  "\\warn 'classe-mise-a-jour.sql: this record is of a later version of the game'\n"
+                  "SELECT 1 / 0 AS \"a later version\";\n\\endif\n")
+                  .arg(LatestSchemaVersion());
+    for (const auto& [version, statements] : MigrationSteps(Dialect::PostgreSQL)) {
+        script += QStringLiteral("\n-- Version %1.\nSELECT :schema_version < %1 AS needs_%1 \\gset\n\\if :needs_%1\n")
+                      .arg(version);
+        for (const QString& statement : statements) script += statement + QStringLiteral(";\n");
+        script += QStringLiteral("UPDATE schema_version SET version = %1;\n\\endif\n").arg(version);
+    }
+    // The rights from nothing: what the roles had before goes, policies included.
+    const QString rights = QString::fromLatin1(Rights);
+    script += QStringLiteral("\n-- The rights, as a new database has them.\n");
+    script += QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM :\"poste\", :\"enseignant\";\n");
+    static const QRegularExpression policy(QStringLiteral("CREATE POLICY (\\w+) ON (\\w+)"));
+    for (auto match = policy.globalMatch(rights); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        script += QStringLiteral("DROP POLICY IF EXISTS %1 ON %2;\n").arg(found.captured(1), found.captured(2));
+    }
+    script += rights;
+    return script;
+}
 
 QString ServerScript() {
     QString script = QString::fromLatin1(Head);

@@ -24,4 +24,10 @@ namespace record {
 // The whole script's text.
 QString ServerScript();
 
+// The upgrade of a class's database made by an earlier version of the script, run the same way
+// (classe-mise-a-jour.sql): the migrations the database has not had, in order, in one
+// transaction, then every right given again from nothing. Run on a database already up to date,
+// it changes no row and gives the same rights.
+QString ServerUpgradeScript();
+
 }  // namespace record

@@ -1,18 +1,20 @@
 #include "sender.h"
 
+#include "names.h"
+
 #include "log.h"
 #include "recorder.h"
+#include "schema.h"
+#include "server_link.h"
 #include "statement.h"
 #include "store.h"
 
-#include <libpq-fe.h>
-
-#include <QSqlDriver>
-
+#include <locale.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -24,13 +26,29 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// How long the end of a game waits for the last sending before cutting the connection.
-constexpr auto LastSendingWait = 2s;
+// How long the end of a game waits for the last sending before cutting it off, wherever it is
+// (resolving the server's name, connecting, writing, waiting on a frozen server): what is left
+// after then is a few milliseconds' winding up, within the two seconds promised.
+constexpr auto LastSendingWait = 1800ms;
+// The longest one connection is tried while the game is played (each address of the server
+// has two seconds of it): nobody waits on it, and the next try comes later.
+constexpr auto ConnectingWait = 30s;
 // The waits between attempts while the server is away: doubled from the first to the last.
 constexpr auto FirstRetry = 500ms;
 constexpr auto LastRetry = 30s;
 // What is sent in one transaction of the server's.
 constexpr int Batch = 100;
+
+QString Number(std::int64_t n) {
+    return QString::number(n);
+}
+
+// The nine settings as the server's statements take them, in the order of the schema's columns.
+QStringList SettingsValues(const game::Settings& s) {
+    return {Number(s.operation),     Number(s.maxNumber),       Number(int(s.constantOn)),
+            Number(s.constantValue), Number(int(s.clockOn)),    Number(s.timeLimit),
+            Number(s.maxErrors),     Number(s.operationsToWin), Number(int(s.soundOn))};
+}
 
 }  // namespace
 
@@ -44,10 +62,13 @@ public:
         std::unique_lock lock(mutex);
         stopping = true;
         wake.notify_one();
-        // A server that stops answering in the middle of the last sending is cut off: the
-        // write it was in fails at once, and what was not sent waits in the file.
-        if (!wake.wait_for(lock, LastSendingWait, [this] { return finished; }) && socket >= 0)
-            ::shutdown(socket, SHUT_RDWR);
+        // A server that does not answer, or stops answering in the middle of the last sending,
+        // is cut off: a connection being made is abandoned, the write in progress fails at once,
+        // and what was not sent waits in the file.
+        if (!wake.wait_for(lock, LastSendingWait, [this] { return finished; })) {
+            cut = true;
+            if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
+        }
         lock.unlock();
         thread.join();
     }
@@ -65,8 +86,13 @@ private:
     void SendOneByOne(const std::vector<Queued>& batch);
     std::int64_t ServerGame(std::int64_t localGame);
     std::int64_t SendGame(std::int64_t localGame);
+    std::int64_t ServerPlayer(const QString& name, const game::Settings& settings, std::int64_t createdAt);
     void Connect();
     void Disconnect();
+    bool Cut() {
+        const std::lock_guard lock(mutex);
+        return cut;
+    }
 
     const QString file;
     const ServerAddress server;
@@ -76,18 +102,24 @@ private:
     bool woken = true;
     bool stopping = false;
     bool finished = false;
+    // The end's wait is over: whatever is in progress is given up.
+    bool cut = false;
     // The server's connection's socket while it is open, for the end to cut it off.
     int socket = -1;
 
     // The thread's own.
     std::unique_ptr<Store> local;
-    std::unique_ptr<Store> remote;
+    std::unique_ptr<ServerLink> remote;
     bool failing = false;
     // The server's keys of the games sent, by their keys in the file.
     std::map<std::int64_t, std::int64_t> games;
 };
 
 void SenderThread::Loop() {
+    // libpq's own words, in the log, in the one language of the log whatever the desktop's:
+    // the thread's locale is C's (the server's words are in the server's language).
+    const locale_t plain = newlocale(LC_ALL_MASK, "C", nullptr);
+    if (plain) uselocale(plain);
     auto retry = FirstRetry;
     for (;;) {
         bool last = false;
@@ -108,20 +140,33 @@ void SenderThread::Loop() {
     }
     Disconnect();
     local.reset();
+    if (plain) {
+        uselocale(LC_GLOBAL_LOCALE);
+        freelocale(plain);
+    }
     const std::lock_guard lock(mutex);
     finished = true;
     wake.notify_all();
 }
 
 void SenderThread::Connect() {
-    remote = std::make_unique<Store>(server);
-    QVariant handle = remote->Database().driver()->handle();
-    PGconn* connection = nullptr;
-    // Qt 6 names the driver's handle after libpq's structure; Qt 5 named it after its typedef.
-    if (handle.isValid() && (qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0))
-        connection = *static_cast<PGconn**>(handle.data());
-    const std::lock_guard lock(mutex);
-    socket = connection != nullptr ? PQsocket(connection) : -1;
+    remote = std::make_unique<ServerLink>(server, ServerLink::Clock::now() + ConnectingWait, [this] { return Cut(); });
+    {
+        const std::lock_guard lock(mutex);
+        socket = remote->Socket();
+        // Cut just as it connected: the end is not waited on longer.
+        if (cut) ::shutdown(socket, SHUT_RDWR);
+    }
+    // The school's script made the server's record: a program never changes it there, and
+    // sends nothing to a record of another version.
+    const std::vector<QStringList> version =
+        remote->Exec("SELECT version FROM schema_version", {}, "reading the server's schema version");
+    const int found = version.empty() ? 0 : version.front().value(0).toInt();
+    if (found != LatestSchemaVersion())
+        throw StoreError(StoreError::Kind::Other,
+                         QStringLiteral("the server's record is of schema version %1, this program's is %2")
+                             .arg(found)
+                             .arg(LatestSchemaVersion()));
 }
 
 void SenderThread::Disconnect() {
@@ -160,9 +205,15 @@ bool SenderThread::Pass() {
         failing = false;
         return true;
     } catch (const StoreError& error) {
-        if (!failing)
-            qCWarning(LogRecord, "the school's server (%s) cannot be written, the answers wait on this machine: %s",
+        if (!failing && error.code == QLatin1String("42501"))
+            qCWarning(LogRecord,
+                      "the school's server (%s) does not let this role write (SQLSTATE 42501: not the machines' role,"
+                      " a teacher's?), the answers wait on this machine: %s",
                       qUtf8Printable(server.Description()), error.what());
+        else if (!failing)
+            qCWarning(LogRecord, "the school's server (%s) cannot be written, the answers wait on this machine: %s%s",
+                      qUtf8Printable(server.Description()), error.what(),
+                      error.code.isEmpty() ? "" : qUtf8Printable(QStringLiteral(" (SQLSTATE %1)").arg(error.code)));
         failing = true;
         // A connection that failed is made anew; so is the file's, should the file be the trouble.
         Disconnect();
@@ -189,6 +240,22 @@ void SenderThread::SendOneByOne(const std::vector<Queued>& batch) {
     }
 }
 
+// The server's key of the player of that name, added with `settings` when it has none: two
+// machines may add the same new player at once, and the second finds it added.
+std::int64_t SenderThread::ServerPlayer(const QString& name, const game::Settings& settings, std::int64_t createdAt) {
+    remote->Exec(
+        "INSERT INTO players (name, name_key, created_at, operation, max_number, constant_on, constant_value,"
+        " clock_on, time_limit, max_errors, operations_to_win, sound_on)"
+        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) ON CONFLICT DO NOTHING",
+        QStringList{KeptName(name), NameKey(name), Number(createdAt)} + SettingsValues(settings), "adding a player");
+    // The player of that very name, or else the one whose name reads the same.
+    std::vector<QStringList> found = remote->Exec("SELECT id FROM players WHERE name = $1", {name}, "reading a player");
+    if (found.empty())
+        found = remote->Exec("SELECT id FROM players WHERE name_key = $1", {NameKey(name)}, "reading a player");
+    if (found.empty()) throw StoreError(StoreError::Kind::Other, QStringLiteral("the player just added is missing"));
+    return found.front().value(0).toLongLong();
+}
+
 std::int64_t SenderThread::SendGame(std::int64_t localGame) {
     Statement read(local->Database(),
                    "SELECT g.started_at, g.operation, g.max_number, g.constant_on, g.constant_value, g.clock_on,"
@@ -201,10 +268,20 @@ std::int64_t SenderThread::SendGame(std::int64_t localGame) {
     QSqlQuery& row = read.Run();
     // A game erased from the file since is not sent.
     if (!row.next()) return 0;
-    const Player player =
-        remote->FindOrAddPlayer(row.value(12).toString(), ReadSettings(row, 14), row.value(13).toLongLong());
-    const std::int64_t key = remote->AddGame(player.id, ReadSettings(row, 1), row.value(0).toLongLong(),
-                                             Origin{row.value(10).toString(), row.value(11).toString()});
+    const std::int64_t player =
+        ServerPlayer(row.value(12).toString(), ReadSettings(row, 14), row.value(13).toLongLong());
+    const QString uid = row.value(11).toString();
+    // A game sent again (its first sending's answer lost with the connection) is found, not doubled.
+    std::vector<QStringList> added = remote->Exec(
+        "INSERT INTO games (player_id, started_at, operation, max_number, constant_on, constant_value, clock_on,"
+        " time_limit, max_errors, operations_to_win, sound_on, host, uid)"
+        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13) ON CONFLICT (uid) DO NOTHING RETURNING id",
+        QStringList{Number(player), Number(row.value(0).toLongLong())} + SettingsValues(ReadSettings(row, 1)) +
+            QStringList{row.value(10).toString(), uid},
+        "adding a game");
+    if (added.empty()) added = remote->Exec("SELECT id FROM games WHERE uid = $1", {uid}, "finding a game");
+    if (added.empty()) throw StoreError(StoreError::Kind::Other, QStringLiteral("the game just added is missing"));
+    const std::int64_t key = added.front().value(0).toLongLong();
     games[localGame] = key;
     return key;
 }
@@ -229,10 +306,16 @@ void SenderThread::Send(const Queued& queued) {
         if (!row.next()) return;
         const std::int64_t game = ServerGame(row.value(0).toLongLong());
         if (game == 0) return;
-        remote->AddAnswer(game, {row.value(2).toInt(), row.value(3).toInt(), row.value(4).toInt()},
-                          row.value(5).toString().toStdString(), OutcomeFromCode(row.value(6).toString()),
-                          row.value(7).toLongLong(), row.value(1).toLongLong(),
-                          Origin{row.value(8).toString(), row.value(9).toString()});
+        // No conflict target: naming one would need the right to read the answers, which a
+        // class machine has not.
+        remote->Exec(
+            "INSERT INTO answers (game_id, answered_at, operation, a, b, typed, outcome, duration_ms,"
+            " host, uid) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) ON CONFLICT DO NOTHING",
+            {Number(game), Number(row.value(1).toLongLong()), Number(row.value(2).toInt()),
+             Number(row.value(3).toInt()), Number(row.value(4).toInt()), row.value(5).toString(),
+             row.value(6).toString(), Number(row.value(7).toLongLong()), row.value(8).toString(),
+             row.value(9).toString()},
+            "adding an answer");
         return;
     }
     case Outgoing::End: {
@@ -241,9 +324,11 @@ void SenderThread::Send(const Queued& queued) {
         read << qint64(queued.ref);
         QSqlQuery& row = read.Run();
         if (!row.next()) return;
-        const game::Milliseconds at = row.value(0).toLongLong();
-        const game::Ending ending = EndingFromCode(row.value(1).toString());
-        if (const std::int64_t game = ServerGame(queued.ref)) remote->EndGame(game, ending, at);
+        const QString at = Number(row.value(0).toLongLong());
+        const QString ending = row.value(1).toString();
+        if (const std::int64_t game = ServerGame(queued.ref))
+            remote->Exec("UPDATE games SET ended_at = $1, ending = $2 WHERE id = $3 AND ended_at IS NULL",
+                         {at, ending, Number(game)}, "ending a game");
         return;
     }
     case Outgoing::Settings: {
@@ -255,8 +340,12 @@ void SenderThread::Send(const Queued& queued) {
         QSqlQuery& row = read.Run();
         if (!row.next()) return;
         const game::Settings settings = ReadSettings(row, 2);
-        const Player player = remote->FindOrAddPlayer(row.value(0).toString(), settings, row.value(1).toLongLong());
-        remote->SaveSettings(player.id, settings);
+        const std::int64_t player = ServerPlayer(row.value(0).toString(), settings, row.value(1).toLongLong());
+        remote->Exec(
+            "UPDATE players SET operation = $1, max_number = $2, constant_on = $3, constant_value = $4,"
+            " clock_on = $5, time_limit = $6, max_errors = $7, operations_to_win = $8, sound_on = $9"
+            " WHERE id = $10",
+            SettingsValues(settings) + QStringList{Number(player)}, "keeping the settings");
         return;
     }
     }

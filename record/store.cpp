@@ -1,6 +1,7 @@
 #include "store.h"
 
 #include "log.h"
+#include "names.h"
 #include "schema.h"
 #include "statement.h"
 
@@ -8,10 +9,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSysInfo>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QUuid>
 #include <QVariant>
 
@@ -19,7 +24,14 @@
 #include <chrono>
 #include <thread>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(LogRecord, "vostrel.record", QtWarningMsg)
 
@@ -27,10 +39,17 @@ namespace record {
 
 namespace {
 
-// SQLite's result codes for a damaged file, as the driver reports them.
-const QString SqliteCorrupt = QStringLiteral("11");
-const QString SqliteNotADatabase = QStringLiteral("26");
+// SQLite's primary result codes: the file is locked; it cannot be opened, is read-only, cannot
+// be read or written, or its disk is full.
 constexpr int SqliteBusy = 5;
+constexpr int SqliteReadOnly = 8;
+constexpr int SqliteIoError = 10;
+constexpr int SqliteFull = 13;
+constexpr int SqliteCantOpen = 14;
+
+int PrimaryCode(const StoreError& error) {
+    return error.code.toInt() & 0xff;
+}
 
 QString NewConnectionName() {
     static QAtomicInteger<int> count = 0;
@@ -117,18 +136,6 @@ void Pragma(QSqlDatabase& database, const QString& sql, int busyTimeoutMs) {
 
 }  // namespace
 
-StoreError::StoreError(Kind kind, const QString& message) : std::runtime_error(message.toStdString()), kind(kind) {}
-
-StoreError::StoreError(const QSqlError& error, const char* what)
-    : std::runtime_error(std::string(what) + ": " + error.text().toStdString()),
-      kind(error.nativeErrorCode() == SqliteCorrupt || error.nativeErrorCode() == SqliteNotADatabase ? Kind::Damaged
-                                                                                                     : Kind::Other),
-      code(error.nativeErrorCode()) {}
-
-bool StoreError::Refused() const {
-    return code.size() == 5 && (code.startsWith(QLatin1String("22")) || code.startsWith(QLatin1String("23")));
-}
-
 Origin Origin::Here() {
     return Origin{QSysInfo::machineHostName(), QUuid::createUuid().toString(QUuid::WithoutBraces)};
 }
@@ -145,32 +152,123 @@ QString DataFolder() {
 
 namespace {
 
-void OpenFile(const QString& connection, const QString& file, int busyTimeoutMs, Store::Access access) {
-    const bool readOnly = access == Store::Access::ReadOnly;
-    // SQLite would make a missing file even for a reader's failed open: none is made here.
-    if (readOnly && !QFileInfo::exists(file))
-        throw StoreError(StoreError::Kind::Other, QStringLiteral("the record file is missing"));
-    // The folder holds children's answers: the user's alone.
-    const QString folder = QFileInfo(file).absolutePath();
-    if (!readOnly && !QFileInfo::exists(folder)) {
-        QDir().mkpath(QFileInfo(folder).absolutePath());
-        ::mkdir(QFile::encodeName(folder).constData(), 0700);
+// SQLite opens whatever is at the path: a pipe would hold the open (or its first read) for
+// ever, a device would be read as a database. Only a regular file, or none, is a record.
+void CheckIsRegular(const QString& file, bool mayBeMissing) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(file).constData(), &info) != 0) {
+        if (errno == ENOENT && mayBeMissing) {
+            info.st_mode = S_IFREG;
+        } else if (errno == ENOENT) {
+            throw StoreError(StoreError::Kind::Other, QStringLiteral("the record file is missing"));
+        } else {
+            throw StoreError(StoreError::Kind::Other, QStringLiteral("the record file cannot be reached: %1")
+                                                          .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        }
     }
+    if (!S_ISREG(info.st_mode))
+        throw StoreError(StoreError::Kind::Other, QStringLiteral("the record file is not a regular file"));
+    // SQLite opens its journals as it opens the file.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const QByteArray journal = QFile::encodeName(file + QLatin1String(suffix));
+        if (::stat(journal.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+            throw StoreError(
+                StoreError::Kind::Other,
+                QStringLiteral("the record's journal %1 is not a regular file").arg(QLatin1String(suffix)));
+    }
+}
 
+// The folder holds children's answers: the user's alone.
+void MakeFolder(const QString& file) {
+    const QString folder = QFileInfo(file).absolutePath();
+    if (QFileInfo(folder).isDir()) return;
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    // Made meanwhile by another program is made; a file of that name is not.
+    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && !(errno == EEXIST && QFileInfo(folder).isDir())) {
+        StoreError error(StoreError::Kind::Other, QStringLiteral("the record's folder %1 cannot be made: %2")
+                                                      .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+        // As SQLite says of a file it cannot open, so that a reader tells it alike.
+        error.code = QString::number(SqliteCantOpen);
+        throw error;
+    }
+}
+
+QSqlDatabase AddSqlite(const QString& connection, const QString& name, const QString& options) {
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     if (!database.isValid()) throw StoreError(StoreError::Kind::Other, QStringLiteral("no SQLite driver for Qt"));
-    database.setDatabaseName(file);
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs) +
-                               (readOnly ? QStringLiteral(";QSQLITE_OPEN_READONLY") : QString()));
+    database.setDatabaseName(name);
+    database.setConnectOptions(options);
+    return database;
+}
+
+// Opens `name` read-only and checks its version; the connection is left closed on failure.
+void OpenReader(QSqlDatabase& database) {
     if (!database.open()) throw StoreError(database.lastError(), "opening the record");
-    if (readOnly) {
+    try {
         CheckVersion(database);
-        return;
+    } catch (...) {
+        database.close();
+        throw;
     }
+}
+
+// A reader of a WAL file needs its shared-memory file beside it, made when missing: in a folder
+// that cannot be written it cannot be. With no journal beside it, the file holds all there is
+// and is read as immutable (no lock, no shared memory); with one, the file and its journal are
+// copied to a private folder and read there, so nothing written before the journal was merged
+// back is left out.
+std::unique_ptr<QTemporaryDir> OpenReadOnly(const QString& connection, const QString& file, int busyTimeoutMs) {
+    const QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1;QSQLITE_OPEN_READONLY").arg(busyTimeoutMs);
+    QSqlDatabase database = AddSqlite(connection, file, options);
+    try {
+        OpenReader(database);
+        return nullptr;
+    } catch (const StoreError& error) {
+        const int code = PrimaryCode(error);
+        if (error.kind == StoreError::Kind::Damaged ||
+            (code != SqliteCantOpen && code != SqliteReadOnly && code != SqliteIoError && code != SqliteFull))
+            throw;
+        qCInfo(LogRecord, "the record %s is read without its folder: %s", qUtf8Printable(file), error.what());
+    }
+    const QFileInfo journal(file + QStringLiteral("-wal"));
+    if (!journal.exists() || (journal.isFile() && journal.size() == 0)) {
+        QUrl url = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+        url.setQuery(QStringLiteral("immutable=1"));
+        database.setDatabaseName(url.toString(QUrl::FullyEncoded));
+        database.setConnectOptions(options + QStringLiteral(";QSQLITE_OPEN_URI"));
+        OpenReader(database);
+        return nullptr;
+    }
+    auto copy = std::make_unique<QTemporaryDir>();
+    const QString copied = copy->filePath(QStringLiteral("vostrel.sqlite"));
+    CheckIsRegular(journal.filePath(), false);
+    if (!copy->isValid() || !QFile::copy(file, copied) ||
+        !QFile::copy(journal.filePath(), copied + QStringLiteral("-wal")))
+        throw StoreError(StoreError::Kind::Other,
+                         QStringLiteral("the record cannot be read where it is, nor copied to be read"));
+    database.setDatabaseName(copied);
+    OpenReader(database);
+    return copy;
+}
+
+std::unique_ptr<QTemporaryDir> OpenFile(const QString& connection, const QString& file, int busyTimeoutMs,
+                                        Store::Access access) {
+    IgnoreFileSizeSignal();
+    const bool readOnly = access == Store::Access::ReadOnly;
+    // SQLite would make a missing file even for a reader's failed open: none is made here.
+    if (readOnly) {
+        CheckIsRegular(file, false);
+        return OpenReadOnly(connection, file, busyTimeoutMs);
+    }
+    MakeFolder(file);
+    CheckIsRegular(file, true);
+    QSqlDatabase database = AddSqlite(connection, file, QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    if (!database.open()) throw StoreError(database.lastError(), "opening the record");
     Pragma(database, QStringLiteral("PRAGMA journal_mode=WAL"), busyTimeoutMs);
     Pragma(database, QStringLiteral("PRAGMA synchronous=FULL"), busyTimeoutMs);
     Pragma(database, QStringLiteral("PRAGMA foreign_keys=ON"), busyTimeoutMs);
     Migrate(database, Dialect::SQLite);
+    return nullptr;
 }
 
 void OpenServer(const QString& connection, const ServerAddress& address) {
@@ -207,7 +305,7 @@ void Forget(const QString& connection) {
 // away every few seconds all day leaves nothing behind.
 Store::Store(const QString& file, int busyTimeoutMs, Access access) : connection(NewConnectionName()) {
     try {
-        OpenFile(connection, file, busyTimeoutMs, access);
+        copy = OpenFile(connection, file, busyTimeoutMs, access);
     } catch (...) {
         Forget(connection);
         throw;
@@ -215,6 +313,7 @@ Store::Store(const QString& file, int busyTimeoutMs, Access access) : connection
 }
 
 Store::Store(const ServerAddress& address) : connection(NewConnectionName()), server(true) {
+    IgnoreFileSizeSignal();
     try {
         OpenServer(connection, address);
     } catch (...) {
@@ -232,13 +331,14 @@ QSqlDatabase Store::Database() const {
 }
 
 Player Store::FindOrAddPlayer(const QString& name, const game::Settings& settings, game::Milliseconds now) {
+    if (std::optional<Player> player = FindPlayer(name)) return *player;
     // Two games may make the same new player at once: the second finds it made.
     Statement add(Database(),
-                  "INSERT INTO players (name, created_at, operation, max_number, constant_on, constant_value,"
-                  " clock_on, time_limit, max_errors, operations_to_win, sound_on)"
-                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (name) DO NOTHING",
+                  "INSERT INTO players (name, name_key, created_at, operation, max_number, constant_on,"
+                  " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on)"
+                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
                   "adding a player");
-    add << name << qint64(now);
+    add << KeptName(name) << NameKey(name) << qint64(now);
     BindSettings(add, settings);
     add.Run();
 
@@ -247,12 +347,32 @@ Player Store::FindOrAddPlayer(const QString& name, const game::Settings& setting
     return *player;
 }
 
+void Store::AddPlayer(const QString& name, const game::Settings& settings, game::Milliseconds now) {
+    Statement add(Database(),
+                  "INSERT INTO players (name, name_key, created_at, operation, max_number, constant_on,"
+                  " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on)"
+                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  "adding a player");
+    add << name << NameKey(name) << qint64(now);
+    BindSettings(add, settings);
+    add.Run();
+}
+
 std::optional<Player> Store::FindPlayer(const QString& name) {
-    Statement find(Database(), (std::string(SelectPlayer) + " WHERE name = ?").c_str(), "reading a player");
-    find << name;
-    QSqlQuery& row = find.Run();
-    if (!row.next()) return std::nullopt;
-    return ReadPlayer(row);
+    {
+        Statement find(Database(), (std::string(SelectPlayer) + " WHERE name = ?").c_str(), "reading a player");
+        find << name;
+        QSqlQuery& row = find.Run();
+        if (row.next()) return ReadPlayer(row);
+    }
+    // Compared here, not by the key's column: a record read as it is may be of a version
+    // without it. A family's or a class's players are a few dozen.
+    const QString key = NameKey(name);
+    Statement all(Database(), (std::string(SelectPlayer) + " ORDER BY id").c_str(), "reading the players");
+    QSqlQuery& row = all.Run();
+    while (row.next())
+        if (NameKey(row.value(1).toString()) == key) return ReadPlayer(row);
+    return std::nullopt;
 }
 
 void Store::SaveSettings(std::int64_t playerId, const game::Settings& settings) {
@@ -381,15 +501,209 @@ void Store::Sent(std::int64_t lastId) {
     forget.Run();
 }
 
+void IgnoreFileSizeSignal() {
+    // Ignored, the write past the limit fails with EFBIG, and SQLite reports it as any failed
+    // write.
+    struct sigaction current {};
+    if (sigaction(SIGXFSZ, nullptr, &current) != 0) return;
+    if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_DFL) std::signal(SIGXFSZ, SIG_IGN);
+}
+
 QString SetAside(const QString& file, const QDateTime& when) {
+    const QStringList journals = {QStringLiteral("-wal"), QStringLiteral("-shm")};
+    const auto taken = [&journals](const QString& name) {
+        if (QFileInfo::exists(name) || QFileInfo(name).isSymLink()) return true;
+        for (const QString& suffix : journals)
+            if (QFileInfo::exists(name + suffix) || QFileInfo(name + suffix).isSymLink()) return true;
+        return false;
+    };
+    // A name whose journals' names are free too: a journal left from an earlier setting aside
+    // must not keep this one's from going along.
     const QString stamp = when.toString(QStringLiteral("yyyy-MM-dd'T'HH-mm-ss"));
     QString aside = file + QStringLiteral(".endommage-") + stamp;
-    for (int n = 2; QFileInfo::exists(aside); ++n) aside = file + QStringLiteral(".endommage-%1-%2").arg(stamp).arg(n);
+    for (int n = 2; taken(aside); ++n) aside = file + QStringLiteral(".endommage-%1-%2").arg(stamp).arg(n);
     if (!QFile::rename(file, aside)) return {};
-    // The journal goes with its file: a new file must never take up the old one's.
-    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
-        if (QFileInfo::exists(file + suffix)) QFile::rename(file + suffix, aside + suffix);
+    // The journal goes with its file: a new file must never take up the old one's. One that
+    // cannot go brings everything back where it was.
+    QStringList moved;
+    for (const QString& suffix : journals) {
+        if (!QFileInfo::exists(file + suffix)) continue;
+        if (QFile::rename(file + suffix, aside + suffix)) {
+            moved << suffix;
+            continue;
+        }
+        for (const QString& back : moved) QFile::rename(aside + back, file + back);
+        QFile::rename(aside, file);
+        return {};
+    }
     return aside;
+}
+
+namespace {
+
+const QString LostSuffix = QStringLiteral(".perdues-");
+
+// This process's side file: ".perdues-HOST-PID-TOKEN", the machine's name for a home folder
+// shared between machines, the process to tell whether it still runs, and a token of the
+// process's own, so that a process given an ended one's number never takes up its count.
+QString LostFile(const QString& file) {
+    static const QString token = QUuid::createUuid().toString(QUuid::Id128);
+    return file + LostSuffix + QSysInfo::machineHostName() + QLatin1Char('-') + QString::number(::getpid()) +
+           QLatin1Char('-') + token;
+}
+
+// The host and process of a side file's name; none for anything else (a side file being
+// written, under a name of its own).
+std::optional<std::pair<QString, pid_t>> KeeperOf(const QString& name) {
+    static const QRegularExpression form(QStringLiteral("\\.perdues-(.+)-([0-9]+)-[0-9a-f]{32}\\z"));
+    const QRegularExpressionMatch match = form.match(name);
+    bool isNumber = false;
+    const pid_t pid = match.hasMatch() ? match.captured(2).toInt(&isNumber) : 0;
+    if (!isNumber || pid <= 0) return std::nullopt;
+    return std::pair{match.captured(1), pid};
+}
+
+// Is the process that kept the count still running? One of another machine cannot be asked: it
+// is taken for ended.
+bool StillRunning(const std::pair<QString, pid_t>& keeper) {
+    if (keeper.first != QSysInfo::machineHostName()) return false;
+    if (::kill(keeper.second, 0) != 0 && errno != EPERM) return false;
+    // A process that has ended but is not yet reaped is still there to be asked.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(keeper.second));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = stat.read(1024);
+    const qsizetype end = line.lastIndexOf(')');
+    return end < 0 || end + 2 >= line.size() || line[end + 2] != 'Z';
+}
+
+// The longest side file read.
+constexpr qint64 LostFileLimit = 4096;
+
+void NoteLostOfEndedRuns(Store& store, const QString& file, game::Milliseconds now) {
+    const QFileInfo record(file);
+    const QStringList kept =
+        QDir(record.absolutePath()).entryList({record.fileName() + LostSuffix + QLatin1Char('*')}, QDir::Files);
+    for (const QString& name : kept) {
+        const auto keeper = KeeperOf(name);
+        if (!keeper || StillRunning(*keeper)) continue;
+        const QString path = record.absoluteDir().filePath(name);
+        QFile side(path);
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_size > LostFileLimit || !side.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList lines = QString::fromUtf8(side.readAll()).split(QLatin1Char('\n'));
+        side.close();
+        const QStringList numbers = lines.value(0).split(QLatin1Char(' '));
+        bool sinceRead = false, countRead = false;
+        const game::Milliseconds since = numbers.value(0).toLongLong(&sinceRead);
+        const int count = numbers.value(1).toInt(&countRead);
+        if (sinceRead && countRead && count == 0) {
+            // Reserved by a game that lost nothing before it was ended.
+        } else if (sinceRead && countRead && count > 0) {
+            // Kept for the next opening when the note cannot be written now (a full disk).
+            try {
+                store.AddNote(QStringLiteral("interrupted"), now, since, count, lines.value(1));
+            } catch (const StoreError& error) {
+                qCWarning(LogRecord, "the count of lost answers %s cannot be noted yet: %s", qUtf8Printable(path),
+                          error.what());
+                continue;
+            }
+        } else {
+            qCWarning(LogRecord, "the count of lost answers %s cannot be read", qUtf8Printable(path));
+        }
+        if (!QFile::remove(path)) qCWarning(LogRecord, "%s cannot be removed", qUtf8Printable(path));
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, Damage damage) {
+    QString why = QStringLiteral("found by its writer");
+    if (damage == Damage::Unknown) {
+        try {
+            // Checked by a reader first: a writer's connection closed on a damaged file would
+            // fold its journal into it, or drop a journal it cannot read, before it goes aside.
+            // A file the reader cannot take otherwise (being made by another program, of an
+            // older schema) is the writer's to open.
+            if (QFileInfo::exists(file)) {
+                try {
+                    Store(file, BusyTimeoutMs, Store::Access::ReadOnly).Check();
+                } catch (const StoreError& error) {
+                    if (error.kind == StoreError::Kind::Damaged) throw;
+                }
+            }
+            auto store = std::make_unique<Store>(file, BusyTimeoutMs);
+            NoteLostOfEndedRuns(*store, file, now);
+            return store;
+        } catch (const StoreError& error) {
+            if (error.kind != StoreError::Kind::Damaged) throw;
+            why = QString::fromUtf8(error.what());
+        }
+    }
+    qCWarning(LogRecord, "the record %s is damaged: %s", qUtf8Printable(file), qUtf8Printable(why));
+    const QString aside = SetAside(file, QDateTime::fromMSecsSinceEpoch(now));
+    if (aside.isEmpty()) {
+        qCWarning(LogRecord, "the damaged record %s could not be set aside", qUtf8Printable(file));
+        throw StoreError(StoreError::Kind::Damaged, QStringLiteral("the damaged record could not be set aside"));
+    }
+    qCWarning(LogRecord, "the damaged record is kept as %s; a new one is started", qUtf8Printable(aside));
+    auto store = std::make_unique<Store>(file, BusyTimeoutMs);
+    // The file aside keeps its name, which says what happened, should the note not be written.
+    try {
+        store->AddNote(QStringLiteral("damaged"), now, now, 0, aside);
+    } catch (const StoreError& error) {
+        qCWarning(LogRecord, "the note of the damaged record cannot be written: %s", error.what());
+    }
+    NoteLostOfEndedRuns(*store, file, now);
+    return store;
+}
+
+namespace {
+
+// A side file is this long, its text padded with blanks: kept up to date in place, it needs no
+// new room on a full disk and stays within a file-size limit.
+constexpr qint64 LostFileSize = 512;
+
+QByteArray LostText(game::Milliseconds since, int count, const QString& why) {
+    QByteArray text = QStringLiteral("%1 %2\n").arg(since).arg(count).toUtf8();
+    QString reason = why;
+    reason.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    while (text.size() + reason.toUtf8().size() + 1 > LostFileSize) reason.chop(1);
+    text += reason.toUtf8() + '\n';
+    text.append(LostFileSize - text.size(), ' ');
+    return text;
+}
+
+bool ReplaceLost(const QString& file, const QByteArray& text) {
+    QSaveFile side(LostFile(file));
+    return side.open(QIODevice::WriteOnly) && side.write(text) == text.size() && side.commit();
+}
+
+}  // namespace
+
+bool ReserveLost(const QString& file) {
+    return ReplaceLost(file, LostText(0, 0, {}));
+}
+
+bool KeepLost(const QString& file, game::Milliseconds since, int count, const QString& why) {
+    const QByteArray text = LostText(since, count, why);
+    const int fd = ::open(QFile::encodeName(LostFile(file)).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat info {};
+        const bool inPlace = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == LostFileSize &&
+                             ::pwrite(fd, text.constData(), std::size_t(text.size()), 0) == text.size() &&
+                             ::fdatasync(fd) == 0;
+        ::close(fd);
+        if (inPlace) return true;
+    }
+    return ReplaceLost(file, text);
+}
+
+void ForgetLost(const QString& file) {
+    const QString side = LostFile(file);
+    if (QFileInfo::exists(side) && !QFile::remove(side))
+        qCWarning(LogRecord, "%s cannot be removed", qUtf8Printable(side));
 }
 
 }  // namespace record

@@ -8,39 +8,23 @@
 
 #include "game/events.h"
 #include "record/config.h"
+#include "record/error.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 class QSqlDatabase;
 class QSqlError;
+class QTemporaryDir;
 
 namespace record {
-
-class StoreError : public std::runtime_error {
-public:
-    // Damaged: the file is not a database or fails its check.
-    enum class Kind { Damaged, Other };
-
-    StoreError(Kind kind, const QString& message);
-    // From the driver's error, doing `what` ("adding an answer").
-    StoreError(const QSqlError& error, const char* what);
-
-    // The server's refusal of what was written (PostgreSQL's classes 22 and 23: a value it
-    // does not take, a key or a check it does not meet), which sending again would not change.
-    bool Refused() const;
-
-    Kind kind;
-    // The driver's code of the error: SQLite's result code, PostgreSQL's SQLSTATE.
-    QString code;
-};
 
 struct Player {
     std::int64_t id = 0;
@@ -48,8 +32,9 @@ struct Player {
     game::Settings settings;
 };
 
-// The longest name of a player, in characters.
-inline constexpr int MaxNameLength = 40;
+// How long a program waits for another one holding the record's file (a second game, Espace
+// parents, the sender) before the write is given up.
+inline constexpr int BusyTimeoutMs = 5000;
 
 // Where a game or an answer was made: the machine's host name, and an identity that no other
 // machine, account or file ever gives, which keeps it once on a server however often it is sent.
@@ -87,9 +72,14 @@ public:
     // Write: opens the file, making it (and its folder, private to the user) when missing: WAL
     // journal, synchronous=FULL, foreign keys, the given busy timeout, the schema up to date.
     // ReadOnly: opens an existing file with a read-only connection and the busy timeout; nothing
-    // is made, migrated or set aside. A missing file, or one of a schema this program does not
-    // know, is StoreError. SQLite may still make the journal's shared-memory files beside the
-    // file, as any reader of a WAL file does; the file itself is never written.
+    // is made, migrated or set aside. A file in a folder that cannot be written (read-only
+    // media, a full disk) is read all the same, as it is: with nothing to make beside it, or
+    // from a private copy of it and its journal. A missing file, one that is not a regular file
+    // (a pipe, a device, a folder: never opened, so nothing waits on it), or one of a schema
+    // this program does not know, is StoreError. The file itself is never written.
+    //
+    // Either way, and on a server, the process ignores SIGXFSZ from then on
+    // (IgnoreFileSizeSignal).
     Store(const QString& file, int busyTimeoutMs, Access access = Access::Write);
     // Connects to a school's server (Qt's PostgreSQL driver) and checks that its schema is this
     // program's: the school's script made it, and a program never changes it there. The
@@ -99,9 +89,15 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // The player of that name; made with `settings` when unknown.
+    // The player of that name (FindPlayer); made with `settings` and the kept name (KeptName)
+    // when there is none, or found made by another program adding it at the same moment.
     Player FindOrAddPlayer(const QString& name, const game::Settings& settings, game::Milliseconds now);
-    // The player of that name, if there is one.
+    // Adds a player of that name, as given: StoreError, Duplicate(), when another player's name
+    // reads the same (NameKey).
+    void AddPlayer(const QString& name, const game::Settings& settings, game::Milliseconds now);
+    // The player of exactly that name; else the first made of those whose name reads the same.
+    // (A record made before names were compared so may hold two such names: each is still
+    // found by its own.)
     std::optional<Player> FindPlayer(const QString& name);
     void SaveSettings(std::int64_t playerId, const game::Settings& settings);
     void SaveSound(std::int64_t playerId, bool on);
@@ -141,11 +137,40 @@ public:
 private:
     QString connection;
     bool server = false;
+    // The private copy a read-only record is read from, when it is.
+    std::unique_ptr<QTemporaryDir> copy;
 };
 
-// Renames a damaged file aside, with its journal files, as "<file>.endommage-<date and time>";
-// never deletes anything. Returns the new name of the file, or an empty text when it could not
-// be moved.
+// Renames a damaged file aside, with its journal files, as "<file>.endommage-<date and time>"
+// (and a number when that name, or its journals', is taken); never deletes anything. Returns
+// the new name of the file, or an empty text when it could not be moved with its journals
+// (then everything stays where it was).
 QString SetAside(const QString& file, const QDateTime& when);
+
+// Makes a file-size limit (ulimit -f, as managed accounts set) a write that fails with EFBIG,
+// as a full disk does, instead of a signal that ends the process. Every Store does so when it
+// is made; a program that writes other files before (an export) calls it first. A handler
+// the program set itself is left as it is.
+void IgnoreFileSizeSignal();
+
+// Opens the record's file for writing, as every program that writes it does (the game's writer,
+// Espace parents), and checks every page. A file found damaged, or known to be (Damage::Found:
+// its writer found it so), is set aside (SetAside) and a new one begun, whose first note says
+// where the old one went. Answers that a program which has ended could not write (KeepLost)
+// are noted in it. Throws StoreError when the file cannot be opened or written, or is damaged
+// and cannot be set aside.
+enum class Damage { Unknown, Found };
+std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, Damage damage = Damage::Unknown);
+
+// Answers that this process could not write to the record `file`: since when, how many, why.
+// Kept beside the record ("<file>.perdues-<host>-<process>-<token>") so that the count survives
+// the process, however it ends, until a note of it is in the record: OpenRecord notes those of
+// processes that have ended. ReserveLost makes the file, with no count, while the disk has room;
+// KeepLost then rewrites it in place (no room needed, never half written within its one block),
+// or replaces it whole when there is none; ForgetLost removes it once nothing is left to note.
+// ReserveLost and KeepLost return whether the file is made or the count kept.
+bool ReserveLost(const QString& file);
+bool KeepLost(const QString& file, game::Milliseconds since, int count, const QString& why);
+void ForgetLost(const QString& file);
 
 }  // namespace record

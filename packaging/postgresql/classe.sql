@@ -21,9 +21,9 @@ SELECT 1 / 0 AS "no role given";
 
 BEGIN;
 
--- The schema, at version 3.
+-- The schema, at version 6.
 CREATE TABLE schema_version (version INTEGER NOT NULL);
-INSERT INTO schema_version (version) VALUES (3);
+INSERT INTO schema_version (version) VALUES (6);
 CREATE TABLE players ( id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, name VARCHAR(40) NOT NULL UNIQUE, created_at BIGINT NOT NULL, operation INTEGER NOT NULL CHECK (operation BETWEEN 0 AND 2), max_number INTEGER NOT NULL, constant_on SMALLINT NOT NULL, constant_value INTEGER NOT NULL, clock_on SMALLINT NOT NULL, time_limit INTEGER NOT NULL, max_errors INTEGER NOT NULL, operations_to_win INTEGER NOT NULL, sound_on SMALLINT NOT NULL);
 CREATE TABLE games ( id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, player_id BIGINT NOT NULL REFERENCES players (id) ON DELETE CASCADE, started_at BIGINT NOT NULL, ended_at BIGINT, ending VARCHAR(16) CHECK (ending IN ('won', 'lost_on_errors', 'lost_on_time', 'left')), operation INTEGER NOT NULL, max_number INTEGER NOT NULL, constant_on SMALLINT NOT NULL, constant_value INTEGER NOT NULL, clock_on SMALLINT NOT NULL, time_limit INTEGER NOT NULL, max_errors INTEGER NOT NULL, operations_to_win INTEGER NOT NULL, sound_on SMALLINT NOT NULL);
 CREATE INDEX games_by_player ON games (player_id, started_at);
@@ -36,6 +36,8 @@ CREATE UNIQUE INDEX games_by_uid ON games (uid);
 ALTER TABLE answers ADD COLUMN host VARCHAR(255);
 ALTER TABLE answers ADD COLUMN uid VARCHAR(36);
 CREATE UNIQUE INDEX answers_by_uid ON answers (uid);
+ALTER TABLE players ADD COLUMN name_key TEXT;
+CREATE UNIQUE INDEX players_by_name_key ON players (name_key);
 
 -- Only the class's two roles reach this database, and nobody makes anything in it.
 REVOKE ALL ON DATABASE :"DBNAME" FROM PUBLIC;
@@ -47,7 +49,7 @@ GRANT SELECT ON schema_version TO :"poste", :"enseignant";
 -- The machines find a player and the player's settings, add a player they do not know, and
 -- keep the settings a game changed.
 GRANT SELECT ON players TO :"poste";
-GRANT INSERT (name, created_at, operation, max_number, constant_on, constant_value, clock_on, time_limit,
+GRANT INSERT (name, name_key, created_at, operation, max_number, constant_on, constant_value, clock_on, time_limit,
               max_errors, operations_to_win, sound_on) ON players TO :"poste";
 GRANT UPDATE (operation, max_number, constant_on, constant_value, clock_on, time_limit, max_errors,
               operations_to_win, sound_on) ON players TO :"poste";

@@ -1,4 +1,5 @@
-// Writes the school's script, made from the record's own schema: make_classe_sql FILE
+// Writes the school's scripts, made from the record's own schema: a new class's database, and
+// the upgrade of one made by an earlier version: make_classe_sql FILE UPGRADE_FILE
 
 #include "record/script.h"
 
@@ -6,15 +7,21 @@
 
 #include <cstdio>
 
+namespace {
+
+bool Write(const char* name, const QString& text) {
+    QSaveFile file(QString::fromLocal8Bit(name));
+    if (file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit()) return true;
+    std::fprintf(stderr, "make_classe_sql: cannot write %s\n", name);
+    return false;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::fputs("usage: make_classe_sql FILE\n", stderr);
+    if (argc != 3) {
+        std::fputs("usage: make_classe_sql FILE UPGRADE_FILE\n", stderr);
         return 2;
     }
-    QSaveFile file(QString::fromLocal8Bit(argv[1]));
-    if (!file.open(QIODevice::WriteOnly) || file.write(record::ServerScript().toUtf8()) < 0 || !file.commit()) {
-        std::fprintf(stderr, "make_classe_sql: cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    return Write(argv[1], record::ServerScript()) && Write(argv[2], record::ServerUpgradeScript()) ? 0 : 1;
 }

@@ -145,7 +145,7 @@ std::unique_ptr<QAccessibleEvent> Copy(const QAccessibleEvent* event) {
     }
     const auto* selection = static_cast<const QAccessibleTextSelectionEvent*>(event);
     auto copy = std::make_unique<QAccessibleTextSelectionEvent>(event->object(), selection->selectionStart(),
-                                                               selection->selectionEnd());
+                                                                selection->selectionEnd());
     copy->setCursorPosition(selection->cursorPosition());
     return copy;
 }

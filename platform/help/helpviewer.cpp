@@ -126,6 +126,8 @@ public:
     // Beside the game at the first showing, and later while the user has not moved or resized
     // the viewer; where the user put it otherwise, kept on the screen.
     void Place(const HelpBeside& beside);
+    // Shows the topic of that name, if the file has one.
+    void ShowNamed(const QString& name);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -386,6 +388,15 @@ void HelpWindow::FollowLink(const QUrl& url) {
     }
 }
 
+void HelpWindow::ShowNamed(const QString& name) {
+    for (qsizetype t = 0; t < topics.size(); ++t) {
+        if (topics[t].id == name) {
+            ShowTopic(t, false);
+            return;
+        }
+    }
+}
+
 void HelpWindow::FilterIndex(const QString& text) {
     const QString wanted = Folded(text.trimmed());
     for (int i = 0; i < index->topLevelItemCount(); ++i) {
@@ -515,11 +526,16 @@ QPointer<HelpWindow>& TheWindow() {
 }  // namespace
 
 void HelpViewer::ShowContents(const QString& helpFile, const HelpBeside& beside) {
+    ShowTopic(helpFile, QString(), beside);
+}
+
+void HelpViewer::ShowTopic(const QString& helpFile, const QString& topic, const HelpBeside& beside) {
     QPointer<HelpWindow>& window = TheWindow();
     if (window.isNull()) {
         window = new HelpWindow;
     }
     window->Open(helpFile);
+    window->ShowNamed(topic);
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->Place(beside);
     window->show();

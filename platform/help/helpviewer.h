@@ -33,6 +33,10 @@ public:
     // Once the user has moved or resized it, later calls leave it where the user put it.
     static void ShowContents(const QString& helpFile, const HelpBeside& beside = {});
 
+    // The same, opened at the topic whose name ("@sujet") is `topic`, or at the first topic
+    // when the file has none of that name.
+    static void ShowTopic(const QString& helpFile, const QString& topic, const HelpBeside& beside = {});
+
     // Closes and destroys the viewer, if it exists. Called when the game ends.
     static void Quit();
 

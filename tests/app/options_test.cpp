@@ -60,9 +60,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--joueur", "   "}, "", "vostrel : le nom du joueur est vide"},
         Case{{"--joueur", "Léa\nTom"}, "", "vostrel : le nom du joueur contient un caractère de contrôle"},
         Case{{"--joueur", "L\xE9"}, "", "vostrel : le nom du joueur n'est pas un texte UTF-8 valide"},
+        Case{{"--joueur", "\xED\xA0\x80"}, "", "vostrel : le nom du joueur n'est pas un texte UTF-8 valide"},
+        Case{{"--joueur", "\xE2\x80\x8B"}, "", "vostrel : le nom du joueur ne contient aucun caractère visible"},
+        Case{{"--joueur",
+              "L\xE2\x80\xAE"
+              "a"},
+             "",
+             "vostrel : le nom du joueur contient un caractère qui change le sens de l'écriture"},
         Case{{"--joueur", "Léa", "--joueur", "Tom"}, "", "vostrel : --joueur ne peut être donné qu'une fois" + Usage},
         Case{{"--player", "Léa"}, "", "vostrel : option inconnue « --player »" + Usage},
         Case{{"-platform", "xcb"}, "", "vostrel : option inconnue « -platform »" + Usage},
-        Case{{"Léa"}, "", "vostrel : argument inattendu « Léa »" + Usage}));
+        Case{{"Léa"}, "", "vostrel : argument inattendu « Léa »" + Usage},
+        // What is quoted stays on one line and says nothing to the terminal.
+        Case{{"--x\ny"}, "", "vostrel : option inconnue « --x\\ny »" + Usage},
+        Case{{"\x1b]0;titre\x07\xE2\x80\xAE"
+              "a\xff"},
+             "",
+             "vostrel : argument inattendu « \\e]0;titre\\x07\\u202ea\\xff »" + Usage}));
 
 }  // namespace

@@ -36,8 +36,8 @@ TEST(GameHelpFile, HasTheExpectedTopicsAndWorkingLinks) {
         allText += topic.title + QLatin1Char('\n') + topic.body + QLatin1Char('\n');
     }
     EXPECT_EQ(ids, (QStringList{"bienvenue", "jouer", "images-sons", "gagner-perdre", "recommencer", "horloge", "menu",
-                                "parametres", "image", "son", "a-propos", "aide", "quitter", "parents", "messages",
-                                "code-parents"}));
+                                "parametres", "image", "son", "a-propos", "aide", "quitter", "parents",
+                                "espace-parents", "messages", "code-parents"}));
 
     const QRegularExpression link(QStringLiteral("\\]\\(([^)]*)\\)"));
     for (const platform::HelpTopic& topic : book.topics) {

@@ -163,8 +163,9 @@ TEST_F(ScreenReader, AnOperationChosenByItsLetterIsChosenWhenTheFocusReachesIt) 
 
 // The about box reads as one text, each caption with its value.
 TEST_F(ScreenReader, TheAboutBoxReadsAsOneText) {
-    EXPECT_EQ(Said(Form7, QAccessible::Description),
-              QStringLiteral("Auteur : Équipe Vostrel. Date de dernière mise à jour : 01/05/01. Contact : voir l'Aide."));
+    EXPECT_EQ(
+        Said(Form7, QAccessible::Description),
+        QStringLiteral("Auteur : Équipe Vostrel. Date de dernière mise à jour : 01/05/01. Contact : voir l'Aide."));
 }
 
 // Switching the sound off or on from the menu says the command's new caption.

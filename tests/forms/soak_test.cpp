@@ -196,7 +196,9 @@ private:
         if (actions % 250 == 0) {
             const std::size_t inUse = HeapInUse();
             heap.push_back(inUse - std::min(inUse, WindowStores()));
-            if (trace) std::fprintf(stderr, "%d heap in use: %zu bytes, %zu besides the windows' images\n", actions, inUse, heap.back());
+            if (trace)
+                std::fprintf(stderr, "%d heap in use: %zu bytes, %zu besides the windows' images\n", actions, inUse,
+                             heap.back());
         }
         if (QMessageBox* box = OpenErrorBox()) {
             if (Chance(75)) {

@@ -34,8 +34,8 @@ told() {
     [ "$(cat "$home/stderr")" = "$expected" ] || fail "$* told: $(cat "$home/stderr")"
 }
 
-usage=" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --code-parents | --sans-code-parents |"
-usage+=" --oublier-code-parents])"
+usage=" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier | --code-parents |"
+usage+=" --sans-code-parents | --oublier-code-parents])"
 told "vostrel-parents : option inconnue « --aide »$usage" --aide
 told "vostrel-parents : --exporter attend le nom du fichier$usage" --exporter
 told "vostrel-parents : --joueur ne va qu'avec --exporter$usage" --joueur Léa
@@ -137,4 +137,19 @@ if os.waitstatus_to_exitcode(status) != 0 or b"9753" in seen:
     sys.exit("the terminal showed: " + repr(seen))
 EOF
 printf '9753\n' | run 0 --sans-code-parents
+
+# The verifier, with no server named and then with one libpq cannot read: exit status 2, its
+# French lines on standard output and nothing on standard error.
+verify() {
+    local rc=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$home" XDG_CONFIG_HOME="$home/config" \
+        XDG_CONFIG_DIRS="$home/etc" timeout 10 "$program" --verifier >"$home/stdout" 2>"$home/stderr" || rc=$?
+    [ "$rc" -eq 2 ] || fail "--verifier gave exit status $rc"
+    [ ! -s "$home/stderr" ] || fail "--verifier wrote on standard error: $(cat "$home/stderr")"
+    grep -qF "$1" "$home/stdout" || fail "--verifier told: $(cat "$home/stdout")"
+}
+verify "à corriger : aucun serveur n'est nommé (clé serveur du groupe [bilan] dans $home/config/vostrel/vostrel.conf, ni $home/etc/vostrel/vostrel.conf)"
+mkdir -p "$home/etc/vostrel"
+printf '[bilan]\nserveur=host=ecole hots=x\n' >"$home/etc/vostrel/vostrel.conf"
+verify "à corriger : le serveur nommé dans $home/etc/vostrel/vostrel.conf n'est pas utilisé : le réglage « hots » n'est pas un réglage de libpq"
 echo "parents' command line: ok"

@@ -5,7 +5,9 @@
 #include "parents/export.h"
 #include "record_fixture.h"
 
+#include "record/figures.h"
 #include "record/recorder.h"
+#include "record/roster.h"
 #include "record/store.h"
 
 #include <QDateTime>
@@ -21,6 +23,8 @@
 #include <map>
 #include <optional>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -173,7 +177,7 @@ TEST_F(ExportTest, AwkwardNamesAndTextsComeBackFieldByFieldAndNeverAsFormulas) {
         {"+33", "6", "+33", "6"},
         {"a\\", "7", "a\\", "7"},
         {"%u %s %n", "8", "%u %s %n", "8"},
-        {" Tom ", "9", " Tom ", "9"},
+        {" Tom ", "9", "Tom", "9"},  // a new player's name is kept without its end blanks
         {fox, "10", fox, "10"},
     };
     const game::Milliseconds start = Paris(2026, 12, 16, 17, 45, 3);
@@ -337,17 +341,18 @@ TEST_F(ExportTest, FailuresAreToldInOneLineAndWriteNothing) {
 
     EXPECT_EQ(parents::ExportRecord(File(), Output(), QStringLiteral("Max")),
               QStringLiteral("aucun joueur « Max » dans le bilan"));
-    EXPECT_EQ(parents::ExportRecord(File(), Output(), QStringLiteral("léa")),
-              QStringLiteral("aucun joueur « léa » dans le bilan"));
+    EXPECT_EQ(parents::ExportRecord(File(), Output(), QStringLiteral("Léo")),
+              QStringLiteral("aucun joueur « Léo » dans le bilan"));
     EXPECT_EQ(Bytes(Output()), OlderExport);
 
-    for (const QString& output : {dir.filePath(QStringLiteral("absent/bilan.csv")), dir.path()}) {
-        const std::optional<QString> problem = parents::ExportRecord(File(), output, std::nullopt);
-        ASSERT_TRUE(problem);
-        EXPECT_TRUE(problem->startsWith(QStringLiteral("« %1 » ne peut pas être écrit : ").arg(output)))
-            << problem->toStdString();
-        EXPECT_FALSE(problem->contains(u'\n'));
-    }
+    // Said in French, whatever the file system's own words.
+    const std::pair<QString, QString> unwritable[] = {
+        {dir.filePath(QStringLiteral("absent/bilan.csv")), QStringLiteral("son dossier n'existe pas")},
+        {dir.path(), QStringLiteral("c'est un dossier")},
+    };
+    for (const auto& [output, cause] : unwritable)
+        EXPECT_EQ(parents::ExportRecord(File(), output, std::nullopt),
+                  QStringLiteral("« %1 » ne peut pas être écrit : %2").arg(output, cause));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("absent"))));
 
     // The record itself, under any of its names, is never replaced by an export.
@@ -359,6 +364,50 @@ TEST_F(ExportTest, FailuresAreToldInOneLineAndWriteNothing) {
             QStringLiteral("« %1 » est le bilan lui-même : il ne peut pas être remplacé par l'export").arg(output));
     EXPECT_EQ(Bytes(File()), record);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"bilan.csv", "lien.csv"}));
+}
+
+// An export from a connection that stays open (the window's, on a school's server) that fails
+// halfway ends its read all the same: the changes made next through that connection are kept.
+TEST_F(ExportTest, AFailedExportLeavesItsConnectionFreeForLaterChanges) {
+    Answer("Léa", "1", 1000);
+    record::Store store(File(), record::BusyTimeoutMs);
+    {
+        // Another program takes the answers away under the open connection.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(File());
+        ASSERT_TRUE(other.open());
+        ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("ALTER TABLE answers RENAME TO answers_kept")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    const std::optional<QString> problem = parents::ExportFrom(store, Output(), std::nullopt);
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(problem->startsWith(QStringLiteral("le bilan ne peut pas être lu : "))) << problem->toStdString();
+    EXPECT_FALSE(problem->contains(QStringLiteral("answers"))) << "the driver's words stay in the log";
+    EXPECT_FALSE(QFileInfo::exists(Output()));
+
+    record::Roster(store).AddPlayer(QStringLiteral("Tom"), game::Settings{}, 2000);
+    record::Store again(File(), record::BusyTimeoutMs);
+    EXPECT_TRUE(again.FindPlayer(QStringLiteral("Tom")));
+}
+
+// A file-size limit (as managed accounts set) stops the export part way: it says so, and the
+// older export stays, where a file cut short was once put in its place.
+TEST_F(ExportTest, AFileSizeLimitIsAFailedExport) {
+    for (int i = 0; i < 200; ++i) Answer("Léa", "1", 1000 + i);
+    Write(Output(), OlderExport);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limited = saved;
+    limited.rlim_cur = 4096;
+    record::IgnoreFileSizeSignal();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const std::optional<QString> problem = parents::ExportRecord(File(), Output(), std::nullopt);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_EQ(problem, QStringLiteral("« %1 » ne peut pas être écrit en entier : disque plein ou taille de fichier "
+                                      "limitée")
+                           .arg(Output()));
+    EXPECT_EQ(Bytes(Output()), OlderExport);
 }
 
 }  // namespace

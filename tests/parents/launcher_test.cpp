@@ -92,13 +92,13 @@ TEST_P(AwkwardName, StartsExactlyThePlayersGame) {
         << text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, AwkwardName,
-    ::testing::Values("Léa", "O'Brien \"100 %\"", "'", "\"", "%u", "%%u", "100%", "a\\", "\\s\\n\\\\", "a\\\"b",
-                      "-reverse", "--joueur=x", " Léa ", "$HOME `id` $(id) ;|&<>~*?#()", "=1+1", "🦊 Zoé 🦊",
-                      "🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊"
-                      "🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊",
-                      "Zoé\u2028Tom", "a=b;c=d"));
+INSTANTIATE_TEST_SUITE_P(Names, AwkwardName,
+                         ::testing::Values("Léa", "O'Brien \"100 %\"", "'", "\"", "%u", "%%u", "100%", "a\\",
+                                           "\\s\\n\\\\", "a\\\"b", "-reverse", "--joueur=x", " Léa ",
+                                           "$HOME `id` $(id) ;|&<>~*?#()", "=1+1", "🦊 Zoé 🦊",
+                                           "🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊"
+                                           "🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊🦊",
+                                           "Zoé\u2028Tom", "a=b;c=d"));
 
 // Each name has a file of its own, the same every time, always in the folder.
 TEST_F(MenuEntry, EachNameHasAFileOfItsOwnInTheFolder) {

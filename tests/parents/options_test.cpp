@@ -16,6 +16,7 @@ struct Case {
     std::string exportTo;                           // the file read, or empty
     std::string player;                             // the player read, or empty
     std::string problem;                            // the line told, or empty
+    bool verify = false;                            // the setting is to be checked
     std::optional<parents::CodeCommand> code = {};  // the parents' code's command read
 };
 
@@ -37,6 +38,7 @@ TEST_P(ParentsCommandLine, IsReadOrToldWrong) {
         EXPECT_EQ(options.exportTo.has_value(), !c.exportTo.empty());
         EXPECT_EQ(options.player.value_or(QString()).toStdString(), c.player);
         EXPECT_EQ(options.player.has_value(), !c.player.empty());
+        EXPECT_EQ(options.verify, c.verify);
         EXPECT_EQ(options.code, c.code);
     } else {
         ASSERT_TRUE(std::holds_alternative<QString>(read));
@@ -45,8 +47,8 @@ TEST_P(ParentsCommandLine, IsReadOrToldWrong) {
 }
 
 const std::string Usage =
-    " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --code-parents | --sans-code-parents |"
-    " --oublier-code-parents])";
+    " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier | --code-parents |"
+    " --sans-code-parents | --oublier-code-parents])";
 using parents::CodeCommand;
 const std::string Alone = " ne va avec aucune autre option";
 const std::string NotHere = "le code parents se lit sur l'entrée standard, jamais sur la ligne de commande";
@@ -56,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ParentsCommandLine,
     ::testing::Values(
         Case{{}, "", "", ""}, Case{{"--exporter", "bilan.csv"}, "bilan.csv", "", ""},
+        Case{{"--verifier"}, "", "", "", true},
+        Case{{"--verifier", "--verifier"}, "", "", P + "--verifier ne peut être donné qu'une fois" + Usage},
+        Case{{"--verifier", "--exporter", "x"}, "", "", P + "--verifier ne va pas avec --exporter" + Usage},
+        Case{{"--verifier=oui"}, "", "", P + "option inconnue « --verifier=oui »" + Usage},
         Case{{"--exporter=/tmp/a b;c.csv"}, "/tmp/a b;c.csv", "", ""},
         Case{{"--exporter", "-bilan.csv"}, "-bilan.csv", "", ""},
         Case{{"--exporter", "é.csv", "--joueur", "Léa"}, "é.csv", "Léa", ""},
@@ -87,15 +93,28 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"-platform", "xcb"}, "", "", P + "option inconnue « -platform »" + Usage},
         Case{{"--exporter", "x", "Léa"}, "", "", P + "argument inattendu « Léa »" + Usage},
         // The parents' code's commands: each alone, and never a code among the arguments.
-        Case{{"--code-parents"}, "", "", "", CodeCommand::Set},
-        Case{{"--sans-code-parents"}, "", "", "", CodeCommand::Remove},
-        Case{{"--oublier-code-parents"}, "", "", "", CodeCommand::Forget},
+        Case{{"--code-parents"}, "", "", "", false, CodeCommand::Set},
+        Case{{"--sans-code-parents"}, "", "", "", false, CodeCommand::Remove},
+        Case{{"--oublier-code-parents"}, "", "", "", false, CodeCommand::Forget},
         Case{{"--code-parents=1234"}, "", "", P + NotHere}, Case{{"--sans-code-parents=1234"}, "", "", P + NotHere},
         Case{{"--code-parents", "1234"}, "", "", P + "argument inattendu « 1234 »" + Usage},
         Case{{"--code-parents", "--code-parents"}, "", "", P + "--code-parents" + Alone + Usage},
         Case{{"--code-parents", "--oublier-code-parents"}, "", "", P + "--oublier-code-parents" + Alone + Usage},
         Case{{"--sans-code-parents", "--exporter", "x"}, "", "", P + "--sans-code-parents" + Alone + Usage},
         Case{{"--joueur", "Léa", "--code-parents"}, "", "", P + "--code-parents" + Alone + Usage},
-        Case{{"--code-parentsx"}, "", "", P + "option inconnue « --code-parentsx »" + Usage}));
+        Case{{"--code-parentsx"}, "", "", P + "option inconnue « --code-parentsx »" + Usage},
+        Case{{"--verifier", "--oublier-code-parents"}, "", "", P + "--oublier-code-parents" + Alone + Usage},
+        Case{{"--code-parents", "--verifier"}, "", "", P + "--code-parents" + Alone + Usage},
+        // What is quoted stays on one line and says nothing to the terminal.
+        Case{{"--a\nb"}, "", "", P + "option inconnue « --a\\nb »" + Usage},
+        Case{{"-\x1b[2J\t\r\x7f"}, "", "", P + "option inconnue « -\\e[2J\\t\\r\\x7f »" + Usage},
+        Case{{"x", "y"}, "", "", P + "argument inattendu « x »" + Usage},
+        Case{{"a\xC2\x85"
+              "b\xE2\x80\xAE"
+              "c\xE2\x80\xA8"
+              "d\xE9\\"},
+             "",
+             "",
+             P + "argument inattendu « a\\x85b\\u202ec\\u2028d\\xe9\\ »" + Usage}));
 
 }  // namespace

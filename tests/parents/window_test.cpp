@@ -7,14 +7,17 @@
 #include "parents/chart.h"
 #include "parents/factgrid.h"
 #include "parents/launcher.h"
+#include "platform/help/helpviewer.h"
+#include "record/figures.h"
 #include "record/recorder.h"
-#include "record/report.h"
 #include "record/store.h"
 
 #include "events.h"
 #include "printing.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -22,10 +25,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +112,27 @@ protected:
         games(recorder);
     }
 
+    // The window comes back to the front, as after a game or a closed box.
+    void Reactivate() const {
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(window.get());
+    }
+
+    // Runs SQL on the record through a connection of its own, as another program would.
+    void Alter(const QString& sql) const {
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(recordFile);
+            ASSERT_TRUE(other.open());
+            ASSERT_TRUE(QSqlQuery(other).exec(sql)) << sql.toStdString();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    }
+
+    // The status line, where the window says what it has done.
+    QLabel* Status() const { return window->statusBar()->findChild<QLabel*>(QStringLiteral("message")); }
+
     QTemporaryDir dir;
     QString recordFile;
     QString applications;
@@ -148,7 +176,7 @@ TEST_F(ParentsWindowTest, AParentAddsRenamesAndRemovesPlayersAskedFirst) {
     answerYes = true;
     Click(QStringLiteral("Supprimer…"));
     EXPECT_EQ(PlayerNames(), (QStringList{"-Léa B."}));
-    EXPECT_FALSE(record::Report(*std::make_unique<record::Store>(recordFile, 1000))
+    EXPECT_FALSE(record::Figures(*std::make_unique<record::Store>(recordFile, 1000))
                      .FindPlayer(QStringLiteral("Tom \"Toto\" 100 %")));
 }
 
@@ -342,6 +370,217 @@ TEST_F(ParentsWindowTest, ErasingARecordAsksFirstAndKeepsThePlayer) {
     Click(QStringLiteral("Effacer le bilan…"));
     EXPECT_EQ(window->findChild<parents::FactGrid*>()->rowCount(), 0);
     EXPECT_EQ(PlayerNames(), QStringList{"Noé"});
+}
+
+// What a parent does is said on the status line, which a screen reader sees as a notification
+// named by the same sentence (Orca says a notification each time it is shown).
+TEST_F(ParentsWindowTest, WhatWasDoneIsSaidOnTheStatusLineAndToAScreenReader) {
+    Play(QStringLiteral("Noé"), [](record::Recorder& r) {
+        r.GameStarted(Settings{}, 1000);
+        r.AnswerJudged({game::Addition, 1, 1}, "2", Outcome::Right, 100, 1100);
+    });
+    Open();
+    const QString exported = dir.filePath(QStringLiteral("noé.csv"));
+    window->hooks.askExportFile = [&](const QString&) { return std::optional<QString>(exported); };
+    answerYes = true;
+    const struct {
+        const char* button;
+        std::optional<QString> name;
+        QString said;
+    } steps[] = {
+        {"Ajouter…", QStringLiteral("Léa"),
+         QStringLiteral("Nouveau joueur : « Léa », avec les réglages du début du jeu.")},
+        {"Exporter…", std::nullopt, QStringLiteral("Le bilan de « Léa » est exporté dans « %1 ».").arg(exported)},
+        {"Effacer le bilan…", std::nullopt,
+         QStringLiteral("Le bilan de « Léa » est effacé ; le joueur et ses réglages restent.")},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.button);
+        if (step.name) names = {step.name};
+        Click(QString::fromUtf8(step.button));
+        EXPECT_EQ(Status()->text(), step.said);
+        QAccessibleInterface* line = QAccessible::queryAccessibleInterface(Status());
+        EXPECT_EQ(line->role(), QAccessible::Notification);
+        EXPECT_EQ(line->text(QAccessible::Name), step.said);
+    }
+    EXPECT_TRUE(QFileInfo::exists(exported));
+    EXPECT_EQ(warnings, QStringList{});
+}
+
+// Tab and Shift+Tab go on past a table to the controls around it, as everywhere else; the
+// arrows move from cell to cell inside it.
+TEST_F(ParentsWindowTest, TabLeavesATableAndTheArrowsMoveInsideIt) {
+    Play(QStringLiteral("Tom"), [](record::Recorder& r) {
+        const game::Milliseconds now = QDateTime::currentMSecsSinceEpoch();
+        r.GameStarted(Settings{}, now - 2000);
+        r.AnswerJudged({game::Addition, 3, 4}, "7", Outcome::Right, 900, now - 1000);
+    });
+    Open();
+    QApplication::setActiveWindow(window.get());
+    for (const char* name : {"Table des faits", "Tous les joueurs"}) {
+        SCOPED_TRACE(name);
+        if (QString::fromUtf8(name) == QLatin1String("Tous les joueurs")) window->ShowPage(parents::Page::Class);
+        auto* table = Named<QTableWidget>(QString::fromUtf8(name));
+        ASSERT_GE(table->rowCount(), 1);
+        table->setFocus();
+        ASSERT_TRUE(table->hasFocus());
+        table->setCurrentCell(0, 0);
+        QTest::keyClick(table, Qt::Key_Right);
+        EXPECT_EQ(table->currentColumn(), 1);
+        QTest::keyClick(table, Qt::Key_Tab);
+        EXPECT_FALSE(table->hasFocus());
+        EXPECT_EQ(table->currentColumn(), 1);
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_FALSE(table->hasFocus());
+    }
+}
+
+// A pupil's line opened from the keyboard leaves the focus on the pupil's facts, not on the
+// line now out of sight.
+TEST_F(ParentsWindowTest, APupilOpenedFromTheKeyboardHasTheFocusOnTheFacts) {
+    Play(QStringLiteral("Léa"), [](record::Recorder&) {});
+    Play(QStringLiteral("Tom"), [](record::Recorder&) {});
+    Open();
+    QApplication::setActiveWindow(window.get());
+    window->ShowPage(parents::Page::Class);
+    auto* everyone = Named<QTableWidget>(QStringLiteral("Tous les joueurs"));
+    everyone->setFocus();
+    everyone->setCurrentCell(1, 0);
+    QTest::keyClick(everyone, Qt::Key_Return);
+    EXPECT_EQ(window->CurrentPage(), parents::Page::Report);
+    EXPECT_EQ(window->ChosenPlayer()->name, QStringLiteral("Tom"));
+    EXPECT_TRUE(Named<QTableWidget>(QStringLiteral("Table des faits"))->hasFocus());
+}
+
+// Names come in the order a French reader looks for them, on the list and on the class's page.
+TEST_F(ParentsWindowTest, NamesAreInTheOrderAFrenchReaderExpects) {
+    for (const char* name : {"Zoé", "Élodie", "adam", "Joueur 10", "Joueur 2", "Bob"})
+        Play(QString::fromUtf8(name), [](record::Recorder&) {});
+    Open();
+    const QStringList expected{"adam", "Bob", "Élodie", "Joueur 2", "Joueur 10", "Zoé"};
+    EXPECT_EQ(PlayerNames(), expected);
+    window->findChild<QTabWidget*>()->setCurrentIndex(2);
+    auto* everyone = Named<QTableWidget>(QStringLiteral("Tous les joueurs"));
+    QStringList lines;
+    for (int row = 0; row < everyone->rowCount(); ++row) lines << everyone->item(row, 0)->text();
+    EXPECT_EQ(lines, expected);
+}
+
+// A record that cannot be read when the window comes back to the front is said above the pages,
+// not in a box: the box's closing would bring the window to the front again, and again.
+TEST_F(ParentsWindowTest, ARecordUnreadableOnActivationIsSaidOnceWithoutABox) {
+    Play(QStringLiteral("Léa"), [](record::Recorder&) {});
+    Open();
+    // As a real box does, each warning's closing activates the window again.
+    window->hooks.warn = [this](const QString&, const QString& text) {
+        warnings << text;
+        if (warnings.size() < 5) Reactivate();
+    };
+    Alter(QStringLiteral("ALTER TABLE players RENAME TO players_kept"));
+    Reactivate();
+    EXPECT_EQ(warnings, QStringList{});
+    auto* notes = Named<QLabel>(QStringLiteral("État du bilan"));
+    EXPECT_TRUE(notes->isVisible());
+    EXPECT_TRUE(notes->text().startsWith(QStringLiteral("Le bilan ne peut pas être lu\u00a0: ")))
+        << notes->text().toStdString();
+    EXPECT_FALSE(notes->text().contains(QStringLiteral("players"))) << "the driver's words stay in the log";
+}
+
+// What the record's driver says in English goes to the log; the parent reads its cause in French,
+// and a screen reader is given it as the notes' description (their name says what they are).
+TEST_F(ParentsWindowTest, ARecordThatCannotBeOpenedIsSaidInFrench) {
+    QFile blocker(dir.filePath(QStringLiteral("data")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    Open();
+    auto* notes = Named<QLabel>(QStringLiteral("État du bilan"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(notes)->text(QAccessible::Description), notes->text());
+    EXPECT_EQ(notes->text(),
+              QStringLiteral("Le bilan (%1) ne peut pas être ouvert\u00a0: le fichier ou son dossier ne peut pas "
+                             "être ouvert. F5 essaie à nouveau.")
+                  .arg(recordFile));
+}
+
+// Each setting says its unit and what it does, beside the game's own name for it, to the eye
+// and to a screen reader.
+TEST_F(ParentsWindowTest, EachSettingSaysItsUnitAndMeaning) {
+    Play(QStringLiteral("Zoé"), [](record::Recorder&) {});
+    Open();
+    QStringList shown;
+    for (const QLabel* label : window->findChildren<QLabel*>()) shown << label->text();
+    const std::pair<const char*, const char*> settings[] = {
+        {"nombre max utilisé", "les nombres vont de 0 à ce nombre moins 1"},
+        {"nombre d'erreurs max", "la partie est perdue à cette erreur-là"},
+        {"nombre d'opérations", "bonnes réponses pour gagner"},
+        {"nombre constant", "premier nombre de chaque opération, si la case est cochée"},
+        {"temps limite", "temps limite (secondes) pour toute la partie, si la case est cochée"},
+    };
+    for (const auto& [field, meaning] : settings) {
+        SCOPED_TRACE(field);
+        EXPECT_EQ(Named<QLineEdit>(QString::fromUtf8(field))->accessibleDescription(), QString::fromUtf8(meaning));
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(meaning)));
+    }
+}
+
+// The totals, named for a screen reader, give it their figures as their description.
+TEST_F(ParentsWindowTest, TheTotalsAreReadOutWithTheirName) {
+    Play(QStringLiteral("Tom"), [](record::Recorder& r) {
+        r.GameStarted(Settings{}, 1000);
+        r.GameEnded(game::Ending::Won, 61'000);
+    });
+    Open();
+    auto* totals = Named<QLabel>(QStringLiteral("Totaux"));
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(totals);
+    EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Totaux"));
+    EXPECT_EQ(read->text(QAccessible::Description), totals->text());
+    EXPECT_TRUE(totals->text().contains(QStringLiteral("1 partie gagnée")));
+}
+
+// The accent of a capital rises above the font's ascent: the players' lines leave it room.
+TEST_F(ParentsWindowTest, AnAccentedCapitalIsNotCutAtTheTopOfItsLine) {
+    Play(QStringLiteral("Élodie"), [](record::Recorder&) {});
+    Open();
+    auto* list = Named<QListWidget>(QStringLiteral("Joueurs"));
+    const QFontMetrics metrics = list->fontMetrics();
+    const QRect line = list->visualItemRect(list->item(0));
+    // The name is centred in its line, as the style draws it.
+    const int baseline = line.top() + (line.height() - metrics.height()) / 2 + metrics.ascent();
+    EXPECT_GE(baseline + metrics.tightBoundingRect(QStringLiteral("É")).top(), line.top());
+}
+
+// On a small screen a page scrolls, and a control reached by its Alt letter is brought into sight.
+TEST_F(ParentsWindowTest, AControlReachedByItsLetterIsScrolledIntoSight) {
+    Play(QStringLiteral("Tom"), [](record::Recorder&) {});
+    Open();
+    window->resize(420, 320);
+    QApplication::setActiveWindow(window.get());
+    auto* review = Named<QListWidget>(QStringLiteral("À revoir"));
+    ASSERT_TRUE(review->visibleRegion().isEmpty()) << "the window is small enough to hide it";
+    QTest::keyClick(window.get(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(review->hasFocus());
+    EXPECT_FALSE(review->visibleRegion().isEmpty());
+}
+
+// F1 and "Aide" open the game's help at the page about this window.
+TEST_F(ParentsWindowTest, HelpOpensAtThePageAboutEspaceParents) {
+    Open();
+    window->helpFile = QStringLiteral(VOSTREL_RUN_DIR "/vostrel.hlp");
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "F1" : "Aide");
+        platform::HelpViewer::Quit();
+        if (byKey)
+            QTest::keyClick(window.get(), Qt::Key_F1);
+        else
+            Click(QStringLiteral("Aide"));
+        QWidget* viewer = platform::HelpViewer::Window();
+        ASSERT_NE(viewer, nullptr);
+        auto* text = viewer->findChild<QTextBrowser*>(QStringLiteral("texte"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->toPlainText().startsWith(QStringLiteral("Espace parents")))
+            << text->toPlainText().left(80).toStdString();
+    }
+    platform::HelpViewer::Quit();
 }
 
 }  // namespace

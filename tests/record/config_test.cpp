@@ -13,6 +13,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 namespace {
 
 using record::ServerAddress;
@@ -102,6 +104,7 @@ TEST(SchoolServer, TheUsersFileOverridesTheSystemsAndNoSettingMeansTheFile) {
         {"comments and blanks", nullptr, "# la classe\n[bilan]\n; ici\n  serveur =  host=ecole  \n", nullptr, "ecole"},
         {"another group's key", nullptr, "[autre]\nserveur=host=x\n", nullptr, std::nullopt},
         {"a later line wins", nullptr, "[bilan]\nserveur=host=x\nserveur=host=y\n", nullptr, "y"},
+        {"an editor's byte order mark", nullptr, "\xEF\xBB\xBF[bilan]\r\nserveur=host=ecole\r\n", nullptr, "ecole"},
     };
     for (const Case& c : cases) {
         QTemporaryDir dir;
@@ -116,6 +119,38 @@ TEST(SchoolServer, TheUsersFileOverridesTheSystemsAndNoSettingMeansTheFile) {
             EXPECT_EQ(server->host, *c.host) << c.name;
         }
     }
+}
+
+// Espace parents reads a class on the server only when the account's own file names it: the
+// system's setting is the class machines', whose role reads no answer.
+TEST(SchoolServer, EspaceParentsTakesOnlyTheAccountsOwnSetting) {
+    QTemporaryDir dir;
+    const QStringList files = {dir.filePath("home/vostrel/vostrel.conf"), dir.filePath("etc/vostrel/vostrel.conf")};
+    WriteFile(files[1], "[bilan]\nserveur=host=ecole user=poste\n");
+    EXPECT_EQ(record::SchoolServer(files)->user, QStringLiteral("poste"));
+    EXPECT_EQ(record::TeachersServer(files), std::nullopt);
+    WriteFile(files[0], "[bilan]\nserveur=host=ecole user=enseignant\n");
+    EXPECT_EQ(record::TeachersServer(files)->user, QStringLiteral("enseignant"));
+}
+
+// A server is told to the log in English, to a person in French, never with its options.
+TEST(ServerAddress, IsToldToTheLogAndToAPerson) {
+    const ServerAddress full{"ecole", 5433, "cm1", "poste", {{"sslmode", "require"}}};
+    EXPECT_EQ(full.Description(), QStringLiteral("host ecole, database cm1, role poste"));
+    EXPECT_EQ(full.Shown(), QStringLiteral("serveur ecole, base cm1, rôle poste"));
+    EXPECT_EQ(ServerAddress{}.Shown(),
+              QStringLiteral("serveur de cette machine, base du nom du rôle, rôle du nom du compte"));
+}
+
+// A FIFO, or a folder, where the setting's file should be is no setting, and holds nothing up.
+TEST(SchoolServer, OnlyARegularFileIsRead) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo.conf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QDir().mkpath(dir.filePath("folder.conf"));
+    const QString file = dir.filePath("vostrel.conf");
+    WriteFile(file, "[bilan]\nserveur=host=ecole\n");
+    EXPECT_EQ(record::SchoolServer({fifo, dir.filePath("folder.conf"), file})->host, QStringLiteral("ecole"));
 }
 
 TEST(SchoolServer, IsReadFromTheEnvironmentsFolders) {
@@ -138,6 +173,9 @@ TEST(SchoolServer, ASettingWithAPasswordIsRefusedWithoutLoggingIt) {
         "[bilan]\nserveur=password= host=ecole\n",
         "[bilan]\nserveur=postgresql://poste:Sesame42@ecole/cm1\n",
         "[bilan]\nserveur=postgresql://ecole/cm1?password=Sesame42\n",
+        // libpq reads a password "Sesame42?y=z", and the address after the last "@".
+        "[bilan]\nserveur=postgresql://poste_cm1:Sesame42?y=z@ecole.lan/cm1\n",
+        "[bilan]\nserveur=postgresql://poste:Sesame42:ecole@ecole/cm1\n",
     };
     for (const char* setting : settings) {
         QTemporaryDir dir;
@@ -155,6 +193,7 @@ TEST(SchoolServer, ASettingWithAPasswordIsRefusedWithoutLoggingIt) {
     }
 }
 
+// Where a reader of its own once differed from libpq: several "@" or ":", a trailing backslash.
 TEST(ConnectionString, KeywordsAndAddressesAreReadAsLibpqReadsThem) {
     using Options = std::vector<std::pair<QString, QString>>;
     struct Case {
@@ -168,9 +207,13 @@ TEST(ConnectionString, KeywordsAndAddressesAreReadAsLibpqReadsThem) {
         {"dbname=a\\ b\\\\c user=''", {"", -1, "a b\\c", "", {}}},
         {"dbname='é;è' connect_timeout=10 sslmode=require sslmode=disable",
          {"", -1, "é;è", "", Options{{"connect_timeout", "10"}, {"sslmode", "disable"}}}},
+        {"host=ecole dbname=cm1\\", {"ecole", -1, "cm1", "", {}}},
+        {"postgresql://poste@b@ecole/cm1", {"b@ecole", -1, "cm1", "poste", {}}},
+        {"postgresql://ecole:5432:5433/cm1", {"ecole", -1, "cm1", "", Options{{"port", "5432:5433"}}}},
+        {"postgresql://poste%40b@ecole/cm1", {"ecole", -1, "cm1", "poste@b", {}}},
         {"port=5432,5433 host=a,b", {"a,b", -1, "", "", Options{{"port", "5432,5433"}}}},
         {"postgresql://poste@ecole:5433/classe?sslmode=require&connect_timeout=3",
-         {"ecole", 5433, "classe", "poste", Options{{"sslmode", "require"}, {"connect_timeout", "3"}}}},
+         {"ecole", 5433, "classe", "poste", Options{{"connect_timeout", "3"}, {"sslmode", "require"}}}},
         {"postgresql://[::1]:5433/cl%C3%A9%20b", {"::1", 5433, "clé b", "", {}}},
         {"postgres://h1:5432,h2:5433/db", {"h1,h2", -1, "db", "", Options{{"port", "5432,5433"}}}},
         {"postgresql://", {"", -1, "", "", {}}},
@@ -184,12 +227,36 @@ TEST(ConnectionString, KeywordsAndAddressesAreReadAsLibpqReadsThem) {
     }
 }
 
-TEST(ConnectionString, WhatIsNotOneIsRefusedWithoutQuotingIt) {
-    for (const char* text : {"ecole", "host=ecole dbname='classe", "=ecole", "Host=ecole", "host ecole",
-                             "postgresql://ecole/cm1?sslmode"}) {
-        const auto parsed = record::ParseConnectionString(QString::fromUtf8(text));
-        ASSERT_TRUE(std::holds_alternative<QString>(parsed)) << text;
-        EXPECT_FALSE(std::get<QString>(parsed).contains(QLatin1String("ecole"))) << text;
+// What libpq refuses, or holds a NUL, is refused with a French line that names the keyword at
+// fault when it is one of libpq's shape, and never quotes a value.
+TEST(ConnectionString, WhatLibpqRefusesIsRefusedNamingTheKeyWithoutQuotingIt) {
+    struct Case {
+        QString text;
+        const char* named;
+    };
+    const std::vector<Case> cases = {
+        {"ecole", nullptr},
+        {"host=ecole dbname='classe", nullptr},
+        {"=ecole", nullptr},
+        {"Host=ecole", nullptr},
+        {"host ecole", nullptr},
+        {"host=ecole hots=ecole", "« hots »"},
+        {"host=ecole sesame=ecole", "« sesame »"},
+        {"postgresql://ecole/cm1?sslmode", nullptr},
+        {"postgresql://ecole/cm1?sslmode=require&hots=ecole", "« hots »"},
+        {QStringLiteral("host=ecole") + QChar(0) + QStringLiteral("password=ecole"), "nul"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = record::ParseConnectionString(c.text);
+        ASSERT_TRUE(std::holds_alternative<QString>(parsed)) << c.text.toStdString();
+        const QString said = std::get<QString>(parsed);
+        EXPECT_FALSE(said.contains(QLatin1String("ecole"))) << said.toStdString();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("le réglage")) || said.startsWith(QLatin1String("l'adresse")) ||
+                    said.startsWith(QLatin1String("un des mots")))
+            << said.toStdString();
+        if (c.named) {
+            EXPECT_TRUE(said.contains(QString::fromUtf8(c.named))) << said.toStdString();
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 #include "record_fixture.h"
 
+#include "record/figures.h"
 #include "record/recorder.h"
-#include "record/report.h"
 #include "record/store.h"
 
 #include <unistd.h>
@@ -46,8 +46,11 @@ QString RecordTest::File() const {
 
 void RecordTest::StartHelper(QProcess& helper, const QString& player, int answers, const QStringList& extra,
                              bool unprivileged) const {
-    const QStringList command =
-        QStringList{QStringLiteral(RECORD_HELPER), File(), player, QString::number(answers)} + extra;
+    StartHelperWith(helper, QStringList{File(), player, QString::number(answers)} + extra, unprivileged);
+}
+
+void RecordTest::StartHelperWith(QProcess& helper, const QStringList& arguments, bool unprivileged) const {
+    const QStringList command = QStringList{QStringLiteral(RECORD_HELPER)} + arguments;
     if (unprivileged && ::geteuid() == 0) {
         helper.setProgram(QStringLiteral("setpriv"));
         helper.setArguments(QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
@@ -103,7 +106,7 @@ void PlayClassWeek(const std::function<std::unique_ptr<record::Recorder>(const Q
 
 void ExpectClassWeek(record::Store& store, std::int64_t weekStart) {
     using record::MissedFact;
-    const std::vector<record::PupilLine> lines = record::Report(store).ClassView(weekStart);
+    const std::vector<record::PupilLine> lines = record::Figures(store).ClassView(weekStart);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].name, QStringLiteral("Léa"));
     EXPECT_EQ(lines[0].problems, 6);

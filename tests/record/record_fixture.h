@@ -34,6 +34,8 @@ protected:
     // category. Run by root, `unprivileged` runs it as nobody, whom file modes stop.
     void StartHelper(QProcess& helper, const QString& player, int answers, const QStringList& extra = {},
                      bool unprivileged = false) const;
+    // Starts the helper with those arguments, as StartHelper does.
+    void StartHelperWith(QProcess& helper, const QStringList& arguments, bool unprivileged = false) const;
 
     QTemporaryDir dir;
     QString folder;  // dir/vostrel, not made

@@ -2,22 +2,25 @@
 // limit the size of its files:
 //
 //     record_helper FILE PLAYER ANSWERS [--file-size-limit BYTES --lifted-after N]
+//     record_helper --read FILE
 //
 // Plays one game of ANSWERS answers for PLAYER: answer i is to i % 10 + i % 7, typed right,
 // except every fifth, typed wrong. Prints "settings read" or "settings none" once the
 // record's settings are known, then "judged i" as each answer is told and "written i" once the
 // writer has written it. With a file size limit, the record's files may not grow past BYTES
-// (and the signal of the limit is ignored, as a process that writes files must) until answer N
-// has been written or given up.
+// until answer N has been written or given up (the record itself meets the limit: nothing here
+// ignores its signal). With --read, reads the record as an export does and prints "answers N",
+// or its failure on standard error with exit status 2.
 
+#include "record/figures.h"
 #include "record/recorder.h"
+#include "record/store.h"
 
 #include <QCoreApplication>
 
 #include <sys/resource.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,8 +37,22 @@ void SetFileSizeLimit(rlim_t bytes) {
 
 }  // namespace
 
+int Read(const QString& file) {
+    try {
+        record::Store store(file, record::BusyTimeoutMs, record::Store::Access::ReadOnly);
+        int answers = 0;
+        record::Figures(store).ForEachAnswer(std::nullopt, [&](const record::ExportedAnswer&) { ++answers; });
+        std::printf("answers %d\n", answers);
+        return 0;
+    } catch (const record::StoreError& error) {
+        std::fprintf(stderr, "unreadable: %s\n", error.what());
+        return 2;
+    }
+}
+
 int main(int argc, char* argv[]) {
     QCoreApplication application(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--read") == 0) return Read(QString::fromLocal8Bit(argv[2]));
     if (argc != 4 && argc != 8) {
         std::fputs("usage: record_helper FILE PLAYER ANSWERS [--file-size-limit BYTES --lifted-after N]\n", stderr);
         return 2;
@@ -49,10 +66,7 @@ int main(int argc, char* argv[]) {
     record::Recorder recorder(QString::fromLocal8Bit(argv[1]), QString::fromUtf8(argv[2]));
     const auto settings = recorder.PlayerSettings(std::chrono::seconds(10));
     std::printf("settings %s\n", settings ? "read" : "none");
-    if (limited) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        SetFileSizeLimit(static_cast<rlim_t>(limitBytes));
-    }
+    if (limited) SetFileSizeLimit(static_cast<rlim_t>(limitBytes));
 
     recorder.GameStarted(settings.value_or(game::Settings{}), game::SystemEventClock());
     for (int i = 1; i <= answers; ++i) {

@@ -3,16 +3,24 @@
 
 #include "record_fixture.h"
 
+#include "record/figures.h"
+#include "record/names.h"
 #include "record/recorder.h"
-#include "record/report.h"
+#include "record/roster.h"
 #include "record/store.h"
 
 #include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <set>
+
+using namespace std::chrono_literals;
 
 using game::Outcome;
 using game::Settings;
@@ -25,11 +33,13 @@ protected:
     void SetUp() override {
         RecordTest::SetUp();
         store = std::make_unique<record::Store>(File(), 1000);
-        report = std::make_unique<record::Report>(*store);
+        report = std::make_unique<record::Figures>(*store);
+        roster = std::make_unique<record::Roster>(*store);
     }
 
     std::unique_ptr<record::Store> store;
-    std::unique_ptr<record::Report> report;
+    std::unique_ptr<record::Figures> report;
+    std::unique_ptr<record::Roster> roster;
 };
 
 // Noon of a day in December 2026, local time.
@@ -38,16 +48,16 @@ game::Milliseconds Noon(int day) {
 }
 
 TEST_F(ReportTest, PlayersAreAddedRenamedAndRemovedWithTheirRecord) {
-    const record::Player lea = report->AddPlayer(QStringLiteral("Léa"), Settings{}, 1);
-    const record::Player tom = report->AddPlayer(QStringLiteral("Tom"), Settings{2, 9}, 2);
-    EXPECT_THROW(report->AddPlayer(QStringLiteral("Léa"), Settings{}, 3), record::NameTaken);
-    EXPECT_THROW(report->RenamePlayer(tom.id, QStringLiteral("Léa")), record::NameTaken);
-    report->RenamePlayer(lea.id, QStringLiteral("Léa « Lili »"));
-    report->RenamePlayer(lea.id, QStringLiteral("Léa « Lili »"));  // its own name again is no clash
+    const record::Player lea = roster->AddPlayer(QStringLiteral("Léa"), Settings{}, 1);
+    const record::Player tom = roster->AddPlayer(QStringLiteral("Tom"), Settings{2, 9}, 2);
+    EXPECT_THROW(roster->AddPlayer(QStringLiteral("Léa"), Settings{}, 3), record::NameTaken);
+    EXPECT_THROW(roster->RenamePlayer(tom.id, QStringLiteral("Léa")), record::NameTaken);
+    roster->RenamePlayer(lea.id, QStringLiteral("Léa « Lili »"));
+    roster->RenamePlayer(lea.id, QStringLiteral("Léa « Lili »"));  // its own name again is no clash
 
     const std::int64_t game = store->AddGame(tom.id, Settings{}, 10);
     store->AddAnswer(game, {game::Multiplication, 3, 4}, "12", Outcome::Right, 900, 11);
-    report->RemovePlayer(tom.id);
+    roster->RemovePlayer(tom.id);
 
     const auto players = report->Players();
     ASSERT_EQ(players.size(), 1u);
@@ -57,12 +67,79 @@ TEST_F(ReportTest, PlayersAreAddedRenamedAndRemovedWithTheirRecord) {
     EXPECT_EQ(report->FindPlayer(QStringLiteral("Tom")), std::nullopt);
 }
 
+// Names a person reads as the same are one player: the database's own key says the name is
+// taken, in Espace parents; the game and the export find that player by any of them.
+TEST_F(ReportTest, NamesThatReadTheSameAreOnePlayer) {
+    const record::Player lea = roster->AddPlayer(QStringLiteral("Léa"), Settings{}, 1);
+    for (const QString& same : {QStringLiteral(" Léa"), QStringLiteral("Léa "), QStringLiteral("Ｌéa"),
+                                QStringLiteral("LÉA"), QStringLiteral("Le\u0301a"), QStringLiteral("Lé\u200ba")}) {
+        try {
+            roster->AddPlayer(same, Settings{}, 2);
+            ADD_FAILURE() << same.toStdString() << " added";
+        } catch (const record::NameTaken& taken) {
+            EXPECT_STREQ(taken.what(), "un joueur s'appelle déjà « Léa »");
+        }
+        EXPECT_EQ(report->FindPlayer(same)->id, lea.id) << same.toStdString();
+    }
+    const record::Player zoe = roster->AddPlayer(QStringLiteral("  Zoé "), Settings{}, 3);
+    EXPECT_EQ(zoe.name, QStringLiteral("Zoé"));
+    EXPECT_THROW(roster->RenamePlayer(zoe.id, QStringLiteral("léa")), record::NameTaken);
+    roster->RenamePlayer(zoe.id, QStringLiteral("ZOÉ"));  // its own name, written otherwise
+    EXPECT_EQ(report->FindPlayer(QStringLiteral("zoé"))->name, QStringLiteral("ZOÉ"));
+    {
+        record::Recorder game(File(), QStringLiteral("ＬÉＡ"));
+        ASSERT_TRUE(game.PlayerSettings(10s));
+    }
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT name FROM players ORDER BY id")),
+              (std::vector<QStringList>{{"Léa"}, {"ZOÉ"}}));
+}
+
+// A record made before names were compared keeps every player, even two whose names read the
+// same: each is found by its own name, and no new player takes one that reads as theirs.
+TEST_F(ReportTest, PlayersOfAnOlderRecordKeepTheirNames) {
+    store.reset();
+    {
+        record::Store made(File(), 1000);
+        made.FindOrAddPlayer(QStringLiteral("Léa"), Settings{}, 1);
+    }
+    {
+        QSqlDatabase older = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
+        older.setDatabaseName(File());
+        ASSERT_TRUE(older.open());
+        for (const char* sql :
+             {"DROP INDEX players_by_name_key", "ALTER TABLE players DROP COLUMN name_key", "DROP TABLE parents_code",
+              "UPDATE schema_version SET version = 2",
+              "INSERT INTO players (name, created_at, operation, max_number, constant_on, constant_value, clock_on,"
+              " time_limit, max_errors, operations_to_win, sound_on)"
+              " SELECT x, 2, 0, 10, 0, 0, 0, 0, 3, 10, 1 FROM (SELECT ' Léa' AS x UNION ALL SELECT 'LÉA')"})
+            ASSERT_TRUE(QSqlQuery(older).exec(QString::fromUtf8(sql))) << sql;
+        older.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("older"));
+
+    store = std::make_unique<record::Store>(File(), 1000);
+    report = std::make_unique<record::Figures>(*store);
+    roster = std::make_unique<record::Roster>(*store);
+    std::set<std::int64_t> ids;
+    for (const QString& name : {QStringLiteral("Léa"), QStringLiteral(" Léa"), QStringLiteral("LÉA")}) {
+        const std::optional<record::Player> found = report->FindPlayer(name);
+        ASSERT_TRUE(found) << name.toStdString();
+        EXPECT_EQ(found->name, name);
+        ids.insert(found->id);
+    }
+    EXPECT_EQ(ids.size(), 3u);
+    EXPECT_EQ(report->FindPlayer(QStringLiteral("léa"))->name, QStringLiteral("Léa"));  // the first made
+    EXPECT_THROW(roster->AddPlayer(QStringLiteral("léa"), Settings{}, 5), record::NameTaken);
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT COUNT(DISTINCT name_key) FROM players")),
+              (std::vector<QStringList>{{"3"}}));
+}
+
 TEST_F(ReportTest, ErasingARecordKeepsThePlayerAndTheSettings) {
     const Settings chosen{1, 12, true, 3, false, 60, 2, 5, false};
-    const record::Player zoe = report->AddPlayer(QStringLiteral("Zoé"), chosen, 1);
+    const record::Player zoe = roster->AddPlayer(QStringLiteral("Zoé"), chosen, 1);
     const std::int64_t game = store->AddGame(zoe.id, chosen, 10);
     store->AddAnswer(game, {game::Subtraction, 9, 4}, "5", Outcome::Right, 900, 11);
-    report->EraseRecord(zoe.id);
+    roster->EraseRecord(zoe.id);
     EXPECT_EQ(report->OverviewOf(zoe.id, game::Subtraction, {}, {}).facts, std::vector<FactStats>{});
     EXPECT_EQ(report->OverviewOf(zoe.id, game::Subtraction, {}, {}).totals, record::Totals{});
     ASSERT_TRUE(report->FindPlayer(QStringLiteral("Zoé")));
@@ -72,7 +149,7 @@ TEST_F(ReportTest, ErasingARecordKeepsThePlayerAndTheSettings) {
 // An answer that is no number leaves its problem on screen: the next answer is a second try at
 // it, and the fact is not right at the first try even when that second try is.
 TEST_F(ReportTest, AFactIsRightAtTheFirstTryOnlyWhenItsFirstAnswerIs) {
-    const record::Player noe = report->AddPlayer(QStringLiteral("Noé"), Settings{}, 1);
+    const record::Player noe = roster->AddPlayer(QStringLiteral("Noé"), Settings{}, 1);
     const std::int64_t first = store->AddGame(noe.id, Settings{}, 10);
     store->AddAnswer(first, {game::Addition, 3, 4}, "7", Outcome::Right, 1000, 11);
     store->AddAnswer(first, {game::Addition, 3, 4}, "sept", Outcome::NotANumber, 3000, 12);
@@ -83,7 +160,7 @@ TEST_F(ReportTest, AFactIsRightAtTheFirstTryOnlyWhenItsFirstAnswerIs) {
     store->AddAnswer(second, {game::Addition, 3, 4}, "7", Outcome::Right, 500, 21);
     // Another operation, and another player's answer, stay out.
     store->AddAnswer(second, {game::Multiplication, 3, 4}, "12", Outcome::Right, 500, 22);
-    const record::Player tom = report->AddPlayer(QStringLiteral("Tom"), Settings{}, 1);
+    const record::Player tom = roster->AddPlayer(QStringLiteral("Tom"), Settings{}, 1);
     store->AddAnswer(store->AddGame(tom.id, Settings{}, 30), {game::Addition, 3, 4}, "1", Outcome::Wrong, 9, 31);
 
     const auto facts = report->OverviewOf(noe.id, game::Addition, {}, {}).facts;
@@ -97,7 +174,7 @@ TEST_F(ReportTest, AFactIsRightAtTheFirstTryOnlyWhenItsFirstAnswerIs) {
 TEST_F(ReportTest, DaysAreCountedInLocalTimeWithDaysWithoutPlay) {
     setenv("TZ", "Europe/Paris", 1);
     tzset();
-    const record::Player lea = report->AddPlayer(QStringLiteral("Léa"), Settings{}, 1);
+    const record::Player lea = roster->AddPlayer(QStringLiteral("Léa"), Settings{}, 1);
     const std::int64_t game = store->AddGame(lea.id, Settings{}, Noon(14));
     const auto at = [](int day, int hour, int minute) {
         return QDateTime(QDate(2026, 12, day), QTime(hour, minute)).toMSecsSinceEpoch();
@@ -119,7 +196,7 @@ TEST_F(ReportTest, DaysAreCountedInLocalTimeWithDaysWithoutPlay) {
 }
 
 TEST_F(ReportTest, TotalsCountTheGamesOfTheOperationByHowTheyEnded) {
-    const record::Player tom = report->AddPlayer(QStringLiteral("Tom"), Settings{}, 1);
+    const record::Player tom = roster->AddPlayer(QStringLiteral("Tom"), Settings{}, 1);
     Settings multiplication;
     multiplication.operation = game::Multiplication;
     const struct {
@@ -157,8 +234,8 @@ TEST_F(ReportTest, NotesComeNewestFirst) {
 }
 
 TEST_F(ReportTest, AnExportGoesThroughEveryAnswerOldestFirst) {
-    const record::Player lea = report->AddPlayer(QStringLiteral("Léa"), Settings{}, 1);
-    const record::Player tom = report->AddPlayer(QStringLiteral("Tom"), Settings{}, 1);
+    const record::Player lea = roster->AddPlayer(QStringLiteral("Léa"), Settings{}, 1);
+    const record::Player tom = roster->AddPlayer(QStringLiteral("Tom"), Settings{}, 1);
     const std::int64_t a = store->AddGame(lea.id, Settings{}, 10);
     const std::int64_t b = store->AddGame(tom.id, Settings{}, 10);
     store->AddAnswer(b, {1, 9, 4}, "5", Outcome::Right, 700, 30);
@@ -193,6 +270,21 @@ TEST(NameRule, NamesAParentMayGive) {
         {QStringLiteral("   "), false},
         {QStringLiteral("a\tb"), false},
         {QStringLiteral("a\nb"), false},
+        {QStringLiteral(" Léa "), true},  // kept as "Léa"
+        {QStringLiteral(" ").repeated(10) + QString(40, QLatin1Char('a')), true},
+        {QStringLiteral("Ｌéa"), true},
+        {QStringLiteral("🧑‍🚀"), true},  // a joiner inside an emoji
+        {QString(QChar(0x200b)), false},        // a zero-width space alone
+        {QStringLiteral("\u200b\u2060\ufeff"), false},
+        {QString(QChar(0x3164)), false},       // a filler letter that draws nothing
+        {QStringLiteral("\u0301"), false},     // an accent alone
+        {QStringLiteral("Lé\u202ea"), false},  // a right-to-left override
+        {QStringLiteral("\u2067Léa\u2069"), false},
+        {QStringLiteral("Léa\u200f"), false},
+        {QStringLiteral("\u061cLéa"), false},
+        {QString(QChar(0xd800)), false},  // an unpaired surrogate
+        {QStringLiteral("a") + QChar(0xdc00), false},
+        {QString(QChar(0xfffd)), false},
     };
     for (const auto& c : cases) EXPECT_EQ(!record::NameProblem(c.name).has_value(), c.allowed) << c.name.toStdString();
 }

@@ -6,8 +6,10 @@
 #include "server_fixture.h"
 
 #include "record/config.h"
+#include "record/figures.h"
+#include "record/names.h"
 #include "record/recorder.h"
-#include "record/report.h"
+#include "record/roster.h"
 #include "record/store.h"
 
 #include <QCoreApplication>
@@ -206,38 +208,59 @@ TEST_F(ServerTest, WhatAGameCouldNotSendIsSentByTheNext) {
 }
 
 // A server that takes the connection and then says nothing (a machine that hangs, a network
-// that swallows everything) holds nothing up: the game records on the machine and ends, and
-// what it played waits there.
-TEST_F(ServerTest, AServerThatNeverAnswersHoldsNothingUp) {
-    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(silent, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), length), 0);
-    ASSERT_EQ(::listen(silent, 16), 0);
-    ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
-    record::ServerAddress server = Machine();
-    server.port = ntohs(address.sin_port);
-    std::chrono::steady_clock::time_point closing;
-    {
-        record::Recorder recorder(File(), QStringLiteral("Léa"), server);
-        ASSERT_TRUE(recorder.PlayerSettings(10s));
-        recorder.GameStarted(Settings{}, 1000);
-        PlayAnswers(recorder, 1, 3);
-        recorder.GameEnded(game::Ending::Won, 2000);
-        recorder.Flush();
-        closing = std::chrono::steady_clock::now();
+// that swallows everything), at each of the several addresses its setting names, holds nothing
+// up: the game records on the machine and ends within the two seconds promised however many
+// addresses there are, and what it played waits there for the next game, which sends it once.
+TEST_F(ServerTest, AServerThatNeverAnswersAtAnyAddressHoldsNothingUp) {
+    std::vector<int> silent;
+    in_port_t port = 0;
+    QStringList hosts;
+    for (const char* host : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(s, 0);
+        silent.push_back(s);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        ASSERT_EQ(::inet_pton(AF_INET, host, &address.sin_addr), 1);
+        address.sin_port = port;
+        socklen_t length = sizeof address;
+        ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), length), 0) << host;
+        ASSERT_EQ(::listen(s, 16), 0);
+        ASSERT_EQ(::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        port = address.sin_port;
+        hosts << QString::fromLatin1(host);
     }
-    std::printf(
-        "closing with a server that never answers took %lld ms\n",
-        static_cast<long long>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closing).count()));
-    ::close(silent);
+    record::ServerAddress server = Machine();
+    server.host = hosts.join(QLatin1Char(','));
+    server.port = ntohs(port);
+    std::chrono::steady_clock::duration took{};
+    {
+        std::optional<record::Recorder> recorder;
+        recorder.emplace(File(), QStringLiteral("Léa"), server);
+        ASSERT_TRUE(recorder->PlayerSettings(10s));
+        recorder->GameStarted(Settings{}, 1000);
+        PlayAnswers(*recorder, 1, 3);
+        recorder->GameEnded(game::Ending::Won, 2000);
+        recorder->Flush();
+        const auto closing = std::chrono::steady_clock::now();
+        recorder.reset();
+        took = std::chrono::steady_clock::now() - closing;
+    }
+    std::printf("closing with %d addresses that never answer took %lld ms\n", int(hosts.size()),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    // libpq's own wait, two seconds for each address, would take six.
+    EXPECT_LT(took, 3s);
+    for (const int s : silent) ::close(s);
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT typed FROM answers ORDER BY id")), Numbered(1, 3));
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT kind FROM outbox ORDER BY id")),
               (std::vector<QStringList>{{"game"}, {"answer"}, {"answer"}, {"answer"}, {"end"}}));
+    {
+        record::Recorder next(File(), QStringLiteral("Léa"), Machine());
+        ASSERT_TRUE(WaitFor([&] {
+            return Rows(File(), QStringLiteral("SELECT COUNT(*) FROM outbox")) == std::vector<QStringList>{{"0"}};
+        }));
+    }
+    EXPECT_EQ(Read(QStringLiteral("SELECT typed FROM answers ORDER BY id")), Numbered(1, 3));
 }
 
 // A server that stops answering in the middle of a write (its process frozen, the network
@@ -341,7 +364,7 @@ TEST_F(ServerTest, TheTeacherSeesEachPupilsWeekAndEachAnswersMachine) {
     record::Store teacher(As(QStringLiteral("enseignant")));
     ExpectClassWeek(teacher, week);
     QStringList hosts;
-    record::Report(teacher).ForEachAnswer(std::nullopt, [&](const record::ExportedAnswer& a) { hosts << a.host; });
+    record::Figures(teacher).ForEachAnswer(std::nullopt, [&](const record::ExportedAnswer& a) { hosts << a.host; });
     EXPECT_EQ(hosts, QStringList(14, QSysInfo::machineHostName()));
 }
 
@@ -355,16 +378,19 @@ TEST_F(ServerTest, TheTeacherKeepsTheClassList) {
     }
     ASSERT_TRUE(WaitFor([&] { return Count(QStringLiteral("SELECT COUNT(*) FROM answers")) == 2; }));
     record::Store teacher(As(QStringLiteral("enseignant")));
-    record::Report report(teacher);
-    const record::Player tom = report.AddPlayer(QStringLiteral("Tom"), Settings{}, 5);
-    EXPECT_THROW(report.AddPlayer(QStringLiteral("Léa"), Settings{}, 5), record::NameTaken);
-    report.RenamePlayer(tom.id, QStringLiteral("Thomas"));
-    const std::optional<record::Player> lea = report.FindPlayer(QStringLiteral("Léa"));
+    record::Roster roster(teacher);
+    const record::Player tom = roster.AddPlayer(QStringLiteral("Tom"), Settings{}, 5);
+    // The server's own unique key says a name is taken, or reads as one that is.
+    for (const char* taken : {"Léa", " Léa", "LÉA", "Ｌéa"})
+        EXPECT_THROW(roster.AddPlayer(QString::fromUtf8(taken), Settings{}, 5), record::NameTaken) << taken;
+    EXPECT_THROW(roster.RenamePlayer(tom.id, QStringLiteral("léa ")), record::NameTaken);
+    roster.RenamePlayer(tom.id, QStringLiteral("Thomas"));
+    const std::optional<record::Player> lea = record::Figures(teacher).FindPlayer(QStringLiteral("Léa"));
     ASSERT_TRUE(lea);
-    report.EraseRecord(lea->id);
+    roster.EraseRecord(lea->id);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM answers")), 0);
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM games")), 0);
-    report.RemovePlayer(lea->id);
+    roster.RemovePlayer(lea->id);
     EXPECT_EQ(Read(QStringLiteral("SELECT name FROM players")), (std::vector<QStringList>{{"Thomas"}}));
 }
 
@@ -386,8 +412,41 @@ TEST_F(ServerTest, TheSettingsConnectionStringReachesTheServer) {
             ADD_FAILURE() << error.what();
         }
     }
-    Superuser(database, {}, "UPDATE schema_version SET version = version + 1;");
+    Superuser(database, {}, "UPDATE schema_version SET version = 99;");
     EXPECT_THROW(record::Store{Machine()}, record::StoreError);
+}
+
+// A class's database made by an earlier version of the school's script is brought up to date by
+// the upgrade script, every pupil kept, two whose names read the same included; run again, it
+// changes nothing; the machines then play and send as before.
+TEST_F(ServerTest, AClassDatabaseOfAnEarlierVersionIsUpgraded) {
+    Superuser(database, {},
+              "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key;"
+              " UPDATE schema_version SET version = 2;"
+              " INSERT INTO players (name, created_at, operation, max_number, constant_on, constant_value, clock_on,"
+              " time_limit, max_errors, operations_to_win, sound_on)"
+              " VALUES ('Léa', 1, 0, 10, 0, 0, 0, 0, 3, 10, 1), (' LÉA', 2, 0, 10, 0, 0, 0, 0, 3, 10, 1);");
+    EXPECT_THROW(record::Store{Machine()}, record::StoreError);
+    for (int run = 0; run < 2; ++run)
+        Superuser(database,
+                  {QStringLiteral("-v"), QStringLiteral("poste=poste"), QStringLiteral("-v"),
+                   QStringLiteral("enseignant=enseignant"), QStringLiteral("-f"), QStringLiteral(CLASSE_UPGRADE_SQL)});
+
+    record::Store machine(Machine());
+    const std::optional<record::Player> lea = machine.FindPlayer(QStringLiteral("Léa"));
+    const std::optional<record::Player> other = machine.FindPlayer(QStringLiteral(" LÉA"));
+    ASSERT_TRUE(lea && other);
+    EXPECT_NE(lea->id, other->id);
+    EXPECT_EQ(other->name, QStringLiteral(" LÉA"));
+    record::Store teacher(As(QStringLiteral("enseignant")));
+    EXPECT_THROW(record::Roster(teacher).AddPlayer(QStringLiteral("léa"), Settings{}, 5), record::NameTaken);
+    {
+        record::Recorder recorder(File(), QStringLiteral("Zoé"), Machine());
+        recorder.GameStarted(Settings{}, 1000);
+        PlayAnswers(recorder, 1, 2);
+    }
+    EXPECT_TRUE(WaitFor([&] { return Count(QStringLiteral("SELECT COUNT(*) FROM answers")) == 2; }));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(DISTINCT name_key) FROM players")), 3);
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 
 #include "record_fixture.h"
 
+#include "record/figures.h"
+#include "record/names.h"
 #include "record/recorder.h"
-#include "record/report.h"
 #include "record/store.h"
 
 #include <QDateTime>
@@ -108,8 +109,8 @@ TEST_F(RecordTest, EveryEndingIsKept) {
     EXPECT_EQ(endings, (std::vector<QStringList>{{"won"}, {"lost_on_errors"}, {"lost_on_time"}, {"left"}}));
 }
 
-// Each name is its own player, kept exactly as given, and none of them does anything to the
-// statements it travels in.
+// Each name is its own player, kept as given (without blanks at its ends), and none of them
+// does anything to the statements it travels in.
 TEST_F(RecordTest, NamesWithEveryAwkwardCharacterAreKeptExactly) {
     const QStringList names = {
         QStringLiteral("Léa"),
@@ -144,7 +145,7 @@ TEST_F(RecordTest, NamesWithEveryAwkwardCharacterAreKeptExactly) {
     }
     const auto players = Rows(File(), QStringLiteral("SELECT name FROM players ORDER BY max_number"));
     ASSERT_EQ(players.size(), static_cast<std::size_t>(names.size()));
-    for (int i = 0; i < names.size(); ++i) EXPECT_EQ(players[static_cast<std::size_t>(i)].front(), names[i]);
+    for (int i = 0; i < names.size(); ++i) EXPECT_EQ(players[static_cast<std::size_t>(i)].front(), names[i].trimmed());
 }
 
 // Another program holds the file: the game starts without waiting for it, and what was told
@@ -177,10 +178,8 @@ TEST_F(RecordTest, AFileHeldByAnotherProgramIsWrittenOnceFree) {
 // A record of a later version of the game is left exactly as it is: not written, not set aside.
 TEST_F(RecordTest, ARecordOfALaterVersionIsLeftAlone) {
     { record::Store(File(), 1000).FindOrAddPlayer(QStringLiteral("Léa"), Settings{}, 0); }
-    // One version past the one this program makes.
-    const std::vector<QStringList> made = Rows(File(), QStringLiteral("SELECT version FROM schema_version"));
-    ASSERT_EQ(made.size(), 1u);
-    const QString later = QString::number(made[0][0].toInt() + 1);
+    const QString later =
+        QString::number(Rows(File(), QStringLiteral("SELECT version FROM schema_version"))[0][0].toInt() + 1);
     {
         QSqlDatabase writer = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("later"));
         writer.setDatabaseName(File());

@@ -1,8 +1,8 @@
 #pragma once
-// What the parents' view reads from the record and changes in it: the players and their
-// settings, what a player practised (fact by fact, day by day, in all), the notes on the record
-// itself, and every answer in order for an export. Reads go through the same connection as the
-// writes (a Store); every value is a bound parameter.
+// What the parents' view reads from the record: the players and their settings, what a player
+// practised (fact by fact, day by day, in all), the notes on the record itself, each pupil's
+// week, and every answer in order for an export. Reads go through the same connection as the
+// writes (a Store); every value is a bound parameter. Nothing here changes the record.
 
 #include "record/store.h"
 
@@ -15,16 +15,6 @@
 #include <vector>
 
 namespace record {
-
-// What a parent may call a player, or the one line (French) that says why not: 1 to 40
-// characters, not only blanks, no control character, valid text.
-std::optional<QString> NameProblem(const QString& name);
-
-// A name another player already has.
-class NameTaken : public StoreError {
-public:
-    explicit NameTaken(const QString& name);
-};
 
 // One fact (first operand, second operand) of one operation, as a player answered it.
 struct FactStats {
@@ -123,20 +113,14 @@ struct PupilLine {
 // The start (local time) of the week, Monday to Sunday, that holds `day`.
 game::Milliseconds StartOfWeek(QDate day);
 
-class Report {
+class Figures {
 public:
-    explicit Report(Store& store) : store(store) {}
+    explicit Figures(Store& store) : store(store) {}
 
     // Every player, by name.
     std::vector<Player> Players();
+    // The player of that name, or of a name that reads the same (Store::FindPlayer).
     std::optional<Player> FindPlayer(const QString& name);
-    // Throws NameTaken when the name is another player's.
-    Player AddPlayer(const QString& name, const game::Settings& settings, game::Milliseconds now);
-    void RenamePlayer(std::int64_t playerId, const QString& name);
-    // The player and the player's whole record.
-    void RemovePlayer(std::int64_t playerId);
-    // The player's games and answers; the player and the settings stay.
-    void EraseRecord(std::int64_t playerId);
 
     // The facts of `operation` the player answered (by first operand then second), each day from
     // `first` to `last` in local time (days without play included; none for invalid dates), and

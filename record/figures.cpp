@@ -1,4 +1,4 @@
-#include "report.h"
+#include "figures.h"
 
 #include "statement.h"
 
@@ -18,23 +18,7 @@ game::Milliseconds StartOfDay(QDate day) {
 
 }  // namespace
 
-std::optional<QString> NameProblem(const QString& name) {
-    if (name.trimmed().isEmpty()) return QStringLiteral("le nom du joueur est vide");
-    const QList<uint> characters = name.toUcs4();
-    if (characters.size() > MaxNameLength)
-        return QStringLiteral("le nom du joueur a %1 caractères, %2 au plus sont permis")
-            .arg(characters.size())
-            .arg(MaxNameLength);
-    for (const uint c : characters)
-        if (QChar::category(c) == QChar::Other_Control || QChar::category(c) == QChar::Other_Surrogate)
-            return QStringLiteral("le nom du joueur contient un caractère de contrôle");
-    return std::nullopt;
-}
-
-NameTaken::NameTaken(const QString& name)
-    : StoreError(Kind::Other, QStringLiteral("un joueur s'appelle déjà « %1 »").arg(name)) {}
-
-std::vector<Player> Report::Players() {
+std::vector<Player> Figures::Players() {
     Statement select(store.Database(), (std::string(SelectPlayer) + " ORDER BY name").c_str(), "reading the players");
     QSqlQuery& row = select.Run();
     std::vector<Player> players;
@@ -42,50 +26,18 @@ std::vector<Player> Report::Players() {
     return players;
 }
 
-std::optional<Player> Report::FindPlayer(const QString& name) {
+std::optional<Player> Figures::FindPlayer(const QString& name) {
     return store.FindPlayer(name);
 }
 
-Player Report::AddPlayer(const QString& name, const game::Settings& settings, game::Milliseconds now) {
-    Player player;
-    store.InTransaction("adding a player", [&] {
-        if (FindPlayer(name)) throw NameTaken(name);
-        player = store.FindOrAddPlayer(name, settings, now);
-    });
-    return player;
-}
-
-void Report::RenamePlayer(std::int64_t playerId, const QString& name) {
-    store.InTransaction("renaming a player", [&] {
-        const std::optional<Player> other = FindPlayer(name);
-        if (other && other->id != playerId) throw NameTaken(name);
-        Statement rename(store.Database(), "UPDATE players SET name = ? WHERE id = ?", "renaming a player");
-        rename << name << qint64(playerId);
-        rename.Run();
-    });
-}
-
-void Report::RemovePlayer(std::int64_t playerId) {
-    // The games and their answers go with the player (foreign keys cascade).
-    Statement remove(store.Database(), "DELETE FROM players WHERE id = ?", "removing a player");
-    remove << qint64(playerId);
-    remove.Run();
-}
-
-void Report::EraseRecord(std::int64_t playerId) {
-    Statement erase(store.Database(), "DELETE FROM games WHERE player_id = ?", "erasing a record");
-    erase << qint64(playerId);
-    erase.Run();
-}
-
-Overview Report::OverviewOf(std::int64_t playerId, std::int32_t operation, QDate first, QDate last) {
+Overview Figures::OverviewOf(std::int64_t playerId, std::int32_t operation, QDate first, QDate last) {
     Overview overview;
     ReadAnswers(playerId, operation, first, last, overview);
     ReadGames(playerId, operation, overview.totals);
     return overview;
 }
 
-void Report::ReadAnswers(std::int64_t playerId, std::int32_t operation, QDate first, QDate last, Overview& overview) {
+void Figures::ReadAnswers(std::int64_t playerId, std::int32_t operation, QDate first, QDate last, Overview& overview) {
     const bool withDays = first.isValid() && last.isValid() && first <= last;
     if (withDays)
         for (QDate day = first; day <= last; day = day.addDays(1)) overview.days.push_back(DayStats{day, 0, 0});
@@ -137,7 +89,7 @@ void Report::ReadAnswers(std::int64_t playerId, std::int32_t operation, QDate fi
     for (const auto& [fact, stats] : facts) overview.facts.push_back(stats);
 }
 
-void Report::ReadGames(std::int64_t playerId, std::int32_t operation, Totals& totals) {
+void Figures::ReadGames(std::int64_t playerId, std::int32_t operation, Totals& totals) {
     Statement games(store.Database(),
                     "SELECT COUNT(*),"
                     " COALESCE(SUM(CASE WHEN ended_at IS NOT NULL THEN ended_at - started_at ELSE 0 END), 0),"
@@ -158,7 +110,7 @@ void Report::ReadGames(std::int64_t playerId, std::int32_t operation, Totals& to
     totals.left = row.value(5).toInt();
 }
 
-std::vector<RecordNote> Report::Notes() {
+std::vector<RecordNote> Figures::Notes() {
     Statement select(store.Database(),
                      "SELECT noted_at, kind, incomplete_since, lost_answers, detail FROM record_notes"
                      " ORDER BY noted_at DESC, id DESC",
@@ -171,8 +123,8 @@ std::vector<RecordNote> Report::Notes() {
     return notes;
 }
 
-void Report::ForEachAnswer(std::optional<std::int64_t> playerId,
-                           const std::function<void(const ExportedAnswer&)>& take) {
+void Figures::ForEachAnswer(std::optional<std::int64_t> playerId,
+                            const std::function<void(const ExportedAnswer&)>& take) {
     // Each answer's machine is a server's: a machine's own file knows only itself, and one of the
     // first version has no such column.
     const std::string sql = std::string(
@@ -203,7 +155,7 @@ game::Milliseconds StartOfWeek(QDate day) {
     return StartOfDay(day.addDays(1 - day.dayOfWeek()));
 }
 
-std::vector<PupilLine> Report::ClassView(game::Milliseconds since) {
+std::vector<PupilLine> Figures::ClassView(game::Milliseconds since) {
     // The first tries are told apart over each whole game, then the answers since counted.
     Statement lines(store.Database(),
                     "SELECT p.id, p.name, COALESCE(SUM(t.first_try), 0),"

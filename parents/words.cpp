@@ -1,0 +1,623 @@
+#include "words.h"
+
+#include "log.h"
+
+#include <QCollator>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+Q_LOGGING_CATEGORY(parents::LogParents, "vostrel.parents", QtWarningMsg)
+
+namespace parents {
+
+void LogFailure(const char* doing, const record::StoreError& error) {
+    qCInfo(LogParents).noquote() << doing << "failed:" << QString::fromUtf8(error.what()) << "(code"
+                                 << (error.code.isEmpty() ? QStringLiteral("none") : error.code) << ")";
+}
+
+void LogFailure(const char* doing, const QString& detail) {
+    qCInfo(LogParents).noquote() << doing << "failed:" << detail;
+}
+
+namespace words {
+
+namespace {
+
+QLocale French() {
+    return QLocale(QLocale::French, QLocale::France);
+}
+
+// SQLite's primary result codes that a parent can be told something useful about.
+enum SqliteCode {
+    Perm = 3,
+    Busy = 5,
+    Locked = 6,
+    NoMem = 7,
+    ReadOnly = 8,
+    IoErr = 10,
+    Corrupt = 11,
+    Full = 13,
+    CantOpen = 14,
+    Constraint = 19,
+    Auth = 23,
+    NotADb = 26,
+};
+
+QString SqliteCause(int code) {
+    switch (code & 0xff) {
+    case Busy:
+    case Locked:
+        return QStringLiteral("un autre programme s'en sert en ce moment ; réessayez dans un instant");
+    case ReadOnly:
+        return QStringLiteral("il ne peut être que lu (fichier ou dossier en lecture seule)");
+    case Perm:
+    case Auth:
+        return QStringLiteral("l'accès au fichier est refusé");
+    case IoErr:
+        return QStringLiteral("le disque ne peut pas être lu ou écrit");
+    case Full:
+        return QStringLiteral("le disque est plein");
+    case CantOpen:
+        return QStringLiteral("le fichier ou son dossier ne peut pas être ouvert");
+    case NoMem:
+        return QStringLiteral("la mémoire manque");
+    case Corrupt:
+    case NotADb:
+        return QStringLiteral("le fichier est endommagé");
+    case Constraint:
+        return QStringLiteral("le bilan refuse ce changement");
+    }
+    return {};
+}
+
+// PostgreSQL's SQLSTATE, by class and by the few codes that tell more.
+QString ServerCause(const QString& state) {
+    if (state == QLatin1String("42501"))
+        return QStringLiteral("ce compte n'en a pas le droit sur le serveur de l'école");
+    if (state == QLatin1String("3D000")) return QStringLiteral("la base de la classe n'existe pas sur le serveur");
+    if (state.startsWith(QLatin1String("08"))) return QStringLiteral("le serveur de l'école ne répond pas");
+    if (state.startsWith(QLatin1String("28")))
+        return QStringLiteral("le serveur de l'école refuse ce compte (nom ou mot de passe)");
+    if (state.startsWith(QLatin1String("53"))) return QStringLiteral("le serveur de l'école manque de place");
+    if (state.startsWith(QLatin1String("57"))) return QStringLiteral("le serveur de l'école s'est arrêté");
+    if (state.startsWith(QLatin1String("22")) || state.startsWith(QLatin1String("23")))
+        return QStringLiteral("le serveur de l'école refuse ce changement");
+    return {};
+}
+
+}  // namespace
+
+QString Counted(std::int64_t count, const QString& one, const QString& many) {
+    return QStringLiteral("%1 %2").arg(count).arg(count >= 2 || count <= -2 ? many : one);
+}
+
+QString PluralS(std::int64_t count) {
+    return count >= 2 || count <= -2 ? QStringLiteral("s") : QString();
+}
+
+QString Fact(std::int32_t operation, std::int32_t a, std::int32_t b) {
+    const QString sign = operation == game::Subtraction      ? QStringLiteral("\u2212")
+                         : operation == game::Multiplication ? QStringLiteral("\u00d7")
+                                                             : QStringLiteral("+");
+    return QStringLiteral("%1 %2 %3").arg(a).arg(sign).arg(b);
+}
+
+QString Percent(double share) {
+    return QStringLiteral("%1\u00a0%").arg(qRound(share * 100.0));
+}
+
+QString Seconds(double milliseconds) {
+    return French().toString(milliseconds / 1000.0, 'f', 1) + QStringLiteral("\u00a0s");
+}
+
+QString Played(std::int64_t milliseconds) {
+    const std::int64_t minutes = milliseconds / 60000;
+    if (minutes < 1) return QStringLiteral("moins d'une minute");
+    if (minutes < 60) return QStringLiteral("%1\u00a0min").arg(minutes);
+    return QStringLiteral("%1\u00a0h\u00a0%2\u00a0min").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString DateTime(std::int64_t msecsSinceEpoch) {
+    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch).toString(QStringLiteral("dd/MM/yyyy 'à' HH:mm"));
+}
+
+QString OperationName(std::int32_t operation) {
+    switch (operation) {
+    case game::Addition:
+        return QStringLiteral("addition");
+    case game::Subtraction:
+        return QStringLiteral("soustraction");
+    case game::Multiplication:
+        return QStringLiteral("multiplication");
+    }
+    // The game records no other; a record changed by hand still exports what it holds.
+    return QString::number(operation);
+}
+
+QString OutcomeName(game::Outcome outcome) {
+    switch (outcome) {
+    case game::Outcome::Right:
+        return QStringLiteral("juste");
+    case game::Outcome::Wrong:
+        return QStringLiteral("faux");
+    case game::Outcome::NotANumber:
+        return QStringLiteral("pas un nombre");
+    }
+    return QStringLiteral("faux");
+}
+
+bool ReadsBefore(const QString& a, const QString& b) {
+    static const QCollator collator = [] {
+        QCollator french(French());
+        french.setCaseSensitivity(Qt::CaseInsensitive);
+        french.setNumericMode(true);
+        return french;
+    }();
+    const int order = collator.compare(a, b);
+    // Names a reader cannot tell apart keep one order all the same.
+    return order != 0 ? order < 0 : a < b;
+}
+
+QString Typeset(QString text) {
+    for (const char* mark : {" :", " ;", " ?", " !", " »"})
+        text.replace(QString::fromUtf8(mark), QString::fromUtf8(mark).replace(0, 1, QChar(0x00a0)));
+    text.replace(QStringLiteral("« "), QStringLiteral("«\u00a0"));
+    return text;
+}
+
+QString Sentence(const QString& text) {
+    QString sentence = text.left(1).toUpper() + text.mid(1);
+    if (!sentence.endsWith(QLatin1Char('.'))) sentence += QLatin1Char('.');
+    return sentence;
+}
+
+QString Cause(const record::StoreError& error) {
+    if (error.kind == record::StoreError::Kind::Damaged) return QStringLiteral("le fichier est endommagé");
+    bool isNumber = false;
+    const int code = error.code.toInt(&isNumber);
+    QString cause = isNumber ? SqliteCause(code) : ServerCause(error.code);
+    if (cause.isEmpty()) cause = QStringLiteral("la base de données a refusé l'opération");
+    return cause;
+}
+
+QString WriteCause(const QString& file, QFileDevice::FileError error) {
+    const QFileInfo info(file);
+    const QFileInfo folder(info.absolutePath());
+    if (info.isDir()) return QStringLiteral("c'est un dossier");
+    if (!folder.exists()) return QStringLiteral("son dossier n'existe pas");
+    if (!folder.isDir()) return QStringLiteral("son dossier n'en est pas un");
+    if (!folder.isWritable() || (info.exists() && !info.isWritable()))
+        return QStringLiteral("l'écriture y est refusée");
+    if (error == QFileDevice::WriteError || error == QFileDevice::ResourceError)
+        return QStringLiteral("l'écriture n'a pas abouti (disque plein ?)");
+    return QStringLiteral("le fichier ne peut pas être ouvert");
+}
+
+// --- The window ---
+
+const QString WindowTitle = QStringLiteral("Espace parents");
+const QString RecordState = QStringLiteral("État du bilan");
+const QString HelpButton = QStringLiteral("A&ide");
+const QString HelpTip = QStringLiteral("L'aide d'Espace parents (F1)");
+
+QString CannotOpen(const QString& where, const QString& cause) {
+    return QStringLiteral("Le bilan %1 ne peut pas être ouvert : %2. F5 essaie à nouveau.").arg(where, cause);
+}
+
+QString OnServer(const QString& description) {
+    return QStringLiteral("sur le serveur de l'école (%1)").arg(description);
+}
+
+QString InFile(const QString& file) {
+    return QStringLiteral("(%1)").arg(file);
+}
+
+QString CannotRead(const QString& cause) {
+    return QStringLiteral("Le bilan ne peut pas être lu : %1. F5 essaie à nouveau.").arg(cause);
+}
+
+QString NotesUnreadable(const QString& cause) {
+    return QStringLiteral("Les notes du bilan ne peuvent pas être lues : %1.").arg(cause);
+}
+
+QString CannotChange(const QString& what, const QString& cause) {
+    return QStringLiteral("%1 : le bilan ne peut pas être modifié (%2).").arg(what, cause);
+}
+
+QString Note(const record::RecordNote& note) {
+    if (note.kind == QLatin1String("damaged"))
+        return QStringLiteral(
+                   "Le %1, le fichier du bilan était endommagé : il a été mis de côté (%2) et un "
+                   "nouveau bilan a commencé. Ce qui a été joué avant manque ici.")
+            .arg(DateTime(note.notedAt), note.detail);
+    const QString lost = note.lostAnswers >= 2
+                             ? QStringLiteral("%1 réponses n'ont pas pu être enregistrées").arg(note.lostAnswers)
+                             : QStringLiteral("%1 réponse n'a pas pu être enregistrée").arg(note.lostAnswers);
+    return QStringLiteral("Du %1 au %2, %3 : le bilan est incomplet depuis le %1.")
+        .arg(DateTime(note.incompleteSince), DateTime(note.notedAt), lost);
+}
+
+const QString PlayersLabel = QStringLiteral("&Joueurs");
+const QString PlayersName = QStringLiteral("Joueurs");
+const QString NoPlayer =
+    QStringLiteral("Aucun joueur pour l'instant : « Ajouter… » en crée un, avec les réglages du début du jeu.");
+const QString AddButton = QStringLiteral("&Ajouter…");
+const QString RenameButton = QStringLiteral("Re&nommer…");
+const QString RemoveButton = QStringLiteral("&Supprimer…");
+const QString PlayButton = QStringLiteral("Jou&er");
+const QString MenuButton = QStringLiteral("Dans le &menu");
+
+const QString ReportTab = QStringLiteral("&Bilan");
+const QString SettingsTab = QStringLiteral("&Réglages");
+const QString ClassTab = QStringLiteral("&Tous les joueurs");
+
+const QString OperationLabel = QStringLiteral("&Opération :");
+const QString OperationChoice = QStringLiteral("Opération du bilan");
+const QString ExportButton = QStringLiteral("E&xporter…");
+const QString EraseButton = QStringLiteral("Effa&cer le bilan…");
+const QString TotalsName = QStringLiteral("Totaux");
+const QString FactsLabel = QStringLiteral("&Faits (premier nombre en ligne, second en colonne) :");
+const QString FactsName = QStringLiteral("Table des faits");
+const QString ReviewLabel = QStringLiteral("À re&voir");
+const QString ReviewName = QStringLiteral("À revoir");
+const QString NothingToReview = QStringLiteral("Rien à revoir pour l'instant.");
+const QString ChartLabel = QStringLiteral("Les &30 derniers jours");
+const QString ChartName = QStringLiteral("Les 30 derniers jours");
+const QString ScaleName = QStringLiteral("Échelle des couleurs");
+const QString ScaleDescription = QStringLiteral("Du bleu foncé, 0 % juste du premier coup, au jaune, 100 %");
+const QString ProblemsPerDay = QStringLiteral("problèmes par jour");
+const QString ShareRightFirstTime = QStringLiteral("part juste du premier coup");
+
+QString Totals(const record::Totals& totals) {
+    const int lost = totals.lostOnErrors + totals.lostOnTime;
+    return QStringLiteral(
+               "Temps de jeu : %1 · %2 · %3 gagnée%4 · %5 perdue%6 (%7 sur les erreurs, %8 au temps) · "
+               "%9 abandonnée%10")
+        .arg(Played(totals.playedMs))
+        .arg(Counted(totals.problems, QStringLiteral("problème"), QStringLiteral("problèmes")))
+        .arg(Counted(totals.won, QStringLiteral("partie"), QStringLiteral("parties")))
+        .arg(PluralS(totals.won))
+        .arg(lost)
+        .arg(PluralS(lost))
+        .arg(totals.lostOnErrors)
+        .arg(totals.lostOnTime)
+        .arg(totals.left)
+        .arg(PluralS(totals.left));
+}
+
+QString FactsDescription(std::int32_t operation) {
+    return QStringLiteral(
+               "%1 : premier nombre en ligne, second en colonne, part juste du premier coup dans chaque case ; "
+               "les flèches vont d'une case à l'autre, Tab passe à la suite")
+        .arg(OperationName(operation));
+}
+
+QString FactDescription(std::int32_t operation, const record::FactStats& fact) {
+    return QStringLiteral("%1 : %2 juste%3 du premier coup sur %4 (%5), temps moyen %6")
+        .arg(Fact(operation, fact.a, fact.b))
+        .arg(fact.rightFirstTime)
+        .arg(PluralS(fact.rightFirstTime))
+        .arg(fact.firstTries)
+        .arg(Percent(fact.ShareRight()))
+        .arg(Seconds(fact.MeanMs()));
+}
+
+QString UnplayedDescription(std::int32_t operation, std::int32_t a, std::int32_t b) {
+    return QStringLiteral("%1 : pas encore joué").arg(Fact(operation, a, b));
+}
+
+QString MissedReview(std::int32_t operation, const record::FactStats& fact, int missed) {
+    return QStringLiteral("%1 : %2 sur %3, %4 en moyenne")
+        .arg(Fact(operation, fact.a, fact.b))
+        .arg(Counted(missed, QStringLiteral("erreur"), QStringLiteral("erreurs")))
+        .arg(fact.firstTries)
+        .arg(Seconds(fact.MeanMs()));
+}
+
+QString SlowReview(std::int32_t operation, const record::FactStats& fact) {
+    return QStringLiteral("%1 : juste, mais lent (%2 en moyenne)")
+        .arg(Fact(operation, fact.a, fact.b))
+        .arg(Seconds(fact.MeanMs()));
+}
+
+QString Day(const record::DayStats& day) {
+    const QString date = day.day.toString(QStringLiteral("dd/MM"));
+    if (day.problems == 0) return QStringLiteral("%1 : pas de jeu").arg(date);
+    return QStringLiteral("%1 : %2, %3 justes du premier coup")
+        .arg(date, Counted(day.problems, QStringLiteral("problème"), QStringLiteral("problèmes")),
+             Percent(double(day.right) / day.problems));
+}
+
+QString DaysSummary(int played, int days, int problems, double shareRight, const QStringList& dayLines) {
+    return QStringLiteral("%1 de jeu sur %2, %3, %4 justes du premier coup. ")
+               .arg(Counted(played, QStringLiteral("jour"), QStringLiteral("jours")))
+               .arg(days)
+               .arg(Counted(problems, QStringLiteral("problème"), QStringLiteral("problèmes")))
+               .arg(Percent(shareRight)) +
+           dayLines.join(QStringLiteral(" ; ")) + QLatin1Char('.');
+}
+
+QString NoDayPlayed(int days) {
+    return QStringLiteral("Aucun jeu ces %1 derniers jours.").arg(days);
+}
+
+const QString OperationGroup = QStringLiteral("Opération");
+const QString Addition = QStringLiteral("a&ddition");
+const QString Subtraction = QStringLiteral("s&oustraction");
+const QString Multiplication = QStringLiteral("mu&ltiplication");
+const QString MaxNumberLabel = QStringLiteral("nombre max &utilisé");
+const QString MaxNumberName = QStringLiteral("nombre max utilisé");
+const QString MaxNumberMeaning = QStringLiteral("les nombres vont de 0 à ce nombre moins 1");
+const QString MaxErrorsLabel = QStringLiteral("nombre d'erreurs ma&x");
+const QString MaxErrorsName = QStringLiteral("nombre d'erreurs max");
+const QString MaxErrorsMeaning = QStringLiteral("la partie est perdue à cette erreur-là");
+const QString ToWinLabel = QStringLiteral("nombre d'o&pérations");
+const QString ToWinName = QStringLiteral("nombre d'opérations");
+const QString ToWinMeaning = QStringLiteral("bonnes réponses pour gagner");
+const QString ConstantLabel = QStringLiteral("opération par un nombre &constant");
+const QString ConstantName = QStringLiteral("nombre constant");
+const QString ConstantMeaning = QStringLiteral("premier nombre de chaque opération, si la case est cochée");
+const QString ClockLabel = QStringLiteral("&horloge");
+const QString TimeLimitName = QStringLiteral("temps limite");
+const QString TimeLimitMeaning = QStringLiteral("temps limite (secondes) pour toute la partie, si la case est cochée");
+const QString SoundLabel = QStringLiteral("a&vec le son");
+const QString SettingsHint = QStringLiteral(
+    "Ces réglages sont ceux de la prochaine partie du joueur, comme si vous les aviez choisis dans « Paramètres du "
+    "jeu » avant le premier problème. Une case vide ne change pas son réglage.");
+const QString SaveButton = QStringLiteral("Enre&gistrer les réglages");
+
+const QString ClassHint = QStringLiteral(
+    "Chaque joueur, sa semaine depuis lundi et les calculs qu'il y a manqués le plus souvent. Entrée ou un double "
+    "clic ouvre son bilan.");
+const QString ClassName = QStringLiteral("Tous les joueurs");
+const QString PupilColumn = QStringLiteral("Joueur");
+const QString ProblemsColumn = QStringLiteral("Problèmes cette semaine");
+const QString RightColumn = QStringLiteral("Justes du premier coup");
+const QString MissedColumn = QStringLiteral("Les plus manqués");
+const QString Nothing = QStringLiteral("–");
+
+QString MissedFact(const record::MissedFact& fact) {
+    return QStringLiteral("%1 (%2)").arg(Fact(fact.operation, fact.a, fact.b),
+                                         Counted(fact.missed, QStringLiteral("erreur"), QStringLiteral("erreurs")));
+}
+
+const QString AddCaption = QStringLiteral("Nouveau joueur");
+const QString AddQuestion = QStringLiteral("Nom du joueur :");
+const QString RenameCaption = QStringLiteral("Renommer");
+const QString RemoveCaption = QStringLiteral("Supprimer un joueur");
+const QString SaveCaption = QStringLiteral("Enregistrer les réglages");
+const QString EraseCaption = QStringLiteral("Effacer le bilan");
+const QString ExportCaption = QStringLiteral("Exporter le bilan");
+const QString ExportFilter = QStringLiteral("Fichiers CSV (*.csv)");
+
+QString RenameQuestion(const QString& name) {
+    return QStringLiteral("Nouveau nom de « %1 » :").arg(name);
+}
+
+QString RemoveQuestion(const QString& name) {
+    return QStringLiteral(
+               "Supprimer « %1 » ? Son bilan, toutes ses parties et ses réponses, sera effacé aussi, et son entrée de "
+               "menu retirée.")
+        .arg(name);
+}
+
+QString EraseQuestion(const QString& name) {
+    return QStringLiteral(
+               "Effacer tout le bilan de « %1 » ? Ses parties et ses réponses seront perdues ; le joueur et ses "
+               "réglages restent.")
+        .arg(name);
+}
+
+QString ExportSuggested(const QString& name) {
+    return QStringLiteral("bilan-%1.csv").arg(name);
+}
+
+QString CannotStart(const QString& program) {
+    return QStringLiteral("Le jeu (%1) ne peut pas être lancé.").arg(program);
+}
+
+QString Added(const QString& name) {
+    return QStringLiteral("Nouveau joueur : « %1 », avec les réglages du début du jeu.").arg(name);
+}
+
+QString Renamed(const QString& from, const QString& to) {
+    return QStringLiteral("« %1 » s'appelle maintenant « %2 ».").arg(from, to);
+}
+
+QString Removed(const QString& name) {
+    return QStringLiteral("Joueur « %1 » supprimé, avec son bilan.").arg(name);
+}
+
+QString Saved(const QString& name) {
+    return QStringLiteral("Les réglages de « %1 » sont enregistrés pour sa prochaine partie.").arg(name);
+}
+
+QString Exported(const QString& name, const QString& file) {
+    return QStringLiteral("Le bilan de « %1 » est exporté dans « %2 ».").arg(name, file);
+}
+
+QString Erased(const QString& name) {
+    return QStringLiteral("Le bilan de « %1 » est effacé ; le joueur et ses réglages restent.").arg(name);
+}
+
+QString Started(const QString& name) {
+    return QStringLiteral("Le jeu de « %1 » est lancé.").arg(name);
+}
+
+QString MenuEntryMade(const QString& name) {
+    return QStringLiteral("« %1 » a maintenant son entrée dans le menu des applications.").arg(name);
+}
+
+QString MenuEntryRemoved(const QString& name) {
+    return QStringLiteral("L'entrée de menu de « %1 » est retirée.").arg(name);
+}
+
+// The parents' code.
+
+const QString CodeAskIntro = QStringLiteral("Un code parents protège Espace parents. Tapez-le pour entrer.");
+const QString CodeAskLabel = QStringLiteral("&Code parents :");
+const QString CodeAskEditName = QStringLiteral("Code parents");
+const QString CodeAskOpen = QStringLiteral("&Entrer");
+const QString CodeAskForgotten =
+    QStringLiteral("Code oublié ? L'aide du jeu dit comment l'enlever (sujet « Le code parents »).");
+
+QString CodeWrong(int triesLeft) {
+    return triesLeft > 1 ? QStringLiteral("Code incorrect. Encore %1 essais.").arg(triesLeft)
+                         : QStringLiteral("Code incorrect. Encore 1 essai.");
+}
+
+QString CodeWaiting(int seconds) {
+    return seconds > 1 ? QStringLiteral("Trop d'essais : attendez encore %1 secondes.").arg(seconds)
+                       : QStringLiteral("Trop d'essais : attendez encore 1 seconde.");
+}
+
+const QString CodeWaitOver = QStringLiteral("Vous pouvez essayer à nouveau.");
+
+QString CodeUnreadable(const QString& cause) {
+    return QStringLiteral("Le code parents ne peut pas être lu dans le bilan : %1").arg(cause);
+}
+
+const QString CodeSettingsTitle = QStringLiteral("Code parents");
+const QString CodeStateNone = QStringLiteral("Aucun code parents : Espace parents s'ouvre sans code.");
+const QString CodeStateSet =
+    QStringLiteral("Un code parents protège Espace parents : il est demandé à chaque ouverture.");
+const QString CodeStateServer = QStringLiteral(
+    "Sur le serveur de l'école, Espace parents n'a pas de code parents : le mot de passe de l'enseignant le "
+    "protège.");
+const QString CodeWhatItIs = QStringLiteral(
+    "Le code tient un enfant à l'écart d'Espace parents ; ce n'est pas un mot de passe du bilan, que toute "
+    "personne ayant accès aux fichiers de ce compte peut lire.");
+const QString CodeChooseButton = QStringLiteral("C&hoisir un code parents…");
+const QString CodeChangeButton = QStringLiteral("C&hanger le code parents…");
+const QString CodeRemoveButton = QStringLiteral("En&lever le code parents…");
+const QString CodeNewCaption = QStringLiteral("Code parents");
+const QString CodeNewIntro = QStringLiteral("Choisissez un code de 4 à 8 chiffres, et tapez-le deux fois.");
+const QString CodeNewLabel = QStringLiteral("&Nouveau code :");
+const QString CodeNewEditName = QStringLiteral("Nouveau code");
+const QString CodeAgainLabel = QStringLiteral("&Le même, encore :");
+const QString CodeAgainEditName = QStringLiteral("Le même code, encore");
+const QString CodeNotTheSame = QStringLiteral("Les deux codes tapés ne sont pas les mêmes.");
+const QString CodeRemoveQuestion =
+    QStringLiteral("Enlever le code parents ? Espace parents s'ouvrira alors sans code.");
+
+QString CodeNotKept(const QString& cause) {
+    return QStringLiteral("Le changement du code parents n'a pas pu être enregistré : %1").arg(cause);
+}
+
+const QString CodePromptCurrent = QStringLiteral("Code parents : ");
+const QString CodePromptNew = QStringLiteral("Nouveau code parents (4 à 8 chiffres) : ");
+const QString CodePromptAgain = QStringLiteral("Le même code, encore : ");
+const QString CodePromptForget = QStringLiteral(
+    "Oublier le code parents de ce compte ? Espace parents s'ouvrira sans code. Tapez « oui » pour "
+    "confirmer : ");
+const QString CodeYes = QStringLiteral("oui");
+
+QString CodeLineWrong(int triesLeft) {
+    return triesLeft > 1 ? QStringLiteral("code parents incorrect (encore %1 essais)").arg(triesLeft)
+                         : QStringLiteral("code parents incorrect (encore 1 essai)");
+}
+
+QString CodeLineWaiting(int seconds) {
+    return seconds > 1 ? QStringLiteral("trop d'essais du code parents : attendez encore %1 secondes").arg(seconds)
+                       : QStringLiteral("trop d'essais du code parents : attendez encore 1 seconde");
+}
+
+const QString CodeLineNoInput = QStringLiteral("le code parents est attendu sur l'entrée standard");
+const QString CodeLineNotTheSame = QStringLiteral("les deux codes parents tapés ne sont pas les mêmes");
+const QString CodeLineNotForgotten = QStringLiteral("le code parents est gardé : la réponse n'était pas « oui »");
+const QString CodeLineServer = QStringLiteral("sur le serveur de l'école, Espace parents n'a pas de code parents");
+
+const QString Program = QStringLiteral("vostrel-parents : ");
+
+namespace {
+
+const QString Usage = QStringLiteral(
+    " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier | --code-parents |"
+    " --sans-code-parents | --oublier-code-parents])");
+
+}  // namespace
+
+const QString ExportNeedsFile = QStringLiteral("--exporter attend le nom du fichier") + Usage;
+const QString PlayerNeedsName = QStringLiteral("--joueur attend le nom du joueur") + Usage;
+const QString PlayerOnlyWithExport = QStringLiteral("--joueur ne va qu'avec --exporter") + Usage;
+const QString VerifyNotWithExport = QStringLiteral("--verifier ne va pas avec --exporter") + Usage;
+const QString CodeNotOnCommandLine =
+    QStringLiteral("le code parents se lit sur l'entrée standard, jamais sur la ligne de commande");
+const QString FileNameNotUtf8 = QStringLiteral("le nom du fichier n'est pas un texte UTF-8 valide");
+const QString FileNameEmpty = QStringLiteral("le nom du fichier est vide");
+const QString PlayerNameNotUtf8 = QStringLiteral("le nom du joueur n'est pas un texte UTF-8 valide");
+
+QString OnlyOnce(const QString& option) {
+    return QStringLiteral("%1 ne peut être donné qu'une fois").arg(option) + Usage;
+}
+
+QString Alone(const QString& option) {
+    return QStringLiteral("%1 ne va avec aucune autre option").arg(option) + Usage;
+}
+
+QString UnknownOption(const QString& option) {
+    return QStringLiteral("option inconnue %1").arg(option) + Usage;
+}
+
+QString UnexpectedArgument(const QString& argument) {
+    return QStringLiteral("argument inattendu %1").arg(argument) + Usage;
+}
+
+QString UnknownPlayer(const QString& name) {
+    return QStringLiteral("aucun joueur « %1 » dans le bilan").arg(name);
+}
+
+QString IsTheRecord(const QString& output) {
+    return QStringLiteral("« %1 » est le bilan lui-même : il ne peut pas être remplacé par l'export").arg(output);
+}
+
+QString NotWrittenWhole(const QString& file) {
+    return QStringLiteral("« %1 » ne peut pas être écrit en entier : disque plein ou taille de fichier limitée")
+        .arg(file);
+}
+
+QString CannotWrite(const QString& file, const QString& cause) {
+    return QStringLiteral("« %1 » ne peut pas être écrit : %2").arg(file, cause);
+}
+
+QString RecordDamaged(const QString& file) {
+    return QStringLiteral("le bilan « %1 » est endommagé").arg(file);
+}
+
+QString RecordUnreadable(const QString& file, const QString& cause) {
+    return QStringLiteral("le bilan « %1 » ne peut pas être lu : %2").arg(file, cause);
+}
+
+QString ServerUnreadable(const QString& description, const QString& cause) {
+    return QStringLiteral("le bilan du serveur de l'école (%1) ne peut pas être lu : %2").arg(description, cause);
+}
+
+QString WindowRecordUnreadable(const QString& cause) {
+    return QStringLiteral("le bilan ne peut pas être lu : %1").arg(cause);
+}
+
+QString ProgramNotAbsolute(const QString& program) {
+    return QStringLiteral("le programme « %1 » n'est pas donné par son chemin complet").arg(program);
+}
+
+QString FolderCannotBeMade(const QString& folder) {
+    return QStringLiteral("le dossier « %1 » ne peut pas être créé").arg(folder);
+}
+
+QString MenuEntryCannotBeWritten(const QString& file, const QString& cause) {
+    return QStringLiteral("l'entrée de menu « %1 » ne peut pas être écrite : %2").arg(file, cause);
+}
+
+QString MenuEntryName(const QString& name) {
+    return QStringLiteral("VOSTREL – ") + name;
+}
+
+QString MenuEntryComment(const QString& name) {
+    return QStringLiteral("Les parties de calcul de %1, avec ses réglages").arg(name);
+}
+
+}  // namespace words
+
+}  // namespace parents
