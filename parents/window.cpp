@@ -36,7 +36,9 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -112,15 +114,24 @@ public:
         (void)installed;
         setObjectName(QStringLiteral("message"));
         setTextFormat(Qt::PlainText);
+        settle.setSingleShot(true);
+        settle.setInterval(SettleMs);
+        connect(&settle, &QTimer::timeout, this, [this] {
+            if (Focused()) Announce();
+        });
     }
 
-    // Shows the message and has a screen reader say it, once this window has the focus again:
-    // a message said while the closing dialog still has it would be dropped by the screen
-    // reader with the dialog's events.
+    // Shows the message and has a screen reader say it, once this window has had the focus
+    // again for a moment. A message said while the closing dialog still has the focus would be
+    // dropped by the screen reader with the dialog's events; one said with the window's own
+    // events of that moment (its activation, the focus, what the change redrew) may come while
+    // a screen reader that is behind (Orca on a loaded machine) still has dozens of them to go
+    // through, and it then drops every one but those of the focus and the windows. A message
+    // replaced meanwhile is not said: the last one is.
     void Say(const QString& message) {
         setText(message);
         pending = true;
-        if (QGuiApplication::focusWindow() == window()->windowHandle()) Announce();
+        if (Focused()) settle.start();
     }
 
 protected:
@@ -129,7 +140,11 @@ protected:
         if (watching) return;
         watching = true;
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
-            if (focused && focused == window()->windowHandle()) Announce();
+            if (focused && focused == window()->windowHandle()) {
+                if (pending) settle.start();
+            } else {
+                settle.stop();
+            }
         });
     }
 
@@ -143,6 +158,11 @@ private:
         QAccessible::updateAccessibility(&shown);
     }
 
+    bool Focused() const { return QGuiApplication::focusWindow() == window()->windowHandle(); }
+
+    // How long the window keeps the focus before its message is said.
+    static constexpr int SettleMs = 1000;
+    QTimer settle;
     bool pending = false;
     bool watching = false;
 };
@@ -378,9 +398,13 @@ void ParentsWindow::ShowNotes() {
 
 void ParentsWindow::ShowPlayer() {
     const std::optional<record::Player> player = ChosenPlayer();
-    // Without a player, only the view of every player has something to show.
+    // Without a player, only the view of every player has something to show. Only the tabs are
+    // greyed, not their pages: greying a page greys each of its controls, each change told to a
+    // screen reader, and so many at once make one that is behind (Orca on a loaded machine)
+    // drop what it was told with them, the status line's message among them. A page out of
+    // sight takes no key anyway.
     for (const Page page : {Page::Report, Page::Settings})
-        tabs->setTabEnabled(tabs->indexOf(tabOf[int(page)]), player.has_value());
+        tabs->tabBar()->setTabEnabled(tabs->indexOf(tabOf[int(page)]), player.has_value());
     if (!player) {
         shown.reset();
         return;
