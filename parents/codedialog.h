@@ -74,7 +74,7 @@ private:
 };
 
 // "Code parents" for the settings page: whether a code guards Espace parents, what it is (and
-// is not) for, and "Choisir un code parents…" (or "Changer…") and "Enlever…". Each change is
+// is not) for, and "Définir un code parents…" (or "Modifier…") and "Enlever…". Each change is
 // written to the record at once. On a school's server it only says that there is no code there.
 class CodeSettings : public QGroupBox {
     Q_OBJECT

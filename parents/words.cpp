@@ -489,9 +489,11 @@ const QString CodeStateServer = QStringLiteral(
 const QString CodeWhatItIs = QStringLiteral(
     "Le code tient un enfant à l'écart d'Espace parents ; ce n'est pas un mot de passe du bilan, que toute "
     "personne ayant accès aux fichiers de ce compte peut lire.");
-const QString CodeChooseButton = QStringLiteral("C&hoisir un code parents…");
-const QString CodeChangeButton = QStringLiteral("C&hanger le code parents…");
-const QString CodeRemoveButton = QStringLiteral("En&lever le code parents…");
+const QString CodeChooseButton = QStringLiteral("Dé&finir un code parents…");
+const QString CodeChangeButton = QStringLiteral("Modi&fier le code parents…");
+// Every letter of "Enlever le code parents" is taken on the settings page or by the window: Tab
+// reaches the button from the one before it.
+const QString CodeRemoveButton = QStringLiteral("Enlever le code parents…");
 const QString CodeNewCaption = QStringLiteral("Code parents");
 const QString CodeNewIntro = QStringLiteral("Choisissez un code de 4 à 8 chiffres, et tapez-le deux fois.");
 const QString CodeNewLabel = QStringLiteral("&Nouveau code :");

@@ -190,20 +190,20 @@ TEST_F(ParentsCodeDialogTest, TheSettingsChooseChangeAndRemoveIt) {
     };
     settings.hooks.warn = [](const QString&, const QString& text) { ADD_FAILURE() << text.toStdString(); };
     settings.show();
-    EXPECT_FALSE(Button(&settings, QStringLiteral("Choisir un code parents…"))->isEnabled());  // no record yet
+    EXPECT_FALSE(Button(&settings, QStringLiteral("Définir un code parents…"))->isEnabled());  // no record yet
     settings.SetStore(store.get());
     EXPECT_TRUE(Said(&settings).contains(QStringLiteral("Aucun code parents")));
     EXPECT_TRUE(Said(&settings).contains(QStringLiteral("ce n'est pas un mot de passe du bilan")));
     EXPECT_FALSE(Button(&settings, QStringLiteral("Enlever le code parents…"))->isEnabled());
 
-    Button(&settings, QStringLiteral("Choisir un code parents…"))->click();
+    Button(&settings, QStringLiteral("Définir un code parents…"))->click();
     EXPECT_TRUE(IsSet());
     EXPECT_EQ(record::ParentsCode(*store).Check(QStringLiteral("1357")), record::CodeTry{});
     EXPECT_TRUE(Said(&settings).contains(QStringLiteral("Un code parents protège Espace parents")));
     typed = std::nullopt;  // cancelled: kept as it was
-    Button(&settings, QStringLiteral("Changer le code parents…"))->click();
+    Button(&settings, QStringLiteral("Modifier le code parents…"))->click();
     typed = QStringLiteral("86420");
-    Button(&settings, QStringLiteral("Changer le code parents…"))->click();
+    Button(&settings, QStringLiteral("Modifier le code parents…"))->click();
     EXPECT_EQ(record::ParentsCode(*store).Check(QStringLiteral("86420")), record::CodeTry{});
 
     QAbstractButton* remove = Button(&settings, QStringLiteral("Enlever le code parents…"));

@@ -662,7 +662,7 @@ TEST_F(ParentsWindowTest, ACodeChosenInTheSettingsIsAskedAtTheNextOpening) {
     Choose(QStringLiteral("Léa"));
     window->ShowPage(parents::Page::Settings);
     window->hooks.askNewCode = [] { return std::optional<QString>(QStringLiteral("97531")); };
-    Click(QStringLiteral("Changer le code parents…"));
+    Click(QStringLiteral("Modifier le code parents…"));
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 
     OpenTyping({"2468", "97531"});
