@@ -178,6 +178,7 @@ QString MenuEntryRemoved(const QString& name);
 // --- The parents' code -------------------------------------------------------------------
 // The window's are sentences; the command lines' start in lower case and end without a full
 // stop, after Program.
+
 // The question at opening.
 extern const QString CodeAskIntro;
 extern const QString CodeAskLabel;
