@@ -387,7 +387,7 @@ void Recorder::SettingsApplied(const game::Settings& settings) {
     writer->Post(game::EventClock(), false, [settings](Writer& w, Store& store) {
         w.settings = settings;
         w.Keep(store, Outgoing::Settings, "keeping the settings", [&] {
-            store.SaveSettings(w.playerId, settings);
+            store.SaveGameSettings(w.playerId, settings);
             return w.playerId;
         });
     });

@@ -69,6 +69,7 @@ public:
     void AnswerJudged(const game::Problem& problem, const std::string& typed, game::Outcome outcome,
                       game::Milliseconds tookMs, game::Milliseconds at) override;
     void GameEnded(game::Ending ending, game::Milliseconds at) override;
+    // Keeps the settings a game changes (record::Store::SaveGameSettings).
     void SettingsApplied(const game::Settings& settings) override;
     void SoundSwitched(bool on) override;
 

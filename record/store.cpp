@@ -389,6 +389,17 @@ void Store::SaveSettings(std::int64_t playerId, const game::Settings& settings) 
     save.Run();
 }
 
+void Store::SaveGameSettings(std::int64_t playerId, const game::Settings& settings) {
+    Statement save(Database(),
+                   "UPDATE players SET operation = ?, max_number = ?, constant_on = ?, constant_value = ?,"
+                   " clock_on = ?, time_limit = ?, max_errors = ?, operations_to_win = ?, sound_on = ? WHERE id = ?",
+                   "keeping the settings");
+    const game::Settings& s = settings;
+    save << s.operation << s.maxNumber << int(s.constantOn) << s.constantValue << int(s.clockOn) << s.timeLimit
+         << s.maxErrors << s.operationsToWin << int(s.soundOn) << qint64(playerId);
+    save.Run();
+}
+
 void Store::SaveSound(std::int64_t playerId, bool on) {
     Statement save(Database(), "UPDATE players SET sound_on = ? WHERE id = ?", "keeping the sound");
     save << int(on) << qint64(playerId);

@@ -101,6 +101,10 @@ public:
     // found by its own.)
     std::optional<Player> FindPlayer(const QString& name);
     void SaveSettings(std::int64_t playerId, const game::Settings& settings);
+    // The settings a game changes, its dialog's: the player's practice, threshold and lock are
+    // Espace parents' alone and stay as they are (a game never unlocks what a parent locked
+    // while it was played).
+    void SaveGameSettings(std::int64_t playerId, const game::Settings& settings);
     void SaveSound(std::int64_t playerId, bool on);
 
     // Returns the game's key: the new one, or that of the game already written with the same

@@ -6,6 +6,7 @@
 #include "record/figures.h"
 #include "record/names.h"
 #include "record/recorder.h"
+#include "record/roster.h"
 #include "record/store.h"
 
 #include <QDateTime>
@@ -31,15 +32,34 @@ namespace {
 // locked.
 class SettingsRoundTrip : public RecordTest, public ::testing::WithParamInterface<Settings> {};
 
-// What a game applied comes back, every value, at the player's next game.
+// What a parent kept in Espace parents and what a game applied then come back, every value, at
+// the player's next game; a game changes no practice, threshold or lock, which are the
+// parents' alone.
 TEST_P(SettingsRoundTrip, ComesBackAtTheNextGame) {
+    const Settings parents = GetParam();
+    {
+        record::Store store(File(), 1000);
+        record::Roster(store).SaveSettings(store.FindOrAddPlayer(QStringLiteral("Léa"), Settings{}, 0).id, parents);
+    }
+    Settings applied = parents;
+    applied.maxNumber = 7;
+    applied.practice = game::Practice::Random;
+    applied.thresholdMs = game::DefaultThreshold;
+    applied.locked = !parents.locked;
     {
         record::Recorder recorder(File(), QStringLiteral("Léa"));
-        ASSERT_EQ(recorder.PlayerSettings(10s), Settings{});  // a new player has the defaults
-        recorder.SettingsApplied(GetParam());
+        ASSERT_EQ(recorder.PlayerSettings(10s), parents);
+        recorder.SettingsApplied(applied);
     }
+    Settings expected = parents;
+    expected.maxNumber = 7;
     record::Recorder recorder(File(), QStringLiteral("Léa"));
-    EXPECT_EQ(recorder.PlayerSettings(10s), GetParam());
+    EXPECT_EQ(recorder.PlayerSettings(10s), expected);
+}
+
+TEST_F(RecordTest, ANewPlayerHasTheDefaults) {
+    record::Recorder recorder(File(), QStringLiteral("Léa"));
+    EXPECT_EQ(recorder.PlayerSettings(10s), Settings{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsRoundTrip,
