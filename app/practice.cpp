@@ -24,6 +24,35 @@ bool Ready(const T& future) {
     return future.valid() && future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
+// A schedule from the record's tries, then told this run's since, as they were answered: a
+// miss of this run comes back as soon as it would have.
+std::unique_ptr<game::Schedule> MakeSchedule(const game::Settings& settings, const std::vector<game::PastTry>& record,
+                                             const std::vector<game::PastTry>& run, const game::LocalDay& localDay,
+                                             std::uint32_t seed) {
+    auto schedule = std::make_unique<game::Schedule>(RangeOf(settings), settings.thresholdMs, record, localDay, seed);
+    for (const game::PastTry& t : run)
+        schedule->Judged({t.fact.operation, t.fact.first, t.fact.second}, t.attempt.right, t.attempt.tookMs,
+                         t.attempt.at);
+    return schedule;
+}
+
+const std::vector<game::PastTry>& NoTries() {
+    static const std::vector<game::PastTry> none;
+    return none;
+}
+
+// The tries read; none when the recorder ended before reading them.
+PlayerPractice::Tries Read(const PlayerPractice::Tries& reading) {
+    try {
+        reading.get();
+        return reading;
+    } catch (const std::future_error&) {
+        std::promise<std::vector<game::PastTry>> none;
+        none.set_value({});
+        return none.get_future().share();
+    }
+}
+
 }  // namespace
 
 game::LocalDay MachineLocalDay() {
@@ -50,7 +79,7 @@ PlayerPractice::PlayerPractice(const game::Settings& settings, Tries first, Read
       localDay_(std::move(localDay)),
       seed_(seed),
       reading_(std::move(first)) {
-    schedule_ = Make({});
+    schedule_ = MakeSchedule(settings_, NoTries(), {}, localDay_, seed_);
     TakeIn();
 }
 
@@ -73,43 +102,32 @@ void PlayerPractice::SettingsApplied(const game::Settings& settings) {
     ++generation_;
     if (settings.operation != before.operation) {
         // This run's tries at it so far are written before these are read.
-        record_.clear();
-        recordRead_ = false;
+        record_ = {};
         recordFrom_ = 0;
         reading_ = read_(settings.operation);
         readingFrom_ = run_.size();
     }
     // Made here, from what is known: the next problem, chosen at once, keeps to the new range.
-    schedule_ = Make(Known());
+    schedule_ =
+        MakeSchedule(settings_, record_.valid() ? record_.get() : NoTries(), RunSinceRecord(), localDay_, seed_);
 }
 
 bool PlayerPractice::UpToDate() {
     TakeIn();
-    return recordRead_ && !reading_.valid() && !making_.valid();
+    return record_.valid() && !reading_.valid() && !making_.valid();
 }
 
-std::vector<game::PastTry> PlayerPractice::Known() const {
-    std::vector<game::PastTry> history;
-    if (recordRead_) history = record_;
+std::vector<game::PastTry> PlayerPractice::RunSinceRecord() const {
+    std::vector<game::PastTry> run;
     for (std::size_t i = recordFrom_; i < run_.size(); ++i)
-        if (run_[i].fact.operation == settings_.operation) history.push_back(run_[i]);
-    return history;
-}
-
-std::unique_ptr<game::Schedule> PlayerPractice::Make(const std::vector<game::PastTry>& history) const {
-    return std::make_unique<game::Schedule>(RangeOf(settings_), settings_.thresholdMs, history, localDay_, seed_);
+        if (run_[i].fact.operation == settings_.operation) run.push_back(run_[i]);
+    return run;
 }
 
 void PlayerPractice::TakeIn() {
     if (Ready(reading_)) {
-        try {
-            record_ = reading_.get();
-        } catch (const std::future_error&) {
-            // The recorder ended before reading them: this run's tries are all there is.
-            record_.clear();
-        }
+        record_ = Read(reading_);
         reading_ = {};
-        recordRead_ = true;
         recordFrom_ = readingFrom_;
         StartMaking();
     }
@@ -134,10 +152,9 @@ void PlayerPractice::StartMaking() {
     }
     makingFrom_ = run_.size();
     makingGeneration_ = generation_;
-    making_ = std::async(std::launch::async, [range = RangeOf(settings_), threshold = settings_.thresholdMs,
-                                              history = Known(), localDay = localDay_, seed = seed_] {
-        return std::make_unique<game::Schedule>(range, threshold, history, localDay, seed);
-    });
+    making_ = std::async(std::launch::async,
+                         [settings = settings_, record = record_, run = RunSinceRecord(), localDay = localDay_,
+                          seed = seed_] { return MakeSchedule(settings, record.get(), run, localDay, seed); });
 }
 
 }  // namespace app

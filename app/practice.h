@@ -52,8 +52,8 @@ public:
     bool UpToDate();
 
 private:
-    std::vector<game::PastTry> Known() const;
-    std::unique_ptr<game::Schedule> Make(const std::vector<game::PastTry>& history) const;
+    // This run's tries at the operation in force that the record's tries leave out.
+    std::vector<game::PastTry> RunSinceRecord() const;
     void TakeIn();
     void StartMaking();
 
@@ -64,10 +64,9 @@ private:
     std::unique_ptr<game::Schedule> schedule_;
     // This run's tries, every operation, in order.
     std::vector<game::PastTry> run_;
-    // The record's tries at the operation in force, once read; those of this run from
-    // `recordFrom_` on are not in them.
-    std::vector<game::PastTry> record_;
-    bool recordRead_ = false;
+    // The record's tries at the operation in force, once read (shared with the schedules being
+    // made, never copied); those of this run from `recordFrom_` on are not in them.
+    Tries record_;
     std::size_t recordFrom_ = 0;
     // The record's tries being read, and from which of this run's they leave out.
     Tries reading_;
@@ -79,7 +78,6 @@ private:
     std::uint64_t makingGeneration_ = 0;
     std::size_t makingFrom_ = 0;
     bool makeAgain_ = false;
-    bool upToDate_ = false;
 };
 
 }  // namespace app
