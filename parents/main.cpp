@@ -1,17 +1,20 @@
 // The parents' program: the window "Espace parents", or, with --exporter, the record written as
-// CSV with no window at all, or, with --verifier, the school's setting checked, or a command
-// of the parents' code, also with no window.
+// CSV with no window at all, or, with --verifier, the school's setting checked, or, with
+// --ajouter or --regler, a player added or a player's settings changed, or a command of the
+// parents' code, each also with no window.
 
 #include "parents/codeline.h"
 #include "parents/export.h"
 #include "parents/launcher.h"
 #include "parents/options.h"
+#include "parents/playercommands.h"
 #include "parents/verify.h"
 #include "parents/window.h"
 #include "parents/words.h"
 #include "platform/core/french.h"
 #include "platform/core/startup.h"
 #include "record/config.h"
+#include "record/parentscode.h"
 #include "record/store.h"
 
 #include <QApplication>
@@ -53,16 +56,24 @@ int main(int argc, char* argv[]) {
         QCoreApplication core(qtArgc, argv);
         return parents::RunCodeCommand(*options.code, parents::StandardInput());
     }
-    // So does a command of the parents' code, which reads the codes from standard input.
-    if (options.code) {
+
+    // So does a change of the players.
+    if (options.add || !options.changes.empty()) {
         int qtArgc = 1;
         QCoreApplication core(qtArgc, argv);
-        return parents::RunCodeCommand(*options.code, parents::StandardInput());
+        // What guards a change of the record from the command line, asked just before it is
+        // made: the parents' code, when one is set, read from standard input (a school's
+        // server keeps none: the teacher's role is the guard there).
+        const parents::ChangeCheck mayChange = [](record::Store& store) {
+            record::ParentsCode code(store);
+            return parents::CheckCodeOnInput(code, parents::StandardInput());
+        };
+        return parents::RunPlayerCommand(options, mayChange);
     }
 
     platform::KeepNoSettings();
     platform::StartNoSessionBus();
-    platform::ScreenCheck screenCheck;
+    platform::ScreenCheck screenCheck(parents::words::NoScreen);
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     screenCheck.Passed();

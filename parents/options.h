@@ -1,14 +1,19 @@
 #pragma once
 // The parents' program's command line: nothing (the window), "--exporter FICHIER
-// [--joueur NOM]" (an export, with no window), "--verifier" (the school's setting checked, with
-// no window), or one of the parents' code's commands, alone: "--code-parents" (sets or changes
-// it), "--sans-code-parents" (removes it), "--oublier-code-parents" (removes a forgotten one).
-// Codes are read from standard input, never from the command line. Read before Qt starts.
+// [--joueur NOM]" (an export, with no window), "--verifier" (the school's setting checked,
+// with no window), "--ajouter NOM" (a player added), "--joueur NOM --regler CLE=VALEUR
+// [--regler CLE=VALEUR ...]" (a player's settings changed, all or none), or one of the parents'
+// code's commands, alone: "--code-parents" (sets or changes it), "--sans-code-parents" (removes
+// it), "--oublier-code-parents" (removes a forgotten one). Codes are read from standard input,
+// never from the command line. Read before Qt starts.
+
+#include "parents/playersettings.h"
 
 #include <QString>
 
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace parents {
 
@@ -22,6 +27,10 @@ struct Options {
     std::optional<QString> player;
     // Check the school's setting and say what to mend.
     bool verify = false;
+    // A new player of this name, with the game's settings at start-up.
+    std::optional<QString> add;
+    // The changes to the settings of `player`, in the order given; each key once.
+    std::vector<SettingChange> changes;
     // A command of the parents' code, run with no window.
     std::optional<CodeCommand> code;
 };

@@ -266,6 +266,9 @@ std::unique_ptr<QTemporaryDir> OpenFile(const QString& connection, const QString
     if (!database.open()) throw StoreError(database.lastError(), "opening the record");
     Pragma(database, QStringLiteral("PRAGMA journal_mode=WAL"), busyTimeoutMs);
     Pragma(database, QStringLiteral("PRAGMA synchronous=FULL"), busyTimeoutMs);
+    // A small page cache: SQLite's own (2 MB) would fill with the pages the opening check
+    // reads of a long record and hold them all game, for a writer that only appends.
+    Pragma(database, QStringLiteral("PRAGMA cache_size=-256"), busyTimeoutMs);
     Pragma(database, QStringLiteral("PRAGMA foreign_keys=ON"), busyTimeoutMs);
     Migrate(database, Dialect::SQLite);
     return nullptr;
@@ -306,6 +309,8 @@ void Forget(const QString& connection) {
 Store::Store(const QString& file, int busyTimeoutMs, Access access) : connection(NewConnectionName()) {
     try {
         copy = OpenFile(connection, file, busyTimeoutMs, access);
+        QSqlDatabase database = Database();
+        version = access == Access::ReadOnly ? CheckVersion(database) : LatestSchemaVersion();
     } catch (...) {
         Forget(connection);
         throw;
@@ -316,6 +321,7 @@ Store::Store(const ServerAddress& address) : connection(NewConnectionName()), se
     IgnoreFileSizeSignal();
     try {
         OpenServer(connection, address);
+        version = LatestSchemaVersion();
     } catch (...) {
         Forget(connection);
         throw;
@@ -335,8 +341,8 @@ Player Store::FindOrAddPlayer(const QString& name, const game::Settings& setting
     // Two games may make the same new player at once: the second finds it made.
     Statement add(Database(),
                   "INSERT INTO players (name, name_key, created_at, operation, max_number, constant_on,"
-                  " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on)"
-                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
+                  " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on, practice,"
+                  " threshold_ms, locked) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
                   "adding a player");
     add << KeptName(name) << NameKey(name) << qint64(now);
     BindSettings(add, settings);
@@ -350,8 +356,8 @@ Player Store::FindOrAddPlayer(const QString& name, const game::Settings& setting
 void Store::AddPlayer(const QString& name, const game::Settings& settings, game::Milliseconds now) {
     Statement add(Database(),
                   "INSERT INTO players (name, name_key, created_at, operation, max_number, constant_on,"
-                  " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on)"
-                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on, practice,"
+                  " threshold_ms, locked) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                   "adding a player");
     add << name << NameKey(name) << qint64(now);
     BindSettings(add, settings);
@@ -360,7 +366,7 @@ void Store::AddPlayer(const QString& name, const game::Settings& settings, game:
 
 std::optional<Player> Store::FindPlayer(const QString& name) {
     {
-        Statement find(Database(), (std::string(SelectPlayer) + " WHERE name = ?").c_str(), "reading a player");
+        Statement find(Database(), (SelectPlayer(version) + " WHERE name = ?").c_str(), "reading a player");
         find << name;
         QSqlQuery& row = find.Run();
         if (row.next()) return ReadPlayer(row);
@@ -368,7 +374,7 @@ std::optional<Player> Store::FindPlayer(const QString& name) {
     // Compared here, not by the key's column: a record read as it is may be of a version
     // without it. A family's or a class's players are a few dozen.
     const QString key = NameKey(name);
-    Statement all(Database(), (std::string(SelectPlayer) + " ORDER BY id").c_str(), "reading the players");
+    Statement all(Database(), (SelectPlayer(version) + " ORDER BY id").c_str(), "reading the players");
     QSqlQuery& row = all.Run();
     while (row.next())
         if (NameKey(row.value(1).toString()) == key) return ReadPlayer(row);
@@ -378,11 +384,22 @@ std::optional<Player> Store::FindPlayer(const QString& name) {
 void Store::SaveSettings(std::int64_t playerId, const game::Settings& settings) {
     Statement save(Database(),
                    "UPDATE players SET operation = ?, max_number = ?, constant_on = ?, constant_value = ?,"
-                   " clock_on = ?, time_limit = ?, max_errors = ?, operations_to_win = ?, sound_on = ?"
-                   " WHERE id = ?",
+                   " clock_on = ?, time_limit = ?, max_errors = ?, operations_to_win = ?, sound_on = ?,"
+                   " practice = ?, threshold_ms = ?, locked = ? WHERE id = ?",
                    "keeping the settings");
     BindSettings(save, settings);
     save << qint64(playerId);
+    save.Run();
+}
+
+void Store::SaveGameSettings(std::int64_t playerId, const game::Settings& settings) {
+    Statement save(Database(),
+                   "UPDATE players SET operation = ?, max_number = ?, constant_on = ?, constant_value = ?,"
+                   " clock_on = ?, time_limit = ?, max_errors = ?, operations_to_win = ?, sound_on = ? WHERE id = ?",
+                   "keeping the settings");
+    const game::Settings& s = settings;
+    save << s.operation << s.maxNumber << int(s.constantOn) << s.constantValue << int(s.clockOn) << s.timeLimit
+         << s.maxErrors << s.operationsToWin << int(s.soundOn) << qint64(playerId);
     save.Run();
 }
 
@@ -398,8 +415,9 @@ std::int64_t Store::AddGame(std::int64_t playerId, const game::Settings& setting
     const std::string sql =
         std::string(
             "INSERT INTO games (player_id, started_at, operation, max_number, constant_on,"
-            " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on,"
-            " host, uid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO NOTHING") +
+            " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on, practice,"
+            " threshold_ms, locked, host, uid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+            " ON CONFLICT (uid) DO NOTHING") +
         (server ? " RETURNING id" : "");
     Statement add(Database(), sql.c_str(), "adding a game");
     add << qint64(playerId) << qint64(at);
@@ -437,6 +455,21 @@ std::int64_t Store::AddAnswer(std::int64_t gameId, const game::Problem& problem,
         return 0;
     }
     return add.RunForKey(false);
+}
+
+std::vector<game::PastTry> Store::PastTries(std::int64_t playerId, std::int32_t operation) {
+    Statement select(Database(),
+                     "SELECT x.a, x.b, x.outcome = 'right', x.duration_ms, x.answered_at"
+                     " FROM games g JOIN answers x ON x.game_id = g.id AND x.operation = ?"
+                     " WHERE g.player_id = ? AND x.outcome <> 'not_a_number' ORDER BY g.started_at, g.id, x.id",
+                     "reading a player's tries");
+    select << operation << qint64(playerId);
+    QSqlQuery& row = select.Run();
+    std::vector<game::PastTry> tries;
+    while (row.next())
+        tries.push_back({{operation, row.value(0).toInt(), row.value(1).toInt()},
+                         {row.value(2).toInt() != 0, row.value(3).toLongLong(), row.value(4).toLongLong()}});
+    return tries;
 }
 
 void Store::AddNote(const QString& kind, game::Milliseconds at, game::Milliseconds incompleteSince, int lostAnswers,

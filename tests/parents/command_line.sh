@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real parents' program from a script, with no display: a wrong command line, an export and
-# its failures each give their exit status and, when wrong, one line on standard error; nothing
-# is ever made in the data folder, and a damaged record stays as it was; the parents' code is
-# read from standard input, and tried, set, changed and removed.
+# its failures, a player added and set up, each give their exit status and, when wrong, one line
+# on standard error; nothing is made in the data folder but by adding a player, a refused
+# setting changes nothing, and a damaged record stays as it was; the parents' code is read from
+# standard input, tried, set, changed and removed, and asked before a player is added or set up.
 # Usage: command_line.sh PROGRAM RECORD_HELPER
 set -euo pipefail
 program=$1
@@ -34,12 +35,18 @@ told() {
     [ "$(cat "$home/stderr")" = "$expected" ] || fail "$* told: $(cat "$home/stderr")"
 }
 
-usage=" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier | --code-parents |"
-usage+=" --sans-code-parents | --oublier-code-parents])"
+usage=" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier | --ajouter NOM |"
+usage+=" --joueur NOM --regler CLE=VALEUR... | --code-parents | --sans-code-parents |"
+usage+=" --oublier-code-parents])"
 told "vostrel-parents : option inconnue « --aide »$usage" --aide
 told "vostrel-parents : --exporter attend le nom du fichier$usage" --exporter
-told "vostrel-parents : --joueur ne va qu'avec --exporter$usage" --joueur Léa
+told "vostrel-parents : --joueur ne va qu'avec --exporter ou --regler$usage" --joueur Léa
 told "vostrel-parents : argument inattendu « Léa »$usage" --exporter "$out" Léa
+
+# The window with no display: the program names itself and its window, in one line.
+run 1
+[ "$(cat "$home/stderr")" = "vostrel-parents : aucun écran pour afficher Espace parents (DISPLAY ou WAYLAND_DISPLAY à vérifier) ; lancez-le depuis une session de bureau." ] ||
+    fail "with no display it told: $(cat "$home/stderr")"
 
 # No record yet: every player is no player, and nothing is made for the record.
 run 0 --exporter "$out"
@@ -60,12 +67,45 @@ grep -qF "vostrel-parents : « $home/absent/bilan.csv » ne peut pas être écri
     fail "an unwritable file told: $(cat "$home/stderr")"
 cmp -s "$out" "$home/kept.csv" || fail "a failed export changed the older one"
 
+# A class set up from a script: players added with the game's settings, then each one's own;
+# a name taken, an unknown player or one wrong setting among good ones changes nothing at all.
+settings() {
+    python3 -c 'import sqlite3, sys
+row = sqlite3.connect(sys.argv[1]).execute(
+    "SELECT operation, max_number, constant_on, constant_value, clock_on, time_limit, max_errors,"
+    " operations_to_win, sound_on, practice, threshold_ms, locked FROM players WHERE name = ?",
+    (sys.argv[2],)).fetchone()
+print(" ".join(map(str, row)) if row else "none")' "$record" "$1"
+}
+told "vostrel-parents : aucun joueur « Zoé » dans le bilan" --joueur Zoé --regler son=non
+run 0 --ajouter Zoé
+run 0 --ajouter=" Tom "
+told "vostrel-parents : un joueur s'appelle déjà « Zoé »" --ajouter ZOÉ
+told "vostrel-parents : le nom du joueur est vide" --ajouter " "
+[ "$(settings Zoé)" = "0 5 0 0 1 1000 3 2 1 0 3000 0" ] || fail "a new player's settings are $(settings Zoé)"
+[ "$(settings Tom)" = "0 5 0 0 1 1000 3 2 1 0 3000 0" ] || fail "a new player's settings are $(settings Tom)"
+run 0 --joueur zoé --regler operation=division --regler nombre_max=' $A' --regler constante=non \
+    --regler horloge=120 --regler erreurs_max=5 --regler pour_gagner=10 --regler son=non \
+    --regler entrainement=cible --regler seuil=6 --regler verrouille=oui
+kept="3 10 0 0 1 120 5 10 0 1 6000 1"
+[ "$(settings Zoé)" = "$kept" ] || fail "the settings kept are $(settings Zoé)"
+told "vostrel-parents : --regler « seuil=4 » : la valeur attendue est 2, 3, 6, 12 (secondes) ou aucun" \
+    --joueur Zoé --regler son=oui --regler seuil=4
+told "vostrel-parents : une division demande un nombre max utilisé d'au moins 2 (le diviseur va de 1 à ce nombre moins 1)" \
+    --joueur Zoé --regler son=oui --regler nombre_max=1
+told "vostrel-parents : --regler : la clé « son » est donnée deux fois" --joueur Zoé --regler son=oui --regler son=non
+told "vostrel-parents : aucun joueur « Zoë » dans le bilan" --joueur Zoë --regler son=oui
+[ "$(settings Zoé)" = "$kept" ] || fail "a refused setting changed them: $(settings Zoé)"
+
 # A damaged record: told, and left exactly as it was.
 head -c 8192 /dev/zero | tr '\0' x >"$record"
 rm -f -- "$record-wal" "$record-shm"
 cp "$record" "$home/damaged"
 told "vostrel-parents : le bilan « $record » est endommagé" --exporter "$out"
 cmp -s "$record" "$home/damaged" || fail "the export changed the damaged record"
+told "vostrel-parents : le bilan « $record » est endommagé" --ajouter Luc
+told "vostrel-parents : le bilan « $record » est endommagé" --joueur Zoé --regler son=oui
+cmp -s "$record" "$home/damaged" || fail "a change of the players changed the damaged record"
 cmp -s "$out" "$home/kept.csv" || fail "a failed export changed the older one"
 [ "$(ls "$home/data/vostrel" | grep -cv -e '-wal$' -e '-shm$')" -eq 1 ] || fail "files beside the record: $(ls "$home/data/vostrel")"
 
@@ -82,6 +122,12 @@ printf '246\n' | told "vostrel-parents : le code parents a de 4 à 8 chiffres" -
 run 0 --sans-code-parents </dev/null  # still none
 printf '2468\n2468\n' | run 0 --code-parents
 [ -s "$record" ] || fail "the code was not kept in the record"
+# Adding a player or changing one's settings asks the code first.
+printf '1357\n' | told "vostrel-parents : code parents incorrect (encore 4 essais)" --ajouter Noé
+told "vostrel-parents : le code parents est attendu sur l'entrée standard" --ajouter Noé </dev/null
+printf '2468\n' | run 0 --ajouter Noé
+told "vostrel-parents : le code parents est attendu sur l'entrée standard" --joueur Noé --regler son=non </dev/null
+printf '2468\n' | run 0 --joueur Noé --regler son=non
 ! grep -qa 2468 "$record"* || fail "the record holds the code in clear"
 told "vostrel-parents : le code parents est attendu sur l'entrée standard" --sans-code-parents </dev/null
 printf '1111\n5555\n5555\n' | told "vostrel-parents : code parents incorrect (encore 4 essais)" --code-parents

@@ -1,9 +1,12 @@
 // The parents' program's command line: nothing (the window), an export of one player or of
-// all, a command of the parents' code, or one clear line saying what is wrong.
+// all, a player added, a player's settings changed, a command of the parents' code, or one clear
+// line saying what is wrong.
 
 #include "parents/options.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -13,12 +16,22 @@ namespace {
 
 struct Case {
     std::vector<std::string> arguments;
-    std::string exportTo;                           // the file read, or empty
-    std::string player;                             // the player read, or empty
-    std::string problem;                            // the line told, or empty
-    bool verify = false;                            // the setting is to be checked
+    std::string exportTo;  // the file read, or empty
+    std::string player;    // the player read, or empty
+    std::string problem;   // the line told, or empty
+    bool verify = false;   // the setting is to be checked
+    std::string add = {};  // the player to add, or empty
+    // What the changes make of the game's settings at start-up; none for no change.
+    std::optional<game::Settings> settings = {};
     std::optional<parents::CodeCommand> code = {};  // the parents' code's command read
 };
+
+// The game's settings at start-up, changed.
+game::Settings With(const std::function<void(game::Settings&)>& change) {
+    game::Settings settings;
+    change(settings);
+    return settings;
+}
 
 void PrintTo(const Case& c, std::ostream* out) {
     for (const std::string& a : c.arguments) *out << '[' << a << "] ";
@@ -39,6 +52,12 @@ TEST_P(ParentsCommandLine, IsReadOrToldWrong) {
         EXPECT_EQ(options.player.value_or(QString()).toStdString(), c.player);
         EXPECT_EQ(options.player.has_value(), !c.player.empty());
         EXPECT_EQ(options.verify, c.verify);
+        EXPECT_EQ(options.add.value_or(QString()).toStdString(), c.add);
+        EXPECT_EQ(options.add.has_value(), !c.add.empty());
+        EXPECT_EQ(options.changes.empty(), !c.settings);
+        if (c.settings) {
+            EXPECT_EQ(parents::Applied(game::Settings{}, options.changes), *c.settings);
+        }
         EXPECT_EQ(options.code, c.code);
     } else {
         ASSERT_TRUE(std::holds_alternative<QString>(read));
@@ -47,8 +66,9 @@ TEST_P(ParentsCommandLine, IsReadOrToldWrong) {
 }
 
 const std::string Usage =
-    " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier | --code-parents |"
-    " --sans-code-parents | --oublier-code-parents])";
+    " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier | --ajouter NOM |"
+    " --joueur NOM --regler CLE=VALEUR... | --code-parents | --sans-code-parents |"
+    " --oublier-code-parents])";
 using parents::CodeCommand;
 const std::string Alone = " ne va avec aucune autre option";
 const std::string NotHere = "le code parents se lit sur l'entrée standard, jamais sur la ligne de commande";
@@ -83,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
              P + "le nom du joueur a 41 caractères, 40 au plus sont permis"},
         Case{{"--exporter", "x", "--joueur", "L\xE9"}, "", "", P + "le nom du joueur n'est pas un texte UTF-8 valide"},
         Case{{"--exporter", "bilan\xE9.csv"}, "", "", P + "le nom du fichier n'est pas un texte UTF-8 valide"},
-        Case{{"--joueur", "Léa"}, "", "", P + "--joueur ne va qu'avec --exporter" + Usage},
+        Case{{"--joueur", "Léa"}, "", "", P + "--joueur ne va qu'avec --exporter ou --regler" + Usage},
         Case{{"--exporter", "x", "--exporter", "y"}, "", "", P + "--exporter ne peut être donné qu'une fois" + Usage},
         Case{{"--exporter", "x", "--joueur", "Léa", "--joueur=Tom"},
              "",
@@ -93,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"-platform", "xcb"}, "", "", P + "option inconnue « -platform »" + Usage},
         Case{{"--exporter", "x", "Léa"}, "", "", P + "argument inattendu « Léa »" + Usage},
         // The parents' code's commands: each alone, and never a code among the arguments.
-        Case{{"--code-parents"}, "", "", "", false, CodeCommand::Set},
-        Case{{"--sans-code-parents"}, "", "", "", false, CodeCommand::Remove},
-        Case{{"--oublier-code-parents"}, "", "", "", false, CodeCommand::Forget},
+        Case{{"--code-parents"}, "", "", "", false, "", std::nullopt, CodeCommand::Set},
+        Case{{"--sans-code-parents"}, "", "", "", false, "", std::nullopt, CodeCommand::Remove},
+        Case{{"--oublier-code-parents"}, "", "", "", false, "", std::nullopt, CodeCommand::Forget},
         Case{{"--code-parents=1234"}, "", "", P + NotHere}, Case{{"--sans-code-parents=1234"}, "", "", P + NotHere},
         Case{{"--code-parents", "1234"}, "", "", P + "argument inattendu « 1234 »" + Usage},
         Case{{"--code-parents", "--code-parents"}, "", "", P + "--code-parents" + Alone + Usage},
@@ -105,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--code-parentsx"}, "", "", P + "option inconnue « --code-parentsx »" + Usage},
         Case{{"--verifier", "--oublier-code-parents"}, "", "", P + "--oublier-code-parents" + Alone + Usage},
         Case{{"--code-parents", "--verifier"}, "", "", P + "--code-parents" + Alone + Usage},
+        Case{{"--ajouter", "Noé", "--sans-code-parents"}, "", "", P + "--sans-code-parents" + Alone + Usage},
         // What is quoted stays on one line and says nothing to the terminal.
         Case{{"--a\nb"}, "", "", P + "option inconnue « --a\\nb »" + Usage},
         Case{{"-\x1b[2J\t\r\x7f"}, "", "", P + "option inconnue « -\\e[2J\\t\\r\\x7f »" + Usage},
@@ -116,5 +137,103 @@ INSTANTIATE_TEST_SUITE_P(
              "",
              "",
              P + "argument inattendu « a\\x85b\\u202ec\\u2028d\\xe9\\ »" + Usage}));
+
+}  // namespace
+
+namespace {
+
+using game::Settings;
+
+// A player added; a player's settings, each key read as the game's dialog reads a number, or
+// as one of its words; and every mistake said, naming the argument as given.
+Case Adds(std::vector<std::string> arguments, std::string name) {
+    return Case{std::move(arguments), "", "", "", false, std::move(name)};
+}
+Case Sets(std::vector<std::string> arguments, const Settings& settings) {
+    return Case{std::move(arguments), "", "Léa", "", false, "", settings};
+}
+Case Refused(std::vector<std::string> arguments, const std::string& line) {
+    return Case{std::move(arguments), "", "", P + line};
+}
+std::vector<std::string> Regler(std::initializer_list<std::string> settings) {
+    std::vector<std::string> arguments{"--joueur", "Léa"};
+    for (const std::string& setting : settings) arguments.insert(arguments.end(), {"--regler", setting});
+    return arguments;
+}
+const std::string Keys =
+    " (operation, nombre_max, constante, horloge, erreurs_max, pour_gagner, son, entrainement, seuil ou verrouille)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Players, ParentsCommandLine,
+    ::testing::Values(
+        Adds({"--ajouter", "Léa"}, "Léa"), Adds({"--ajouter=-Zoé B."}, "-Zoé B."),
+        Sets(Regler({"operation=division", "nombre_max=$C"}), With([](Settings& s) {
+                 s.operation = game::Division;
+                 s.maxNumber = 12;
+             })),
+        Sets({"--regler=constante=7", "--regler", "horloge=  30", "--joueur=Léa", "--regler", "erreurs_max=-3",
+              "--regler", "pour_gagner=0x10"},
+             With([](Settings& s) {
+                 s.constantOn = true;
+                 s.constantValue = 7;
+                 s.timeLimit = 30;
+                 s.maxErrors = -3;
+                 s.operationsToWin = 16;
+             })),
+        Sets(Regler({"constante=non", "horloge=non", "son=non", "entrainement=cible", "seuil=aucun", "verrouille=oui",
+                     "operation=soustraction"}),
+             With([](Settings& s) {
+                 s.clockOn = false;
+                 s.soundOn = false;
+                 s.practice = game::Practice::Targeted;
+                 s.thresholdMs = game::NoThreshold;
+                 s.locked = true;
+                 s.operation = game::Subtraction;
+             })),
+        Sets(Regler({"seuil=12", "entrainement=hasard", "son=oui", "verrouille=non", "operation=multiplication"}),
+             With([](Settings& s) {
+                 s.thresholdMs = 12000;
+                 s.operation = game::Multiplication;
+             })),
+        Sets(Regler({"seuil=2", "operation=addition", "nombre_max=0"}), With([](Settings& s) {
+                 s.thresholdMs = 2000;
+                 s.maxNumber = 0;  // the dialog imposes no range, nor does this
+             })),
+        Refused({"--ajouter"}, "--ajouter attend le nom du joueur" + Usage),
+        Refused({"--ajouter=  "}, "le nom du joueur est vide"),
+        Refused({"--ajouter", "L\xE9"}, "le nom du joueur n'est pas un texte UTF-8 valide"),
+        Refused({"--ajouter", "Léa", "--ajouter", "Tom"}, "--ajouter ne peut être donné qu'une fois" + Usage),
+        Refused({"--ajouter", "Léa", "--joueur", "Tom"}, "--ajouter ne va avec aucune autre option" + Usage),
+        Refused({"--exporter", "x", "--ajouter", "Léa"}, "--ajouter ne va avec aucune autre option" + Usage),
+        Refused({"--ajouter", "Léa", "--regler", "son=oui"}, "--ajouter ne va avec aucune autre option" + Usage),
+        Refused({"--regler", "son=non"}, "--regler attend --joueur NOM, le joueur à régler" + Usage),
+        Refused({"--joueur", "Léa", "--regler"}, "--regler attend CLE=VALEUR" + Usage),
+        Refused(Regler({"son=oui", "--exporter"}), "--regler attend CLE=VALEUR, pas « --exporter »"),
+        Refused({"--exporter", "x", "--joueur", "Léa", "--regler", "son=oui"},
+                "--regler ne va qu'avec --joueur" + Usage),
+        Refused({"--verifier", "--joueur", "Léa", "--regler", "son=oui"}, "--regler ne va qu'avec --joueur" + Usage),
+        Refused(Regler({"son"}), "--regler attend CLE=VALEUR, pas « son »"),
+        Refused(Regler({"Son=non"}), "--regler : clé inconnue « Son »" + Keys),
+        Refused(Regler({"=non"}), "--regler attend CLE=VALEUR, pas « =non »"),
+        Refused(Regler({"son=oui", "seuil=3", "son=non"}), "--regler : la clé « son » est donnée deux fois"),
+        Refused(Regler({"operation=Division"}),
+                "--regler « operation=Division » : la valeur attendue est addition, soustraction, multiplication ou "
+                "division"),
+        Refused(Regler({"nombre_max=5 "}), "--regler « nombre_max=5  » : la valeur attendue est un nombre entier"),
+        Refused(Regler({"nombre_max="}), "--regler « nombre_max= » : la valeur attendue est un nombre entier"),
+        Refused(Regler({"erreurs_max=2147483648"}),
+                "--regler « erreurs_max=2147483648 » : la valeur attendue est un nombre entier"),
+        Refused(Regler({"pour_gagner=1,5"}), "--regler « pour_gagner=1,5 » : la valeur attendue est un nombre entier"),
+        Refused(Regler({"constante=oui"}),
+                "--regler « constante=oui » : la valeur attendue est un nombre entier ou non"),
+        Refused(Regler({"horloge=\t30"}),
+                "--regler « horloge=\\t30 » : la valeur attendue est un nombre de secondes ou non"),
+        Refused(Regler({"son=Oui"}), "--regler « son=Oui » : la valeur attendue est oui ou non"),
+        Refused(Regler({"verrouille=1"}), "--regler « verrouille=1 » : la valeur attendue est oui ou non"),
+        Refused(Regler({"entrainement=ciblé"}),
+                "--regler « entrainement=ciblé » : la valeur attendue est hasard ou cible"),
+        Refused(Regler({"seuil=4"}), "--regler « seuil=4 » : la valeur attendue est 2, 3, 6, 12 (secondes) ou aucun"),
+        Refused(Regler({"seuil=3000"}),
+                "--regler « seuil=3000 » : la valeur attendue est 2, 3, 6, 12 (secondes) ou aucun")));
 
 }  // namespace
