@@ -8,6 +8,7 @@
 #include "players.h"
 #include "reportpage.h"
 #include "settingspage.h"
+#include "verify.h"
 #include "words.h"
 
 #include "platform/help/helpviewer.h"
@@ -47,6 +48,10 @@
 namespace parents {
 
 namespace {
+
+// How long the verifier may take to say why the server could not be opened. It runs once each
+// time the server goes away: the refreshes while it stays away show the same lines again.
+constexpr std::chrono::seconds ServerDiagnosisWait{3};
 
 game::Milliseconds Now() {
     return QDateTime::currentMSecsSinceEpoch();
@@ -347,6 +352,7 @@ void ParentsWindow::OpenRecord() {
             return;
         }
         refused = false;
+        serverDiagnosis.clear();
         report = std::make_unique<record::Figures>(*store);
         settingsPage->CodeGroup()->SetStore(store.get());
     } catch (const record::StoreError& error) {
@@ -356,6 +362,12 @@ void ParentsWindow::OpenRecord() {
         report.reset();
         problems << words::CannotOpen(server ? words::OnServer(server->Shown()) : words::InFile(recordFile),
                                       words::Cause(error));
+        if (server) {
+            // The account's own setting, the one this window reads a class from.
+            if (serverDiagnosis.isEmpty())
+                serverDiagnosis = DiagnoseServer({record::ConfigFiles().front()}, ServerDiagnosisWait).lines;
+            problems << serverDiagnosis;
+        }
     }
 }
 

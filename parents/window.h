@@ -123,6 +123,9 @@ private:
     std::optional<record::Player> shown;
     // What could not be opened or read at the last refresh, said above the notes.
     QStringList problems;
+    // What the school's verifier found when the server could not be opened, kept until it opens:
+    // the same lines as "vostrel-parents --verifier", checked once rather than at each refresh.
+    QStringList serverDiagnosis;
     bool refused = false;
 
     QLabel* notes = nullptr;

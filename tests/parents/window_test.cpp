@@ -10,6 +10,7 @@
 #include "parents/factgrid.h"
 #include "parents/launcher.h"
 #include "platform/help/helpviewer.h"
+#include "record/config.h"
 #include "record/figures.h"
 #include "record/parentscode.h"
 #include "record/recorder.h"
@@ -42,6 +43,11 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <deque>
 
@@ -719,6 +725,46 @@ TEST_F(ParentsWindowTest, ARecordThatCannotBeOpenedIsSaidInFrench) {
               QStringLiteral("Le bilan (%1) ne peut pas être ouvert\u00a0: le fichier ou son dossier ne peut pas "
                              "être ouvert. F5 essaie à nouveau.")
                   .arg(recordFile));
+}
+
+// A school's server that cannot be reached is said with what the verifier finds, in French, as
+// "vostrel-parents --verifier" says it; checked once while the server stays away.
+TEST_F(ParentsWindowTest, AServerThatCannotBeOpenedIsSaidWithWhatToMend) {
+    // A loopback port that nothing listens on.
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    ::close(probe);
+    const QString config = dir.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/vostrel")));
+    QFile setting(config + QStringLiteral("/vostrel/vostrel.conf"));
+    ASSERT_TRUE(setting.open(QIODevice::WriteOnly));
+    setting.write(QStringLiteral("[bilan]\nserveur=host=127.0.0.1 port=%1 dbname=cm1 user=enseignant sslmode=disable\n")
+                      .arg(ntohs(address.sin_port))
+                      .toUtf8());
+    setting.close();
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    const std::optional<record::ServerAddress> server = record::TeachersServer();
+    ASSERT_TRUE(server);
+    parents::ParentsWindow away(recordFile, QStringLiteral("/opt/jeu/vostrel"), applications, server);
+    away.Refresh();
+    qputenv("XDG_CONFIG_HOME", saved);
+    QLabel* notes = nullptr;
+    for (QLabel* label : away.findChildren<QLabel*>())
+        if (label->accessibleName() == QStringLiteral("État du bilan")) notes = label;
+    ASSERT_NE(notes, nullptr);
+    const QString text = notes->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("ne peut pas être ouvert"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("corriger"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("listen_addresses"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("listen_addresses")), 1) << "said once, whatever the refreshes";
+    for (const char* english : {"connection", "could not", "refused", "error"})
+        EXPECT_FALSE(text.contains(QLatin1String(english), Qt::CaseInsensitive)) << text.toStdString();
 }
 
 // A record that is a folder is said as one, not as a disk that fails.
