@@ -1,7 +1,8 @@
 // How long "Espace parents" takes to show a record of a year of daily play for three children
 // (100,000 answers by default): from the window's making to its first complete drawing, the
 // record opened and every figure of the first player read; then choosing another player and
-// another operation. With "classe", a school year of a class instead (30 pupils, 200 days, 40
+// another operation; and a player's figures alone, as the record reads them (the facts with
+// their states, 30 days, the totals). With "classe", a school year of a class instead (30 pupils, 200 days, 40
 // answers a day each: 240,000 answers), and the view of every pupil. Runs on whatever
 // platform Qt is given (offscreen by default).
 //
@@ -14,6 +15,7 @@
 
 #include "parents/window.h"
 #include "record/config.h"
+#include "record/figures.h"
 #include "record/store.h"
 
 #include <QApplication>
@@ -182,8 +184,24 @@ int main(int argc, char* argv[]) {
         window.grab();
         otherOperation.push_back(Ms(Clock::now() - change));
     }
+    std::vector<double> figures;
+    {
+        record::Store store(file, 5000, record::Store::Access::ReadOnly);
+        record::Figures read(store);
+        const std::vector<record::Player> players = read.Players();
+        const QDate today = QDate::currentDate();
+        for (int run = 0; run < runs; ++run) {
+            const record::Player& player = players[std::size_t(run) % players.size()];
+            const auto start = Clock::now();
+            const record::Overview overview =
+                read.OverviewOf(player.id, player.settings.operation, today.addDays(-29), today, 3000);
+            figures.push_back(Ms(Clock::now() - start));
+            if (overview.facts.empty()) std::fprintf(stderr, "parents_view: no facts read\n");
+        }
+    }
     Report("window shown, first player's figures", shown);
     Report("another player chosen", otherPlayer);
     Report("another operation chosen", otherOperation);
+    Report("a player's figures read", figures);
     return 0;
 }

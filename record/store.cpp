@@ -1,5 +1,6 @@
 #include "store.h"
 
+#include "kept.h"
 #include "log.h"
 #include "names.h"
 #include "schema.h"
@@ -436,7 +437,24 @@ std::int64_t Store::AddAnswer(std::int64_t gameId, const game::Problem& problem,
         add.Run();
         return 0;
     }
-    return add.RunForKey(false);
+    // The answer and its figures together, or neither: a savepoint is its own transaction when
+    // the caller has none, and a part of the caller's when it has.
+    QSqlDatabase database = Database();
+    QSqlQuery savepoint(database);
+    if (!savepoint.exec(QStringLiteral("SAVEPOINT answer")))
+        throw StoreError(savepoint.lastError(), "adding an answer");
+    try {
+        const std::int64_t key = add.RunForKey(false);
+        if (key != 0) KeepAnswer(database, gameId, problem, outcome, tookMs, at);
+        if (!savepoint.exec(QStringLiteral("RELEASE answer")))
+            throw StoreError(savepoint.lastError(), "adding an answer");
+        return key;
+    } catch (...) {
+        QSqlQuery undo(database);
+        undo.exec(QStringLiteral("ROLLBACK TO answer"));
+        undo.exec(QStringLiteral("RELEASE answer"));
+        throw;
+    }
 }
 
 void Store::AddNote(const QString& kind, game::Milliseconds at, game::Milliseconds incompleteSince, int lostAnswers,

@@ -22,7 +22,7 @@ SELECT 1 / 0 AS "no role given";
 
 BEGIN;
 SELECT version AS schema_version FROM schema_version \gset
-SELECT :schema_version > 3 AS too_new \gset
+SELECT :schema_version > 5 AS too_new \gset
 \if :too_new
 \warn 'classe-mise-a-jour.sql: this record is of a later version of the game'
 SELECT 1 / 0 AS "a later version";
@@ -60,6 +60,12 @@ UPDATE players SET name_key = regexp_replace(regexp_replace(lower(normalize(rege
 UPDATE players p SET name_key = p.name_key || chr(1) || p.id WHERE EXISTS (SELECT 1 FROM players q WHERE q.name_key = p.name_key AND q.id < p.id);
 CREATE UNIQUE INDEX players_by_name_key ON players (name_key);
 UPDATE schema_version SET version = 3;
+\endif
+
+-- Version 5.
+SELECT :schema_version < 5 AS needs_5 \gset
+\if :needs_5
+UPDATE schema_version SET version = 5;
 \endif
 
 -- The rights, as a new database has them.

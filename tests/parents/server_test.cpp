@@ -89,7 +89,8 @@ TEST_F(ParentsOnServer, TheTeachersWindowShowsTheWholeClassAndEachPupil) {
     ASSERT_EQ(everyone->rowCount(), 3);
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(everyone->item(row, 1)->text(), QStringLiteral("2"));  // a second try is no problem
-        EXPECT_EQ(everyone->item(row, 3)->text(), QStringLiteral("3 + 4 (2 erreurs)"));
+        // The answer that is no number is a slip, no miss.
+        EXPECT_EQ(everyone->item(row, 3)->text(), QStringLiteral("3 + 4 (1 erreur)"));
     }
     everyone->setCurrentCell(1, 0);
     emit everyone->itemActivated(everyone->item(1, 0));

@@ -60,7 +60,7 @@ TEST_F(Verifier, SaysWhatWorksAndWhatToMendForEachSetting) {
     const std::vector<Case> cases = {
         {Setting(role),
          {{"ok : ", "le rôle poste a les droits d'un poste"},
-          {"ok : ", "version 3 du schéma"},
+          {"ok : ", "version 5 du schéma"},
           {"à corriger : ", "sslmode=verify-full"},
           {"ok : ", "mode 0600"}}},
         {Setting(QStringLiteral("enseignant")), {{"ok : ", "celui de l'enseignant"}, {"à savoir : ", "« Jouer »"}}},
@@ -90,9 +90,9 @@ TEST_F(Verifier, SaysWhatWorksAndWhatToMendForEachSetting) {
     }
     ::close(silent);
 
-    Superuser(database, {}, "UPDATE schema_version SET version = 4;");
+    Superuser(database, {}, "UPDATE schema_version SET version = 6;");
     const parents::Diagnosis d = Diagnose(Setting(role));
-    EXPECT_TRUE(HasLine(d, QStringLiteral("à corriger : "), QStringLiteral("version 4 du schéma"))) << Shown(d);
+    EXPECT_TRUE(HasLine(d, QStringLiteral("à corriger : "), QStringLiteral("version 6 du schéma"))) << Shown(d);
 }
 
 TEST(VerifierWithoutSetting, SaysNoServerIsNamedAndWhere) {
