@@ -98,7 +98,15 @@ void FactGrid::Show(std::int32_t operation, const std::vector<record::FactStats>
                 const QColor colour = ShareColour(fact.ShareRight());
                 item->setBackground(colour);
                 item->setForeground(TextOn(colour));
-                item->setText(words::Percent(fact.ShareRight()));
+                // The state told by a mark as well as by words: a black-and-white screen shows it.
+                const QString mark = words::StateMark(fact.state);
+                item->setText(mark.isEmpty() ? words::Percent(fact.ShareRight())
+                                             : mark + QLatin1Char(' ') + words::Percent(fact.ShareRight()));
+                if (fact.state == game::FactState::Known) {
+                    QFont bold = item->font();
+                    bold.setBold(true);
+                    item->setFont(bold);
+                }
                 description = words::FactDescription(operation, fact);
             }
             item->setTextAlignment(Qt::AlignCenter);

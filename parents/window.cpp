@@ -379,7 +379,9 @@ void ParentsWindow::ShowReport() {
     try {
         const QDate today = QDate::currentDate();
         reportPage->Show(
-            report->OverviewOf(player->id, reportPage->Operation(), today.addDays(1 - ReportPage::ChartDays), today));
+            report->OverviewOf(player->id, reportPage->Operation(), today.addDays(1 - ReportPage::ChartDays), today,
+                               player->settings.thresholdMs),
+            player->settings);
     } catch (const record::StoreError& error) {
         LogFailure("reading a player's figures", error);
         problems << words::CannotRead(words::Cause(error));

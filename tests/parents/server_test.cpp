@@ -97,8 +97,10 @@ TEST_F(ParentsOnServer, TheTeachersWindowShowsTheWholeClassAndEachPupil) {
     ASSERT_TRUE(window.ChosenPlayer());
     EXPECT_EQ(window.ChosenPlayer()->name, QStringLiteral("Tom"));
     auto* grid = window.findChild<parents::FactGrid*>();
-    EXPECT_EQ(grid->item(3, 4)->data(Qt::AccessibleTextRole).toString().left(40),
-              QStringLiteral("3 + 4 : 0 juste du premier coup sur 1 (0"));
+    EXPECT_TRUE(grid->item(3, 4)
+                    ->data(Qt::AccessibleTextRole)
+                    .toString()
+                    .startsWith(QStringLiteral("3 plus 4 : en cours ; 0 juste du premier coup sur 1 (0")));
     EXPECT_EQ(warnings, QStringList{});
 }
 
