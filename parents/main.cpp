@@ -1,5 +1,6 @@
 // The parents' program: the window "Espace parents", or, with --exporter, the record written as
-// CSV with no window at all, or, with --verifier, the school's setting checked.
+// CSV with no window at all (with --faits, a player's facts), or, with --verifier, the school's
+// setting checked.
 
 #include "parents/export.h"
 #include "parents/launcher.h"
@@ -40,10 +41,10 @@ int main(int argc, char* argv[]) {
     if (options.verify) return parents::RunVerifier();
 
     // An export needs no display: Qt Core alone, for the SQL driver.
-    if (options.exportTo) {
+    if (options.exportTo || options.factsTo) {
         int qtArgc = 1;
         QCoreApplication core(qtArgc, argv);
-        return parents::RunExport(options);
+        return options.factsTo ? parents::RunFacts(options) : parents::RunExport(options);
     }
 
     platform::KeepNoSettings();

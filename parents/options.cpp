@@ -55,6 +55,13 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
             if (!path) return Problem(words::FileNameNotUtf8);
             if (path->isEmpty()) return Problem(words::FileNameEmpty);
             options.exportTo = *path;
+        } else if (IsOption("--faits", argc, argv, i, value)) {
+            if (!value) return Problem(words::FactsNeedsFile);
+            if (options.factsTo) return Problem(words::OnlyOnce(QStringLiteral("--faits")));
+            const std::optional<QString> path = FromUtf8(value);
+            if (!path) return Problem(words::FileNameNotUtf8);
+            if (path->isEmpty()) return Problem(words::FileNameEmpty);
+            options.factsTo = *path;
         } else if (IsOption("--joueur", argc, argv, i, value)) {
             if (!value) return Problem(words::PlayerNeedsName);
             if (options.player) return Problem(words::OnlyOnce(QStringLiteral("--joueur")));
@@ -72,7 +79,10 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
         }
     }
     if (options.verify && options.exportTo) return Problem(words::VerifyNotWithExport);
-    if (options.player && !options.exportTo) return Problem(words::PlayerOnlyWithExport);
+    if (options.verify && options.factsTo) return Problem(words::VerifyNotWithFacts);
+    if (options.factsTo && options.exportTo) return Problem(words::FactsNotWithExport);
+    if (options.factsTo && !options.player) return Problem(words::FactsNeedsPlayer);
+    if (options.player && !options.exportTo && !options.factsTo) return Problem(words::PlayerOnlyWithExport);
     return options;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The parents' program's command line: nothing (the window), "--exporter FICHIER
-// [--joueur NOM]" (an export, with no window), or "--verifier" (the school's setting checked,
-// with no window). Read before Qt starts.
+// [--joueur NOM]" (an export, with no window), "--faits FICHIER --joueur NOM" (the player's
+// facts, with no window), or "--verifier" (the school's setting checked, with no window). Read
+// before Qt starts.
 
 #include <QString>
 
@@ -13,7 +14,9 @@ namespace parents {
 struct Options {
     // The file to export to; none for the window.
     std::optional<QString> exportTo;
-    // The one player to export; none for every player.
+    // The file to write the player's facts to.
+    std::optional<QString> factsTo;
+    // The one player to export (none for every player), or whose facts to write.
     std::optional<QString> player;
     // Check the school's setting and say what to mend.
     bool verify = false;

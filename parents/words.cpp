@@ -540,14 +540,19 @@ const QString Program = QStringLiteral("vostrel-parents : ");
 
 namespace {
 
-const QString Usage = QStringLiteral(" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier])");
+const QString Usage = QStringLiteral(
+    " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --faits FICHIER --joueur NOM | --verifier])");
 
 }  // namespace
 
 const QString ExportNeedsFile = QStringLiteral("--exporter attend le nom du fichier") + Usage;
 const QString PlayerNeedsName = QStringLiteral("--joueur attend le nom du joueur") + Usage;
-const QString PlayerOnlyWithExport = QStringLiteral("--joueur ne va qu'avec --exporter") + Usage;
+const QString PlayerOnlyWithExport = QStringLiteral("--joueur ne va qu'avec --exporter ou --faits") + Usage;
 const QString VerifyNotWithExport = QStringLiteral("--verifier ne va pas avec --exporter") + Usage;
+const QString FactsNeedsFile = QStringLiteral("--faits attend le nom du fichier") + Usage;
+const QString FactsNeedsPlayer = QStringLiteral("--faits attend --joueur NOM") + Usage;
+const QString FactsNotWithExport = QStringLiteral("--faits ne va pas avec --exporter") + Usage;
+const QString VerifyNotWithFacts = QStringLiteral("--verifier ne va pas avec --faits") + Usage;
 const QString FileNameNotUtf8 = QStringLiteral("le nom du fichier n'est pas un texte UTF-8 valide");
 const QString FileNameEmpty = QStringLiteral("le nom du fichier est vide");
 const QString PlayerNameNotUtf8 = QStringLiteral("le nom du joueur n'est pas un texte UTF-8 valide");

@@ -112,9 +112,7 @@ Overview Figures::OverviewOf(std::int64_t playerId, std::int32_t operation, QDat
             kept.totalMs = fact.value(4).toLongLong();
             kept.slips = fact.value(5).toInt();
             kept.progress[t] = DecodeProgress(fact.value(6).toString());
-            // A fact of slips alone was never tried.
-            if (kept.tries > 0)
-                overview.facts.push_back(StatsOf(fact.value(0).toInt(), fact.value(1).toInt(), kept, t));
+            overview.facts.push_back(StatsOf(fact.value(0).toInt(), fact.value(1).toInt(), kept, t));
         }
         const QString daySql = QStringLiteral(
                                    "SELECT day, tries, right_tries, %1 FROM day_figures"
@@ -128,7 +126,7 @@ Overview Figures::OverviewOf(std::int64_t playerId, std::int32_t operation, QDat
     } else {
         const Tally tally = TallyAnswers(store.Database(), playerId, operation);
         for (const auto& [key, fact] : tally.facts)
-            if (fact.tries > 0) overview.facts.push_back(StatsOf(std::get<2>(key), std::get<3>(key), fact, t));
+            overview.facts.push_back(StatsOf(std::get<2>(key), std::get<3>(key), fact, t));
         for (const auto& [key, day] : tally.days) days[std::get<2>(key)] = {day.tries, day.right, day.knownChange[t]};
     }
     for (const FactStats& fact : overview.facts) overview.totals.problems += fact.firstTries;
@@ -169,6 +167,20 @@ std::vector<RecordNote> Figures::Notes() {
         notes.push_back(RecordNote{row.value(0).toLongLong(), row.value(1).toString(), row.value(2).toLongLong(),
                                    row.value(3).toInt(), row.value(4).toString()});
     return notes;
+}
+
+std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::vector<std::int64_t>> Figures::TryTimes(
+    std::int64_t playerId) {
+    Statement select(store.Database(),
+                     "SELECT x.operation, x.a, x.b, x.duration_ms FROM answers x JOIN games g ON g.id = x.game_id"
+                     " WHERE g.player_id = ? AND x.outcome <> 'not_a_number' ORDER BY x.id",
+                     "reading the tries");
+    select << qint64(playerId);
+    QSqlQuery& row = select.Run();
+    std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::vector<std::int64_t>> times;
+    while (row.next())
+        times[{row.value(0).toInt(), row.value(1).toInt(), row.value(2).toInt()}].push_back(row.value(3).toLongLong());
+    return times;
 }
 
 void Figures::ForEachAnswer(std::optional<std::int64_t> playerId,

@@ -12,7 +12,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace record {
@@ -131,7 +133,8 @@ public:
     // The player of that name, or of a name that reads the same (Store::FindPlayer).
     std::optional<Player> FindPlayer(const QString& name);
 
-    // The facts of `operation` the player answered (by first operand then second), their state
+    // The facts of `operation` the player was shown (by first operand then second; one met only
+    // by slips has no try and is still new), their state
     // under `thresholdMs`, each day from `first` to `last` in local time (days without play
     // included; none for invalid dates), and the totals of the player's games of that
     // operation. A machine's record reads the figures it keeps (a few rows, whatever the number
@@ -144,6 +147,11 @@ public:
     // One line per player, by name, of what they did from `since` on (players who did nothing
     // included), for the class's view of a school's server (a family's file gives the same).
     std::vector<PupilLine> ClassView(game::Milliseconds since);
+
+    // The time of each try of the player (each answer that is a number), by operation and
+    // operands, oldest first: every answer of the player is read.
+    std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::vector<std::int64_t>> TryTimes(
+        std::int64_t playerId);
 
     // Every answer of the player (or of every player), oldest first.
     void ForEachAnswer(std::optional<std::int64_t> playerId, const std::function<void(const ExportedAnswer&)>& take);

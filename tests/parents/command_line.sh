@@ -33,10 +33,11 @@ told() {
     [ "$(cat "$home/stderr")" = "$expected" ] || fail "$* told: $(cat "$home/stderr")"
 }
 
-usage=" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier])"
+usage=" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --faits FICHIER --joueur NOM | --verifier])"
 told "vostrel-parents : option inconnue « --aide »$usage" --aide
 told "vostrel-parents : --exporter attend le nom du fichier$usage" --exporter
-told "vostrel-parents : --joueur ne va qu'avec --exporter$usage" --joueur Léa
+told "vostrel-parents : --joueur ne va qu'avec --exporter ou --faits$usage" --joueur Léa
+told "vostrel-parents : --faits attend --joueur NOM$usage" --faits "$out"
 told "vostrel-parents : argument inattendu « Léa »$usage" --exporter "$out" Léa
 
 # No record yet: every player is no player, and nothing is made for the record.
@@ -46,6 +47,7 @@ told "vostrel-parents : aucun joueur « Léa » dans le bilan" --exporter "$out"
 [ ! -e "$home/data" ] || fail "an export made the data folder"
 
 # A player's game, then its export; an unknown player and an unwritable file change nothing.
+tomorrow=$(date -d tomorrow +%F)
 "$helper" "$record" Léa 3 >/dev/null
 run 0 --exporter="$out" --joueur=Léa
 [ "$(head -n 1 "$out")" = "$header"$'\r' ] || fail "the header is: $(head -n 1 "$out" | cat -A)"
@@ -58,11 +60,27 @@ grep -qF "vostrel-parents : « $home/absent/bilan.csv » ne peut pas être écri
     fail "an unwritable file told: $(cat "$home/stderr")"
 cmp -s "$out" "$home/kept.csv" || fail "a failed export changed the older one"
 
+# The player's facts: each fact met, its state, tries, median time and next review.
+facts=$home/faits.csv
+run 0 --faits "$facts" --joueur Léa
+expected_facts() {
+    printf 'operation;a;b;etat;premiers_essais;justes_du_premier_coup;temps_median_ms;prochaine_revision\r\n'
+    for n in 1 2 3; do printf 'addition;%s;%s;en cours;1;1;%s;%s\r\n' "$n" "$n" "$n" "$1"; done
+}
+cmp -s "$facts" <(expected_facts "$tomorrow") || cmp -s "$facts" <(expected_facts "$(date -d tomorrow +%F)") ||
+    fail "the facts are: $(cat -A "$facts")"
+cp "$facts" "$home/kept-facts.csv"
+told "vostrel-parents : aucun joueur « Tom » dans le bilan" --faits "$facts" --joueur Tom
+told "vostrel-parents : « $record » est le bilan lui-même : il ne peut pas être remplacé par l'export" \
+    --faits "$record" --joueur Léa
+cmp -s "$facts" "$home/kept-facts.csv" || fail "a failed --faits changed the older file"
+
 # A damaged record: told, and left exactly as it was.
 head -c 8192 /dev/zero | tr '\0' x >"$record"
 rm -f -- "$record-wal" "$record-shm"
 cp "$record" "$home/damaged"
 told "vostrel-parents : le bilan « $record » est endommagé" --exporter "$out"
+told "vostrel-parents : le bilan « $record » est endommagé" --faits "$facts" --joueur Léa
 cmp -s "$record" "$home/damaged" || fail "the export changed the damaged record"
 cmp -s "$out" "$home/kept.csv" || fail "a failed export changed the older one"
 [ "$(ls "$home/data/vostrel" | grep -cv -e '-wal$' -e '-shm$')" -eq 1 ] || fail "files beside the record: $(ls "$home/data/vostrel")"

@@ -12,10 +12,11 @@ namespace {
 
 struct Case {
     std::vector<std::string> arguments;
-    std::string exportTo;  // the file read, or empty
-    std::string player;    // the player read, or empty
-    std::string problem;   // the line told, or empty
-    bool verify = false;   // the setting is to be checked
+    std::string exportTo;      // the file read, or empty
+    std::string player;        // the player read, or empty
+    std::string problem;       // the line told, or empty
+    bool verify = false;       // the setting is to be checked
+    std::string factsTo = {};  // the file of the facts, or empty
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -37,13 +38,16 @@ TEST_P(ParentsCommandLine, IsReadOrToldWrong) {
         EXPECT_EQ(options.player.value_or(QString()).toStdString(), c.player);
         EXPECT_EQ(options.player.has_value(), !c.player.empty());
         EXPECT_EQ(options.verify, c.verify);
+        EXPECT_EQ(options.factsTo.value_or(QString()).toStdString(), c.factsTo);
+        EXPECT_EQ(options.factsTo.has_value(), !c.factsTo.empty());
     } else {
         ASSERT_TRUE(std::holds_alternative<QString>(read));
         EXPECT_EQ(std::get<QString>(read).toStdString(), c.problem);
     }
 }
 
-const std::string Usage = " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier])";
+const std::string Usage =
+    " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --faits FICHIER --joueur NOM | --verifier])";
 const std::string P = "vostrel-parents : ";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,7 +79,23 @@ INSTANTIATE_TEST_SUITE_P(
              P + "le nom du joueur a 41 caractères, 40 au plus sont permis"},
         Case{{"--exporter", "x", "--joueur", "L\xE9"}, "", "", P + "le nom du joueur n'est pas un texte UTF-8 valide"},
         Case{{"--exporter", "bilan\xE9.csv"}, "", "", P + "le nom du fichier n'est pas un texte UTF-8 valide"},
-        Case{{"--joueur", "Léa"}, "", "", P + "--joueur ne va qu'avec --exporter" + Usage},
+        Case{{"--joueur", "Léa"}, "", "", P + "--joueur ne va qu'avec --exporter ou --faits" + Usage},
+        Case{{"--faits", "faits.csv", "--joueur", "Léa"}, "", "Léa", "", false, "faits.csv"},
+        Case{{"--joueur=-Léa", "--faits=-f;a.csv"}, "", "-Léa", "", false, "-f;a.csv"},
+        Case{{"--faits", "faits.csv"}, "", "", P + "--faits attend --joueur NOM" + Usage},
+        Case{{"--faits"}, "", "", P + "--faits attend le nom du fichier" + Usage},
+        Case{{"--faits="}, "", "", P + "le nom du fichier est vide"},
+        Case{{"--faits", "f\xE9"}, "", "", P + "le nom du fichier n'est pas un texte UTF-8 valide"},
+        Case{{"--faits", "x", "--faits", "y", "--joueur", "Léa"},
+             "",
+             "",
+             P + "--faits ne peut être donné qu'une fois" + Usage},
+        Case{{"--faits", "x", "--exporter", "y", "--joueur", "Léa"},
+             "",
+             "",
+             P + "--faits ne va pas avec --exporter" + Usage},
+        Case{
+            {"--verifier", "--faits", "x", "--joueur", "Léa"}, "", "", P + "--verifier ne va pas avec --faits" + Usage},
         Case{{"--exporter", "x", "--exporter", "y"}, "", "", P + "--exporter ne peut être donné qu'une fois" + Usage},
         Case{{"--exporter", "x", "--joueur", "Léa", "--joueur=Tom"},
              "",

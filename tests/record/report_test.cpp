@@ -164,13 +164,16 @@ TEST_F(ReportTest, AnAnswerThatIsNoNumberIsASlipNotATry) {
     store->AddAnswer(store->AddGame(tom.id, Settings{}, 30), {game::Addition, 3, 4}, "1", Outcome::Wrong, 9, 31);
 
     const auto facts = report->OverviewOf(noe.id, game::Addition, {}, {}).facts;
-    ASSERT_EQ(facts.size(), 2u);  // 1 + 1 was never tried
-    EXPECT_EQ(std::tuple(facts[0].a, facts[0].b, facts[0].firstTries, facts[0].Missed(), facts[0].totalMs),
+    ASSERT_EQ(facts.size(), 3u);
+    // 1 + 1 was shown, never tried: still new.
+    EXPECT_EQ(std::tuple(facts[0].a, facts[0].b, facts[0].firstTries, facts[0].slips, facts[0].state),
+              std::tuple(1, 1, 0, 1, game::FactState::New));
+    EXPECT_EQ(std::tuple(facts[1].a, facts[1].b, facts[1].firstTries, facts[1].Missed(), facts[1].totalMs),
               std::tuple(2, 2, 1, 1, 4000));
     EXPECT_EQ(
-        std::tuple(facts[1].a, facts[1].b, facts[1].firstTries, facts[1].Missed(), facts[1].slips, facts[1].totalMs),
+        std::tuple(facts[2].a, facts[2].b, facts[2].firstTries, facts[2].Missed(), facts[2].slips, facts[2].totalMs),
         std::tuple(3, 4, 3, 0, 1, 3500));
-    EXPECT_EQ(facts[1].state, game::FactState::Learning);
+    EXPECT_EQ(facts[2].state, game::FactState::Learning);
 }
 
 // Days are the player's local days, from midnight to midnight, every day of the span given.
