@@ -185,6 +185,12 @@ int main(int argc, char* argv[]) {
         otherOperation.push_back(Ms(Clock::now() - change));
     }
     std::vector<double> figures;
+    std::vector<double> opened;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        record::OpenRecord(file, QDateTime::currentMSecsSinceEpoch());
+        opened.push_back(Ms(Clock::now() - start));
+    }
     {
         record::Store store(file, 5000, record::Store::Access::ReadOnly);
         record::Figures read(store);
@@ -202,6 +208,7 @@ int main(int argc, char* argv[]) {
     Report("window shown, first player's figures", shown);
     Report("another player chosen", otherPlayer);
     Report("another operation chosen", otherOperation);
+    Report("the record opened and checked", opened);
     Report("a player's figures read", figures);
     return 0;
 }

@@ -273,7 +273,9 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     Refresh();
 }
 
-ParentsWindow::~ParentsWindow() = default;
+ParentsWindow::~ParentsWindow() {
+    if (checker.joinable()) checker.join();
+}
 
 Page ParentsWindow::CurrentPage() const {
     for (const Page page : {Page::Report, Page::Settings, Page::Class})
@@ -291,7 +293,7 @@ void ParentsWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
 }
 
-void ParentsWindow::OpenRecord() {
+void ParentsWindow::OpenRecord(record::Damage damage) {
     const game::Milliseconds now = Now();
     try {
         if (server) {
@@ -299,7 +301,8 @@ void ParentsWindow::OpenRecord() {
             store = std::make_unique<record::Store>(*server);
         } else {
             // As a game does: a damaged file is kept aside, never deleted, and a new one begun.
-            store = record::OpenRecord(recordFile, now);
+            store = record::OpenRecord(recordFile, now, damage, record::Checking::Later);
+            if (damage == record::Damage::Unknown) CheckLater();
         }
         report = std::make_unique<record::Figures>(*store);
     } catch (const record::StoreError& error) {
@@ -309,6 +312,23 @@ void ParentsWindow::OpenRecord() {
         problems << words::CannotOpen(server ? words::OnServer(server->Shown()) : words::InFile(recordFile),
                                       words::Cause(error));
     }
+}
+
+void ParentsWindow::CheckLater() {
+    if (checker.joinable()) checker.join();
+    checker = std::thread([this, file = recordFile] {
+        if (!record::FoundDamaged(file)) return;
+        // Queued to this window, and dropped with it should it close first.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                report.reset();
+                store.reset();
+                OpenRecord(record::Damage::Found);
+                Refresh();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void ParentsWindow::Refresh() {

@@ -636,7 +636,16 @@ void NoteLostOfEndedRuns(Store& store, const QString& file, game::Milliseconds n
 
 }  // namespace
 
-std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, Damage damage) {
+bool FoundDamaged(const QString& file) {
+    try {
+        Store(file, BusyTimeoutMs, Store::Access::ReadOnly).Check();
+        return false;
+    } catch (const StoreError& error) {
+        return error.kind == StoreError::Kind::Damaged;
+    }
+}
+
+std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, Damage damage, Checking checking) {
     QString why = QStringLiteral("found by its writer");
     if (damage == Damage::Unknown) {
         try {
@@ -646,7 +655,8 @@ std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, D
             // older schema) is the writer's to open.
             if (QFileInfo::exists(file)) {
                 try {
-                    Store(file, BusyTimeoutMs, Store::Access::ReadOnly).Check();
+                    Store reader(file, BusyTimeoutMs, Store::Access::ReadOnly);
+                    if (checking == Checking::Now) reader.Check();
                 } catch (const StoreError& error) {
                     if (error.kind == StoreError::Kind::Damaged) throw;
                 }

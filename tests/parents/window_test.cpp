@@ -353,6 +353,35 @@ TEST_F(ParentsWindowTest, ADamagedRecordIsKeptAsideAndSaid) {
     EXPECT_EQ(PlayerNames(), QStringList{"Léa"});
 }
 
+// A file damaged deep inside (a page that only reading every page finds) does not keep the
+// window from appearing at once: it is found by a thread of its own, then kept aside and said.
+TEST_F(ParentsWindowTest, ADamageFoundAfterTheWindowShowsIsKeptAsideAndSaid) {
+    Play(QStringLiteral("Tom"), [](record::Recorder& r) {
+        r.GameStarted(Settings{}, 1);
+        for (int i = 0; i < 400; ++i) r.AnswerJudged({0, i % 10, i % 7}, "x", Outcome::Wrong, 1, 2);
+    });
+    QByteArray bytes;
+    {
+        QFile file(recordFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+    }
+    ASSERT_GT(bytes.size(), 8 * 4096);
+    for (qsizetype i = bytes.size() - 2 * 4096; i < bytes.size(); ++i) bytes[i] = char((i * 31) % 256);
+    {
+        QFile file(recordFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    Open();
+    const QDir folder = QFileInfo(recordFile).absoluteDir();
+    ASSERT_TRUE(WaitFor(
+        [&] { return !folder.entryList({QStringLiteral("vostrel.sqlite.endommage-*")}, QDir::Files).empty(); }));
+    const QStringList aside = folder.entryList({QStringLiteral("vostrel.sqlite.endommage-*")}, QDir::Files);
+    ASSERT_TRUE(WaitFor([&] { return Named<QLabel>(QStringLiteral("État du bilan"))->text().contains(aside[0]); }));
+    EXPECT_EQ(PlayerNames(), QStringList{});
+}
+
 // A record that cannot be opened at all (here its folder cannot be made) is said, nothing is
 // offered that would need it, and it is tried again on F5.
 TEST_F(ParentsWindowTest, ARecordThatCannotBeOpenedIsSaidAndTriedAgain) {
