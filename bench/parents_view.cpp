@@ -9,7 +9,10 @@
 // With "serveur" and a connection string, the same view of a class already on a school's
 // server (bench/run-class-view makes one).
 //
-//     parents_view [ANSWERS [RUNS]]
+// With a FILE, the record is made there and kept (for bench/startup's timing of the whole
+// program against a bare window: XDG_DATA_HOME set to FILE's folder's parent).
+//
+//     parents_view [ANSWERS [RUNS [FILE]]]
 //     parents_view classe [RUNS]
 //     parents_view serveur CONNECTION [RUNS]
 
@@ -152,7 +155,8 @@ int main(int argc, char* argv[]) {
     const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
 
     QTemporaryDir dir;
-    const QString file = record::RecordFile(dir.filePath(QStringLiteral("vostrel")));
+    const QString file = !wholeClass && argc > 3 ? QString::fromLocal8Bit(argv[3])
+                                                 : record::RecordFile(dir.filePath(QStringLiteral("vostrel")));
     const auto seedStart = Clock::now();
     wholeClass ? SeedClass(file) : Seed(file, answers);
     std::printf("%d answers recorded in %.0f ms\n", answers, Ms(Clock::now() - seedStart));

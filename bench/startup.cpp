@@ -1,8 +1,10 @@
 // Start-up time: from exec until the program's main window is mapped on the X server, for the
 // game and for a bare Qt Widgets window, interleaved over several runs.
 //
-//   startup RUNS GAME_DIR GAME_PROGRAM BARE_PROGRAM
+//   startup RUNS GAME_DIR GAME_PROGRAM BARE_PROGRAM [TITLE]
 //
+// TITLE is the program's window title ("VOSTREL" unless given): "VOSTREL – Espace parents"
+// times the parents' program, whose window shows the first player's figures when it maps.
 // Needs DISPLAY (an Xvfb is fine). The game draws its first problem before its window is
 // mapped, so the map is the moment a child can see a problem.
 
@@ -65,8 +67,8 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: startup RUNS GAME_DIR GAME_PROGRAM BARE_PROGRAM\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: startup RUNS GAME_DIR GAME_PROGRAM BARE_PROGRAM [TITLE]\n");
         return 2;
     }
     const int runs = std::atoi(argv[1]);
@@ -78,11 +80,12 @@ int main(int argc, char* argv[]) {
     std::vector<double> game, bare;
     for (int i = 0; i < runs; ++i) {
         bare.push_back(TimeToMap(display, argv[2], argv[4], "bare"));
-        game.push_back(TimeToMap(display, argv[2], argv[3], "VOSTREL"));
+        game.push_back(TimeToMap(display, argv[2], argv[3], argc == 6 ? argv[5] : "VOSTREL"));
     }
     const double g = Median(game), b = Median(bare);
     std::printf("bare window: median %.3f s (min %.3f)\n", b, *std::min_element(bare.begin(), bare.end()));
-    std::printf("vostrel:     median %.3f s (min %.3f)\n", g, *std::min_element(game.begin(), game.end()));
+    std::printf("%-12s median %.3f s (min %.3f)\n", argc == 6 ? "program:" : "vostrel:", g,
+                *std::min_element(game.begin(), game.end()));
     std::printf("ratio:       %.2f\n", g / b);
     XCloseDisplay(display);
     return 0;
