@@ -76,9 +76,10 @@ protected:
         for (const Answer& x : answers) store->AddAnswer(game, x.problem, "1", x.outcome, x.tookMs, x.at);
     }
 
-    record::Overview Read(std::int32_t threshold) {
-        return record::Figures(*store).OverviewOf(player, game::Multiplication, FirstDay, FirstDay.addDays(Days - 1),
-                                                  threshold);
+    // The days from `firstDay` (days before it counting in the facts acquis) to the last.
+    record::Overview Read(std::int32_t threshold, int firstDay = 0) {
+        return record::Figures(*store).OverviewOf(player, game::Multiplication, FirstDay.addDays(firstDay),
+                                                  FirstDay.addDays(Days - 1), threshold);
     }
 
     void ExpectAsTheTriesSay(const record::Overview& overview, std::int32_t threshold) {
@@ -112,6 +113,7 @@ TEST_F(FiguresTest, KeptFiguresSayWhatEveryTryOfEachFactSaysUnderEachThreshold) 
         SCOPED_TRACE(threshold);
         const record::Overview overview = Read(threshold);
         ExpectAsTheTriesSay(overview, threshold);
+        ExpectAsTheTriesSay(Read(threshold, 12), threshold);
         int acquired = 0;
         for (const record::FactStats& fact : overview.facts) acquired += fact.state == game::FactState::Known;
         if (threshold == 12000) {
