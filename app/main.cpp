@@ -34,7 +34,9 @@ int main(int argc, char* argv[]) {
 
     platform::PreferX11OnWayland();
     platform::StartNoSessionBus();
-    platform::ScreenCheck screenCheck;
+    platform::ScreenCheck screenCheck(
+        QStringLiteral("vostrel : aucun écran pour afficher le jeu (DISPLAY ou WAYLAND_DISPLAY à vérifier) ; "
+                       "lancez-le depuis une session de bureau."));
     int qtArgc = 1;
     QApplication qtApplication(qtArgc, argv);
     screenCheck.Passed();

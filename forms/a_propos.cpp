@@ -20,13 +20,17 @@ TForm7* Form7 = nullptr;
 
 namespace {
 
-// The labels take the size of their text, from their left and top.
+// The labels take the size of their text, from their left and top, when the box first shows.
 QLabel* MakeLabel(QWidget* parent, QPoint place, const QString& text, const QColor& colour) {
     auto* label = new QLabel(text, parent);
     label->setFont(platform::GameFont(QStringLiteral("Comic Sans MS"), 13, platform::Weight::Bold));
     platform::SetColour(label, QPalette::WindowText, colour);
     label->move(place);
-    label->resize(label->sizeHint());
+    const auto fit = [label] { label->resize(label->sizeHint()); };
+    if (auto* form = platform::Form::Of(parent))
+        form->AtFirstShowing(fit);
+    else
+        fit();
     return label;
 }
 

@@ -56,7 +56,17 @@ void TForm5::FormActivate() {
     resize(width(), 4);
     move(x(), platform::ScreenHeight() / 2);
     move(platform::ScreenWidth() / 2 - 30, y());
+    KeepOnScreen();
     Image1->hide();
+}
+
+void TForm5::KeepOnScreen() {
+    // The zoom moves the window up and to the left of the middle: on a low screen its last
+    // steps, and every step after loads that failed (the window then grows on from where it
+    // was), would take its top off the screen.
+    const int left = std::clamp(x(), 0, std::max(0, platform::ScreenWidth() - width()));
+    const int top = std::clamp(y(), 0, std::max(0, platform::ScreenHeight() - height()));
+    if (QPoint(left, top) != pos()) move(left, top);
 }
 
 void TForm5::Timer1Timer() {
@@ -67,4 +77,5 @@ void TForm5::Timer1Timer() {
     move(x() - 40, y());
     resize(Grow(width(), platform::ScreenWidth()), height());
     resize(width(), Grow(height(), platform::ScreenHeight()));
+    KeepOnScreen();
 }

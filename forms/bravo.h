@@ -27,6 +27,8 @@ public:
 
     // Puts the window back to its starting speck; runs at creation and at every activation.
     void FormActivate();
+    // One zoom step on the ticks that make the seven steps. The window always lies wholly on
+    // the screen: a step that would take it past an edge leaves it against that edge.
     void Timer1Timer();
 
     // One zoom step of a size: the product with ZoomFactor in extended precision, truncated,
@@ -35,6 +37,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void KeepOnScreen();
 };
 
 extern TForm5* Form5;

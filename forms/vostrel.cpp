@@ -78,8 +78,7 @@ TForm1::TForm1()
     BitBtn1->setGeometry(254, 412, 57, 49);
     BitBtn1->setAccessibleName(QStringLiteral("Valider"));
     BitBtn1->setToolTip(QStringLiteral("Valider"));
-    BitBtn1->SetGlyph(
-        platform::LoadBuiltInImage(QString::fromLatin1(embedded::Glyph), QString::fromLatin1(embedded::GlyphAt2x)));
+    BitBtn1->SetBuiltInGlyph(QString::fromLatin1(embedded::Glyph), QString::fromLatin1(embedded::GlyphAt2x));
 
     edit2 = platform::MakeEdit(area, {126, 361, 57, 28}, QStringLiteral("Second nombre"));
     edit2->setReadOnly(true);

@@ -4,9 +4,10 @@
 // "date;joueur;operation;a;b;reponse;resultat;duree_ms", every line (the last one included)
 // ended by CR LF as RFC 4180 says.
 //
-// date: local time, as 2026-12-16T17:45:03; operation: "addition", "soustraction" or
-// "multiplication"; a, b: the operands; reponse: the text typed, as typed; resultat: "juste",
-// "faux" or "pas un nombre"; duree_ms: from the problem appearing to the answer.
+// date: local time, as 2026-12-16T17:45:03; operation: "addition", "soustraction",
+// "multiplication" or "division"; a, b: the operands as shown (for a division, the dividend and
+// the divisor); reponse: the text typed, as typed; resultat: "juste", "faux" or "pas un
+// nombre"; duree_ms: from the problem appearing to the answer.
 //
 // Every field goes through CsvField: one holding ";", a quote, a CR or an LF is quoted as RFC
 // 4180 says (its quotes doubled), and one that a spreadsheet would run as a formula (starting
@@ -24,7 +25,8 @@
 namespace parents {
 
 // An operation's name, as the export and the parents' view write it: "addition",
-// "soustraction", "multiplication" (a code the game never records is written as it is).
+// "soustraction", "multiplication", "division" (a code the game never records is written as it
+// is).
 QString OperationName(std::int32_t operation);
 
 // The header line, without its end of line; a school server's record adds a last column

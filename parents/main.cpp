@@ -1,10 +1,12 @@
 // The parents' program: the window "Espace parents", or, with --exporter, the record written as
 // CSV with no window at all (with --faits, a player's facts), or, with --verifier, the school's
-// setting checked.
+// setting checked, or, with --ajouter or --regler, a player added or a player's settings
+// changed, also with no window.
 
 #include "parents/export.h"
 #include "parents/launcher.h"
 #include "parents/options.h"
+#include "parents/playercommands.h"
 #include "parents/verify.h"
 #include "parents/window.h"
 #include "parents/words.h"
@@ -47,9 +49,20 @@ int main(int argc, char* argv[]) {
         return options.factsTo ? parents::RunFacts(options) : parents::RunExport(options);
     }
 
+    // So does a change of the players.
+    if (options.add || !options.changes.empty()) {
+        int qtArgc = 1;
+        QCoreApplication core(qtArgc, argv);
+        // What guards a change of the record from the command line, asked just before it is
+        // made: the parents' code, read from standard input, goes here. Until one is set, the
+        // account's own rights on its record are the guard.
+        const parents::ChangeCheck mayChange = [](record::Store&) { return std::optional<QString>(); };
+        return parents::RunPlayerCommand(options, mayChange);
+    }
+
     platform::KeepNoSettings();
     platform::StartNoSessionBus();
-    platform::ScreenCheck screenCheck;
+    platform::ScreenCheck screenCheck(parents::words::NoScreen);
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     screenCheck.Passed();

@@ -69,6 +69,21 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
             if (!name) return Problem(words::PlayerNameNotUtf8);
             if (const std::optional<QString> problem = record::NameProblem(*name)) return Problem(*problem);
             options.player = *name;
+        } else if (IsOption("--ajouter", argc, argv, i, value)) {
+            if (!value) return Problem(words::AddNeedsName);
+            if (options.add) return Problem(words::OnlyOnce(QStringLiteral("--ajouter")));
+            const std::optional<QString> name = FromUtf8(value);
+            if (!name) return Problem(words::PlayerNameNotUtf8);
+            if (const std::optional<QString> problem = record::NameProblem(*name)) return Problem(*problem);
+            options.add = *name;
+        } else if (IsOption("--regler", argc, argv, i, value)) {
+            if (!value) return Problem(words::SettingNeedsValue);
+            std::variant<SettingChange, QString> change = ReadSetting(value);
+            if (const QString* problem = std::get_if<QString>(&change)) return Problem(*problem);
+            const SettingKey key = std::get<SettingChange>(change).key;
+            for (const SettingChange& given : options.changes)
+                if (given.key == key) return Problem(words::SettingTwice(QString::fromLatin1(KeyName(key))));
+            options.changes.push_back(std::move(std::get<SettingChange>(change)));
         } else if (std::strcmp(argument, "--verifier") == 0) {
             if (options.verify) return Problem(words::OnlyOnce(QStringLiteral("--verifier")));
             options.verify = true;
@@ -78,11 +93,18 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
             return Problem(words::UnexpectedArgument(record::Quoted(argument)));
         }
     }
+    const bool changing = !options.changes.empty();
+    if (options.add && (options.exportTo || options.factsTo || options.verify || options.player || changing))
+        return Problem(words::AddAlone);
+    if (changing && (options.exportTo || options.factsTo || options.verify))
+        return Problem(words::SettingsOnlyWithPlayer);
+    if (changing && !options.player) return Problem(words::SettingsNeedPlayer);
     if (options.verify && options.exportTo) return Problem(words::VerifyNotWithExport);
     if (options.verify && options.factsTo) return Problem(words::VerifyNotWithFacts);
     if (options.factsTo && options.exportTo) return Problem(words::FactsNotWithExport);
     if (options.factsTo && !options.player) return Problem(words::FactsNeedsPlayer);
-    if (options.player && !options.exportTo && !options.factsTo) return Problem(words::PlayerOnlyWithExport);
+    if (options.player && !options.exportTo && !options.factsTo && !changing)
+        return Problem(words::PlayerOnlyWithExport);
     return options;
 }
 

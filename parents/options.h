@@ -1,13 +1,17 @@
 #pragma once
 // The parents' program's command line: nothing (the window), "--exporter FICHIER
 // [--joueur NOM]" (an export, with no window), "--faits FICHIER --joueur NOM" (the player's
-// facts, with no window), or "--verifier" (the school's setting checked, with no window). Read
-// before Qt starts.
+// facts, with no window), "--verifier" (the school's setting checked, with no window),
+// "--ajouter NOM" (a player added), or "--joueur NOM --regler CLE=VALEUR [--regler CLE=VALEUR
+// ...]" (a player's settings changed, all or none). Read before Qt starts.
+
+#include "parents/playersettings.h"
 
 #include <QString>
 
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace parents {
 
@@ -16,10 +20,15 @@ struct Options {
     std::optional<QString> exportTo;
     // The file to write the player's facts to.
     std::optional<QString> factsTo;
-    // The one player to export (none for every player), or whose facts to write.
+    // The one player to export (none for every player), whose facts to write, or whose
+    // settings change.
     std::optional<QString> player;
     // Check the school's setting and say what to mend.
     bool verify = false;
+    // A new player of this name, with the game's settings at start-up.
+    std::optional<QString> add;
+    // The changes to the settings of `player`, in the order given; each key once.
+    std::vector<SettingChange> changes;
 };
 
 // The options, or the one line (French, without its end of line) that says what is wrong.

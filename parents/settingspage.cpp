@@ -1,10 +1,12 @@
 #include "settingspage.h"
 
+#include "playersettings.h"
 #include "words.h"
 
 #include "game/number.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -13,6 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <utility>
+#include <vector>
 
 namespace parents {
 
@@ -40,19 +45,34 @@ QString Text(std::int32_t value) {
     return QString::fromStdString(game::FormatInteger(value));
 }
 
+// A choice among a few values, each kept as the item's data.
+QComboBox* Choice(const QString& name, const QString& meaning, const std::vector<std::pair<QString, int>>& items) {
+    auto* combo = new QComboBox;
+    combo->setAccessibleName(name);
+    combo->setAccessibleDescription(meaning);
+    for (const auto& [text, value] : items) combo->addItem(text, value);
+    return combo;
+}
+
+void Select(QComboBox* combo, int value) {
+    // A value the page does not offer (a record changed by hand) shows no choice, and is kept.
+    combo->setCurrentIndex(combo->findData(value));
+}
+
 }  // namespace
 
 SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
 
     auto* operation = new QGroupBox(words::OperationGroup);
-    auto* operationLayout = new QHBoxLayout(operation);
-    const QString names[3] = {words::Addition, words::Subtraction, words::Multiplication};
-    for (int i = 0; i < 3; ++i) {
+    // Two by two: four in a row would be wider than the page at a large scale.
+    auto* operationLayout = new QGridLayout(operation);
+    const QString names[4] = {words::Addition, words::Subtraction, words::Multiplication, words::Division};
+    for (int i = 0; i < 4; ++i) {
         operations[i] = new QRadioButton(names[i]);
-        operationLayout->addWidget(operations[i]);
+        operationLayout->addWidget(operations[i], i / 2, i % 2);
     }
-    operationLayout->addStretch();
+    operationLayout->setColumnStretch(2, 1);
     layout->addWidget(operation);
 
     // Each setting under the game's own name, its field, and under them its unit and meaning,
@@ -60,7 +80,7 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     // window (or a large scale) keeps the name and the field side by side and the meaning whole.
     auto* grid = new QGridLayout;
     int row = 0;
-    const auto add = [&](QWidget* name, QLineEdit* field, const QString& meaning) {
+    const auto add = [&](QWidget* name, QWidget* field, const QString& meaning) {
         grid->addWidget(name, row, 0);
         if (field) grid->addWidget(field, row, 1);
         ++row;
@@ -69,7 +89,7 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
         grid->setRowMinimumHeight(++row, grid->spacing() * 2);
         ++row;
     };
-    const auto labelled = [](const QString& text, QLineEdit* field) {
+    const auto labelled = [](const QString& text, QWidget* field) {
         auto* label = new QLabel(text);
         label->setBuddy(field);
         return label;
@@ -88,8 +108,23 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     add(clockOn, timeLimit, words::TimeLimitMeaning);
     soundOn = new QCheckBox(words::SoundLabel);
     add(soundOn, nullptr, {});
+    // Then what the game's dialog does not offer, under Espace parents' own names.
+    grid->setRowMinimumHeight(row++, grid->spacing() * 2);
+    practice = Choice(words::PracticeLabel, words::PracticeMeaning,
+                      {{words::PracticeRandom, int(game::Practice::Random)},
+                       {words::PracticeTargeted, int(game::Practice::Targeted)}});
+    add(labelled(words::PracticeLabel, practice), practice, words::PracticeMeaning);
+    std::vector<std::pair<QString, int>> thresholds;
+    for (const int seconds : {2, 3, 6, 12}) thresholds.emplace_back(words::ThresholdChoice(seconds), seconds * 1000);
+    thresholds.emplace_back(words::ThresholdNone, game::NoThreshold);
+    threshold = Choice(words::ThresholdLabel, words::ThresholdMeaning, thresholds);
+    add(labelled(words::ThresholdLabel, threshold), threshold, words::ThresholdMeaning);
+    locked = new QCheckBox(words::LockedLabel);
+    locked->setAccessibleDescription(words::LockedMeaning);
+    add(locked, nullptr, words::LockedMeaning);
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
+    layout->addSpacing(grid->spacing() * 2);
 
     auto* hint = new QLabel(words::Typeset(words::SettingsHint));
     hint->setWordWrap(true);
@@ -105,7 +140,7 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
 }
 
 void SettingsPage::Fill(const game::Settings& s) {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         operations[i]->setAutoExclusive(false);
         operations[i]->setChecked(s.operation == i);
         operations[i]->setAutoExclusive(true);
@@ -118,12 +153,15 @@ void SettingsPage::Fill(const game::Settings& s) {
     clockOn->setChecked(s.clockOn);
     timeLimit->setText(Text(s.timeLimit));
     soundOn->setChecked(s.soundOn);
+    Select(practice, int(s.practice));
+    Select(threshold, s.thresholdMs);
+    locked->setChecked(s.locked);
 }
 
 std::variant<game::Settings, QString> SettingsPage::Read(const game::Settings& from) const {
     game::Settings s = from;
     try {
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             if (operations[i]->isChecked()) s.operation = i;
         const auto read = [](const QLineEdit* edit, std::int32_t& value) {
             if (!edit->text().isEmpty()) value = game::ParseInteger(edit->text().toStdString());
@@ -136,10 +174,14 @@ std::variant<game::Settings, QString> SettingsPage::Read(const game::Settings& f
         s.clockOn = clockOn->isChecked() && !timeLimit->text().isEmpty();
         if (s.clockOn) read(timeLimit, s.timeLimit);
         s.soundOn = soundOn->isChecked();
+        if (practice->currentIndex() >= 0) s.practice = game::Practice(practice->currentData().toInt());
+        if (threshold->currentIndex() >= 0) s.thresholdMs = threshold->currentData().toInt();
+        s.locked = locked->isChecked();
     } catch (const game::ConversionError& error) {
         // The rules' own sentence, in French, as the game's dialog says it.
         return words::Sentence(QString::fromUtf8(error.what()));
     }
+    if (const std::optional<QString> problem = SettingsProblem(s)) return words::Sentence(*problem);
     return s;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The settings page: the chosen player's settings for the next game, under the names the game's
 // own settings dialog gives them, each with its unit and meaning beside it, and read as that
-// dialog reads its fields. Saving is the window's: the page only asks for it (saveRequested).
+// dialog reads its fields; then what only Espace parents sets: division, the practice
+// ("Entraînement"), its seuil, and the lock on the game's dialog ("Réglages verrouillés").
+// Saving is the window's: the page only asks for it (saveRequested).
 
 #include "game/events.h"
 
@@ -11,6 +13,7 @@
 #include <variant>
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QRadioButton;
 
@@ -26,14 +29,17 @@ public:
     void Fill(const game::Settings& settings);
     // The fields as the game's settings dialog applies them to `from`: an empty field changes
     // nothing, a ticked box with an empty field is not ticked, and any 32-bit number is taken as
-    // it is. Or the sentence (French) that says which text is no number.
+    // it is; no operation chosen keeps the operation, no seuil chosen the seuil. Or the sentence
+    // (French) that says which text is no number, or what Espace parents refuses of the result
+    // (SettingsProblem: a division with no divisor).
     std::variant<game::Settings, QString> Read(const game::Settings& from) const;
 
 signals:
     void saveRequested();
 
 private:
-    QRadioButton* operations[3] = {};
+    // By the operation's code: addition, subtraction, multiplication, division.
+    QRadioButton* operations[4] = {};
     QLineEdit* maxNumber = nullptr;
     QLineEdit* maxErrors = nullptr;
     QLineEdit* operationsToWin = nullptr;
@@ -42,6 +48,9 @@ private:
     QCheckBox* clockOn = nullptr;
     QLineEdit* timeLimit = nullptr;
     QCheckBox* soundOn = nullptr;
+    QComboBox* practice = nullptr;
+    QComboBox* threshold = nullptr;
+    QCheckBox* locked = nullptr;
 };
 
 }  // namespace parents

@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -34,6 +35,7 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -300,6 +302,10 @@ void ParentsWindow::OpenRecord(record::Damage damage) {
             // A class's record: the school's server, as the teacher's role sees it.
             store = std::make_unique<record::Store>(*server);
         } else {
+            if (const QString cause = words::NotAFileCause(recordFile); !cause.isEmpty()) {
+                problems << words::CannotOpen(words::InFile(recordFile), cause);
+                return;
+            }
             // As a game does: a damaged file is kept aside, never deleted, and a new one begun.
             store = record::OpenRecord(recordFile, now, damage, record::Checking::Later);
             if (damage == record::Damage::Unknown) CheckLater();
@@ -386,6 +392,7 @@ void ParentsWindow::ShowPlayer() {
     // The fields keep what the parent is typing until the player changes, or the player's
     // settings do (saved here, or by the settings dialog of the player's game).
     const bool another = !shown || shown->id != player->id;
+    if (another) OfferToSave();
     if (another || shown->settings != player->settings) settingsPage->Fill(player->settings);
     players->SetMenuEntry(HasMenuEntry(applicationsFolder, player->name));
     if (another) reportPage->SetOperation(player->settings.operation);
@@ -440,9 +447,11 @@ bool ParentsWindow::Change(const QString& what, const char* doing, const std::fu
 }
 
 std::optional<QString> ParentsWindow::AskName(const QString& caption, const QString& question, const QString& start) {
-    // A name the rule refuses is said, and asked again from what was typed.
+    // A name the rule refuses is said, and asked again from what was typed. The spaces typed
+    // around a name are no part of it: " Léa" and "Léa " are Léa.
     std::optional<QString> name = hooks.askName(caption, question, start);
     while (name) {
+        *name = name->trimmed();
         const std::optional<QString> problem = record::NameProblem(*name);
         if (!problem) return record::KeptName(*name);
         hooks.warn(windowTitle(), words::Sentence(*problem));
@@ -488,6 +497,7 @@ void ParentsWindow::RemovePlayer() {
     if (!player) return;
     if (!hooks.confirm(words::RemoveCaption, words::RemoveQuestion(player->name))) return;
     if (Change(words::RemoveCaption, "removing a player", [&] { record::Roster(*store).RemovePlayer(player->id); })) {
+        shown.reset();
         RemoveMenuEntry(applicationsFolder, player->name);
         Refresh();
         Say(words::Removed(player->name));
@@ -497,17 +507,42 @@ void ParentsWindow::RemovePlayer() {
 void ParentsWindow::SaveSettings() {
     const std::optional<record::Player> player = ChosenPlayer();
     if (!player) return;
-    const std::variant<game::Settings, QString> read = settingsPage->Read(player->settings);
-    if (const QString* problem = std::get_if<QString>(&read)) {
-        hooks.warn(windowTitle(), *problem);
-        return;
-    }
-    const game::Settings& settings = std::get<game::Settings>(read);
-    if (Change(words::SaveCaption, "saving settings",
-               [&] { record::Roster(*store).SaveSettings(player->id, settings); })) {
+    if (SaveSettingsOf(*player)) {
         Refresh();
         Say(words::Saved(player->name));
     }
+}
+
+bool ParentsWindow::SaveSettingsOf(const record::Player& player) {
+    const std::variant<game::Settings, QString> read = settingsPage->Read(player.settings);
+    if (const QString* problem = std::get_if<QString>(&read)) {
+        hooks.warn(windowTitle(), *problem);
+        return false;
+    }
+    const game::Settings& settings = std::get<game::Settings>(read);
+    if (!Change(words::SaveCaption, "saving settings",
+                [&] { record::Roster(*store).SaveSettings(player.id, settings); }))
+        return false;
+    shown->settings = settings;
+    return true;
+}
+
+void ParentsWindow::OfferToSave() {
+    if (!shown || !report) return;
+    const std::variant<game::Settings, QString> read = settingsPage->Read(shown->settings);
+    const game::Settings* typed = std::get_if<game::Settings>(&read);
+    if (typed && *typed == shown->settings) return;
+    const record::Player player = *shown;
+    if (!hooks.confirm(words::SaveCaption, words::SaveQuestion(player.name))) return;
+    if (!SaveSettingsOf(player)) return;
+    Say(words::Saved(player.name));
+    // The list of players is read again once the change of player under way is done.
+    QMetaObject::invokeMethod(this, &ParentsWindow::Refresh, Qt::QueuedConnection);
+}
+
+void ParentsWindow::closeEvent(QCloseEvent* event) {
+    OfferToSave();
+    QMainWindow::closeEvent(event);
 }
 
 void ParentsWindow::Play() {
@@ -536,7 +571,12 @@ void ParentsWindow::ToggleMenuEntry() {
 void ParentsWindow::Export() {
     const std::optional<record::Player> player = ChosenPlayer();
     if (!player) return;
-    const std::optional<QString> file = hooks.askExportFile(words::ExportSuggested(player->name));
+    // In the user's documents (or home) folder, whatever folder the program was started from: a
+    // menu may start it in "/", where a parent cannot write.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    const std::optional<QString> file =
+        hooks.askExportFile(QDir(folder).filePath(words::ExportSuggested(player->name)));
     if (!file) return;
     const std::optional<QString> problem =
         server ? ExportFrom(*store, *file, player->name) : ExportRecord(recordFile, *file, player->name);

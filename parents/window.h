@@ -76,6 +76,8 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Offers to keep the settings typed and not saved before the window closes.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void OpenRecord(record::Damage damage = record::Damage::Unknown);
@@ -95,6 +97,11 @@ private:
     void RenamePlayer();
     void RemovePlayer();
     void SaveSettings();
+    // Keeps the settings typed for `player`; false, said to the parent, when they cannot be.
+    bool SaveSettingsOf(const record::Player& player);
+    // Before the fields of the player shown are replaced: when what is typed differs from the
+    // player's settings, asks whether to keep it, and keeps it on "Oui".
+    void OfferToSave();
     void Play();
     void ToggleMenuEntry();
     void Export();

@@ -51,7 +51,7 @@ QString SqliteCause(int code) {
     case Locked:
         return QStringLiteral("un autre programme s'en sert en ce moment ; réessayez dans un instant");
     case ReadOnly:
-        return QStringLiteral("il ne peut être que lu (fichier ou dossier en lecture seule)");
+        return QStringLiteral("le fichier ou son dossier est en lecture seule");
     case Perm:
     case Auth:
         return QStringLiteral("l'accès au fichier est refusé");
@@ -90,7 +90,7 @@ QString ServerCause(const QString& state) {
 }  // namespace
 
 QString Counted(std::int64_t count, const QString& one, const QString& many) {
-    return QStringLiteral("%1 %2").arg(count).arg(count >= 2 || count <= -2 ? many : one);
+    return QStringLiteral("%1\u00a0%2").arg(count).arg(count >= 2 || count <= -2 ? many : one);
 }
 
 QString PluralS(std::int64_t count) {
@@ -234,6 +234,244 @@ QString WriteCause(const QString& file, QFileDevice::FileError error) {
     return QStringLiteral("le fichier ne peut pas être ouvert");
 }
 
+QString NotAFileCause(const QString& file) {
+    const QFileInfo info(file);
+    if (!info.exists() || info.isFile()) return {};
+    if (info.isDir()) return QStringLiteral("c'est un dossier");
+    return QStringLiteral("ce n'est pas un fichier ordinaire");
+}
+
+// --- The school's verifier ---
+
+const QString VerifiedOk = QStringLiteral("ok : ");
+const QString VerifiedMend = QStringLiteral("à corriger : ");
+const QString VerifiedKnow = QStringLiteral("à savoir : ");
+const QString ThisMachine = QStringLiteral("(la machine même)");
+const QString ThisAccountsName = QStringLiteral("(le nom de ce compte)");
+const QString RolesOwnDatabase = QStringLiteral("(celle du nom du rôle)");
+
+QString NoServerNamed(const QStringList& files) {
+    return QStringLiteral(
+               "aucun serveur n'est nommé (clé serveur du groupe [bilan] dans %1) : le bilan reste"
+               " sur cette machine")
+        .arg(files.join(QStringLiteral(", ni ")));
+}
+
+QString ServerSettingEmpty(const QString& file) {
+    return QStringLiteral(
+               "%1 dit « serveur= » sans valeur : ce compte garde son bilan sur cette machine,"
+               " quel que soit le réglage du système")
+        .arg(file);
+}
+
+QString ServerNotUsed(const QString& file, const QString& problem) {
+    return QStringLiteral("le serveur nommé dans %1 n'est pas utilisé : %2").arg(file, problem);
+}
+
+QString ServerNamed(const QString& file, const QString& host, const QString& database, const QString& role) {
+    return QStringLiteral("%1 nomme le serveur %2, la base %3, le rôle %4").arg(file, host, database, role);
+}
+
+const QString NoRoleNamed =
+    QStringLiteral("le réglage ne nomme pas de rôle (user=) : chaque compte se connecte sous son propre nom");
+const QString SystemsSetting = QStringLiteral(
+    "ce réglage est celui du système, pour les parties : Espace parents de ce compte montre le bilan de ce compte ;"
+    " celui de la classe se lit depuis le compte de l'enseignant, dont le fichier ~/.config/vostrel/vostrel.conf"
+    " nomme le rôle de l'enseignant");
+
+const QString VerifiedFull = QStringLiteral(
+    "le réglage demande une connexion chiffrée, à un serveur dont le certificat est vérifié (sslmode=verify-full)");
+const QString VerifiedAuthority = QStringLiteral(
+    "sslmode=verify-ca chiffre et vérifie le certificat, mais pas qu'il est celui de ce nom de serveur :"
+    " verify-full le vérifie aussi");
+const QString EncryptedUnverified = QStringLiteral(
+    "sslmode=require chiffre la connexion (nul sur le réseau ne lit les réponses ni le mot de passe) mais ne"
+    " vérifie pas le serveur : une machine qui se ferait passer pour lui recevrait le mot de passe ; verify-full"
+    " le vérifie");
+
+QString NotEncrypted(const QString& mode) {
+    return QStringLiteral(
+               "le réglage ne demande pas de chiffrement (sslmode=%1) : ajoutez sslmode=verify-full"
+               " (ou au moins sslmode=require)")
+        .arg(mode.isEmpty() ? QStringLiteral("prefer, par défaut") : mode);
+}
+
+QString NoPasswordFile(const QString& file) {
+    return QStringLiteral(
+               "il n'y a pas de fichier de mots de passe %1 : le serveur doit alors n'en demander"
+               " aucun à ce compte")
+        .arg(file);
+}
+
+QString PasswordFileNotAFile(const QString& file) {
+    return QStringLiteral("%1 n'est pas un fichier ordinaire : libpq ne le lit pas").arg(file);
+}
+
+QString PasswordFileOpen(const QString& file) {
+    return QStringLiteral(
+               "%1 est lisible par d'autres que son propriétaire : libpq ne le lit pas ; faites"
+               " « chmod 600 %1 »")
+        .arg(file);
+}
+
+QString PasswordFilePrivate(const QString& file) {
+    return QStringLiteral("le fichier de mots de passe %1 est privé (mode 0600)").arg(file);
+}
+
+const QString NoLibpq = QStringLiteral("la bibliothèque de PostgreSQL ne se charge pas : installez le paquet libpq5");
+
+QString UnknownHost(const QString& host) {
+    return QStringLiteral("le nom %1 ne correspond à aucune machine : vérifiez le nom dans le réglage, ou le DNS")
+        .arg(host);
+}
+
+QString ServerSilent(const QString& host, const QString& port) {
+    return QStringLiteral(
+               "le serveur ne répond pas (%1, port %2) : le serveur tourne-t-il ? Écoute-t-il sur le réseau de la"
+               " classe (listen_addresses dans postgresql.conf) ? Un pare-feu bloque-t-il le port ?")
+        .arg(host, port);
+}
+
+const QString NoSslOnServer = QStringLiteral(
+    "le serveur n'accepte pas le chiffrement que le réglage demande : mettez ssl = on dans postgresql.conf avec"
+    " son certificat (ssl_cert_file, ssl_key_file)");
+const QString NoRootCertificate = QStringLiteral(
+    "le certificat de l'autorité qui a signé celui du serveur manque : copiez-le dans ~/.postgresql/root.crt de"
+    " ce compte, ou nommez-le par sslrootcert= dans le réglage");
+
+QString CertificateFails(const QString& host) {
+    return QStringLiteral(
+               "le certificat du serveur ne se vérifie pas : il doit être signé par l'autorité que nomme"
+               " sslrootcert (ou ~/.postgresql/root.crt) et porter le nom %1")
+        .arg(host);
+}
+
+QString NoPassword(const QString& host, const QString& port, const QString& database, const QString& role,
+                   const QString& passwordFile) {
+    return QStringLiteral(
+               "le serveur demande un mot de passe et ce compte n'en a pas : ajoutez la ligne"
+               " %1:%2:%3:%4:MOT_DE_PASSE à %5 (mode 0600)")
+        .arg(host, port, database, role, passwordFile);
+}
+
+QString PasswordRefused(const QString& role, const QString& passwordFile) {
+    return QStringLiteral("le mot de passe du rôle %1 est refusé : corrigez-le dans %2").arg(role, passwordFile);
+}
+
+QString HostRefusesRole(const QString& role, const QString& database) {
+    return QStringLiteral(
+               "le serveur n'accepte pas le rôle %1 sur la base %2 depuis cette machine : ajoutez une ligne à"
+               " pg_hba.conf pour le réseau de la classe (hostssl %2 %1 ADRESSE/MASQUE scram-sha-256), puis"
+               " rechargez le serveur")
+        .arg(role, database);
+}
+
+QString NoSuchDatabaseOrRole(const QString& database, const QString& role) {
+    return QStringLiteral("la base %1 ou le rôle %2 n'existe pas sur ce serveur : vérifiez le réglage")
+        .arg(database, role);
+}
+
+QString NoConnectRight(const QString& role, const QString& database) {
+    return QStringLiteral(
+               "le rôle %1 n'a pas le droit de se connecter à la base %2 : passez classe.sql avec ce rôle"
+               " (-v poste=%1)")
+        .arg(role, database);
+}
+
+QString EncryptionFails(const QString& host) {
+    return QStringLiteral(
+               "le chiffrement de la connexion échoue (%1) : vérifiez ssl = on sur le serveur et son certificat")
+        .arg(host);
+}
+
+QString ConnectionRefused(const QString& role, const QString& database) {
+    return QStringLiteral("le serveur refuse la connexion du rôle %1 à la base %2 : son journal dit pourquoi")
+        .arg(role, database);
+}
+
+QString Connected(const QString& role, bool encrypted) {
+    return encrypted ? QStringLiteral("le serveur répond et accepte le rôle %1, connexion chiffrée").arg(role)
+                     : QStringLiteral("le serveur répond et accepte le rôle %1, connexion non chiffrée").arg(role);
+}
+
+QString SchemaNewer(int found, int expected) {
+    return QStringLiteral(
+               "le bilan du serveur est de la version %1 du schéma, plus récente que celle de ce programme (%2) :"
+               " installez sur cette machine la version du jeu du serveur")
+        .arg(found)
+        .arg(expected);
+}
+
+QString SchemaOlder(int found, int expected) {
+    return QStringLiteral(
+               "le bilan du serveur est de la version %1 du schéma, ce programme écrit la %2 : passez sur la base"
+               " le script de mise à jour de la nouvelle version du jeu")
+        .arg(found)
+        .arg(expected);
+}
+
+QString SchemaSame(int found) {
+    return QStringLiteral("le bilan du serveur est de la version %1 du schéma, celle de ce programme").arg(found);
+}
+
+QString NoRecordOnServer(const QString& database, const QString& role) {
+    return QStringLiteral(
+               "la base %1 n'a pas le bilan de VOSTREL, ou le rôle %2 ne peut pas le lire : passez classe.sql sur"
+               " cette base")
+        .arg(database, role);
+}
+
+QString ServerGone(const QString& host) {
+    return QStringLiteral("le serveur ne répond plus (%1)").arg(host.isEmpty() ? QStringLiteral("local") : host);
+}
+
+const QString NeedReadPlayers = QStringLiteral("lire les joueurs");
+const QString NeedAddPlayer = QStringLiteral("ajouter un joueur");
+const QString NeedKeepSettings = QStringLiteral("garder les réglages d'un joueur");
+const QString NeedFindGame = QStringLiteral("retrouver une partie");
+const QString NeedAddGame = QStringLiteral("ajouter une partie");
+const QString NeedEndGame = QStringLiteral("finir une partie");
+const QString NeedAddAnswer = QStringLiteral("ajouter une réponse");
+
+QString RoleIsSuperuser(const QString& role) {
+    return QStringLiteral(
+               "le rôle %1 est superutilisateur du serveur : donnez aux postes et à l'enseignant les"
+               " rôles ordinaires de classe.sql")
+        .arg(role);
+}
+
+QString TeachersRole(const QString& role) {
+    return QStringLiteral(
+               "le rôle %1 est celui de l'enseignant : Espace parents lit toute la classe et tient sa"
+               " liste de joueurs")
+        .arg(role);
+}
+
+QString CannotKeepList(const QString& role) {
+    return QStringLiteral(
+               "le rôle %1 ne peut pas tenir la liste des joueurs : passez classe.sql avec"
+               " -v enseignant=%1")
+        .arg(role);
+}
+
+const QString TeachersGamesStayHere = QStringLiteral(
+    "une partie jouée sur ce compte (« Jouer ») reste sur cette machine : le serveur ne prend parties et réponses"
+    " que du rôle des postes");
+
+QString MachineRoleLacks(const QString& role, const QStringList& lacks) {
+    return QStringLiteral(
+               "le rôle %1 ne peut pas %2 : passez classe.sql avec -v poste=%1 pour un poste, ou"
+               " -v enseignant=%1 pour l'enseignant")
+        .arg(role, lacks.join(QStringLiteral(", ni ")));
+}
+
+QString MachinesRole(const QString& role) {
+    return QStringLiteral(
+               "le rôle %1 a les droits d'un poste : il envoie joueurs, parties et réponses, et ne lit"
+               " aucune réponse")
+        .arg(role);
+}
+
 // --- The window ---
 
 const QString WindowTitle = QStringLiteral("Espace parents");
@@ -324,8 +562,8 @@ const QString NothingDue = QStringLiteral("Aucune révision due.");
 QString Totals(const record::Totals& totals) {
     const int lost = totals.lostOnErrors + totals.lostOnTime;
     return QStringLiteral(
-               "Temps de jeu : %1 · %2 · %3 gagnée%4 · %5 perdue%6 (%7 sur les erreurs, %8 au temps) · "
-               "%9 abandonnée%10")
+               "Temps de jeu : %1 · %2 · %3 gagnée%4 · %5\u00a0perdue%6 (%7\u00a0sur les erreurs, %8\u00a0au "
+               "temps) · %9\u00a0abandonnée%10")
         .arg(Played(totals.playedMs))
         .arg(Counted(totals.problems, QStringLiteral("problème"), QStringLiteral("problèmes")))
         .arg(Counted(totals.won, QStringLiteral("partie"), QStringLiteral("parties")))
@@ -429,6 +667,9 @@ const QString OperationGroup = QStringLiteral("Opération");
 const QString Addition = QStringLiteral("a&ddition");
 const QString Subtraction = QStringLiteral("s&oustraction");
 const QString Multiplication = QStringLiteral("mu&ltiplication");
+// Every letter of the word already reaches another control of the page or of the window:
+// division is reached from the other operations by the arrows.
+const QString Division = QStringLiteral("division");
 const QString MaxNumberLabel = QStringLiteral("nombre max &utilisé");
 const QString MaxNumberName = QStringLiteral("nombre max utilisé");
 const QString MaxNumberMeaning = QStringLiteral("les nombres vont de 0 à ce nombre moins 1");
@@ -445,9 +686,31 @@ const QString ClockLabel = QStringLiteral("&horloge");
 const QString TimeLimitName = QStringLiteral("temps limite");
 const QString TimeLimitMeaning = QStringLiteral("temps limite (secondes) pour toute la partie, si la case est cochée");
 const QString SoundLabel = QStringLiteral("a&vec le son");
+const QString PracticeLabel = QStringLiteral("Entraînement");
+const QString PracticeRandom = QStringLiteral("au hasard");
+const QString PracticeTargeted = QStringLiteral("ciblé");
+const QString PracticeMeaning = QStringLiteral(
+    "au hasard : chaque problème est tiré au hasard, comme dans le jeu ; ciblé : chaque problème est choisi "
+    "d'après le bilan du joueur (un calcul manqué revient peu après, un calcul su revient les jours suivants)");
+const QString ThresholdLabel = QStringLiteral("Seuil");
+
+QString ThresholdChoice(std::int32_t seconds) {
+    return Counted(seconds, QStringLiteral("seconde"), QStringLiteral("secondes"));
+}
+
+const QString ThresholdNone = QStringLiteral("aucun");
+const QString ThresholdMeaning =
+    QStringLiteral("une bonne réponse donnée dans ce temps compte comme sue ; « aucun » : seule la justesse compte");
+const QString LockedLabel = QStringLiteral("Réglages verrouillés");
+const QString LockedMeaning = QStringLiteral(
+    "dans le jeu du joueur, « Paramètres du jeu » est grisé : seul l'Espace parents change ces réglages");
+const QString DivisionNeedsLargest =
+    QStringLiteral("une division demande un nombre max utilisé d'au moins 2 (le diviseur va de 1 à ce nombre moins 1)");
+const QString DivisionNeedsDivisor =
+    QStringLiteral("une division demande un nombre constant d'au moins 1 : il est le diviseur");
 const QString SettingsHint = QStringLiteral(
-    "Ces réglages sont ceux de la prochaine partie du joueur, comme si vous les aviez choisis dans « Paramètres du "
-    "jeu » avant le premier problème. Une case vide ne change pas son réglage.");
+    "Ces réglages sont ceux de la prochaine partie du joueur, comme si vous aviez choisi les premiers dans "
+    "« Paramètres du jeu » avant le premier problème. Une case vide ne change pas son réglage.");
 const QString SaveButton = QStringLiteral("Enre&gistrer les réglages");
 
 const QString ClassHint = QStringLiteral(
@@ -478,6 +741,10 @@ QString RenameQuestion(const QString& name) {
     return QStringLiteral("Nouveau nom de « %1 » :").arg(name);
 }
 
+QString SaveQuestion(const QString& name) {
+    return QStringLiteral("Les réglages de « %1 » ont été changés sans être enregistrés. Les enregistrer ?").arg(name);
+}
+
 QString RemoveQuestion(const QString& name) {
     return QStringLiteral(
                "Supprimer « %1 » ? Son bilan, toutes ses parties et ses réponses, sera effacé aussi, et son entrée de "
@@ -493,7 +760,8 @@ QString EraseQuestion(const QString& name) {
 }
 
 QString ExportSuggested(const QString& name) {
-    return QStringLiteral("bilan-%1.csv").arg(name);
+    // A "/" would make the name a path: the file is suggested in the dialog's own folder.
+    return QStringLiteral("bilan-%1.csv").arg(QString(name).replace(QLatin1Char('/'), QLatin1Char('-')));
 }
 
 QString CannotStart(const QString& program) {
@@ -501,53 +769,57 @@ QString CannotStart(const QString& program) {
 }
 
 QString Added(const QString& name) {
-    return QStringLiteral("Nouveau joueur : « %1 », avec les réglages du début du jeu.").arg(name);
+    return Typeset(QStringLiteral("Nouveau joueur : « %1 », avec les réglages du début du jeu.")).arg(name);
 }
 
 QString Renamed(const QString& from, const QString& to) {
-    return QStringLiteral("« %1 » s'appelle maintenant « %2 ».").arg(from, to);
+    return Typeset(QStringLiteral("« %1 » s'appelle maintenant « %2 ».")).arg(from, to);
 }
 
 QString Removed(const QString& name) {
-    return QStringLiteral("Joueur « %1 » supprimé, avec son bilan.").arg(name);
+    return Typeset(QStringLiteral("Joueur « %1 » supprimé, avec son bilan.")).arg(name);
 }
 
 QString Saved(const QString& name) {
-    return QStringLiteral("Les réglages de « %1 » sont enregistrés pour sa prochaine partie.").arg(name);
+    return Typeset(QStringLiteral("Les réglages de « %1 » sont enregistrés pour sa prochaine partie.")).arg(name);
 }
 
 QString Exported(const QString& name, const QString& file) {
-    return QStringLiteral("Le bilan de « %1 » est exporté dans « %2 ».").arg(name, file);
+    return Typeset(QStringLiteral("Le bilan de « %1 » est exporté dans « %2 ».")).arg(name, file);
 }
 
 QString Erased(const QString& name) {
-    return QStringLiteral("Le bilan de « %1 » est effacé ; le joueur et ses réglages restent.").arg(name);
+    return Typeset(QStringLiteral("Le bilan de « %1 » est effacé ; le joueur et ses réglages restent.")).arg(name);
 }
 
 QString Started(const QString& name) {
-    return QStringLiteral("Le jeu de « %1 » est lancé.").arg(name);
+    return Typeset(QStringLiteral("Le jeu de « %1 » est lancé.")).arg(name);
 }
 
 QString MenuEntryMade(const QString& name) {
-    return QStringLiteral("« %1 » a maintenant son entrée dans le menu des applications.").arg(name);
+    return Typeset(QStringLiteral("« %1 » a maintenant son entrée dans le menu des applications.")).arg(name);
 }
 
 QString MenuEntryRemoved(const QString& name) {
-    return QStringLiteral("L'entrée de menu de « %1 » est retirée.").arg(name);
+    return Typeset(QStringLiteral("L'entrée de menu de « %1 » est retirée.")).arg(name);
 }
 
 const QString Program = QStringLiteral("vostrel-parents : ");
+const QString NoScreen = Program + QStringLiteral(
+                                       "aucun écran pour afficher Espace parents (DISPLAY ou WAYLAND_DISPLAY à "
+                                       "vérifier) ; lancez-le depuis une session de bureau.");
 
 namespace {
 
 const QString Usage = QStringLiteral(
-    " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --faits FICHIER --joueur NOM | --verifier])");
+    " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --faits FICHIER --joueur NOM | --verifier |"
+    " --ajouter NOM | --joueur NOM --regler CLE=VALEUR...])");
 
 }  // namespace
 
 const QString ExportNeedsFile = QStringLiteral("--exporter attend le nom du fichier") + Usage;
 const QString PlayerNeedsName = QStringLiteral("--joueur attend le nom du joueur") + Usage;
-const QString PlayerOnlyWithExport = QStringLiteral("--joueur ne va qu'avec --exporter ou --faits") + Usage;
+const QString PlayerOnlyWithExport = QStringLiteral("--joueur ne va qu'avec --exporter, --faits ou --regler") + Usage;
 const QString VerifyNotWithExport = QStringLiteral("--verifier ne va pas avec --exporter") + Usage;
 const QString FactsNeedsFile = QStringLiteral("--faits attend le nom du fichier") + Usage;
 const QString FactsNeedsPlayer = QStringLiteral("--faits attend --joueur NOM") + Usage;
@@ -556,6 +828,38 @@ const QString VerifyNotWithFacts = QStringLiteral("--verifier ne va pas avec --f
 const QString FileNameNotUtf8 = QStringLiteral("le nom du fichier n'est pas un texte UTF-8 valide");
 const QString FileNameEmpty = QStringLiteral("le nom du fichier est vide");
 const QString PlayerNameNotUtf8 = QStringLiteral("le nom du joueur n'est pas un texte UTF-8 valide");
+const QString AddNeedsName = QStringLiteral("--ajouter attend le nom du joueur") + Usage;
+const QString AddAlone = QStringLiteral("--ajouter ne va avec aucune autre option") + Usage;
+const QString SettingNeedsValue = QStringLiteral("--regler attend CLE=VALEUR") + Usage;
+const QString SettingsNeedPlayer = QStringLiteral("--regler attend --joueur NOM, le joueur à régler") + Usage;
+const QString SettingsOnlyWithPlayer = QStringLiteral("--regler ne va qu'avec --joueur") + Usage;
+
+QString SettingTwice(const QString& key) {
+    return QStringLiteral("--regler : la clé « %1 » est donnée deux fois").arg(key);
+}
+
+QString SettingNotAssignment(const QString& argument) {
+    return QStringLiteral("--regler attend CLE=VALEUR, pas %1").arg(argument);
+}
+
+QString UnknownSettingKey(const QString& key) {
+    return QStringLiteral(
+               "--regler : clé inconnue %1 (operation, nombre_max, constante, horloge, erreurs_max, pour_gagner, son, "
+               "entrainement, seuil ou verrouille)")
+        .arg(key);
+}
+
+QString BadSettingValue(const QString& argument, const QString& expected) {
+    return QStringLiteral("--regler %1 : la valeur attendue est %2").arg(argument, expected);
+}
+
+const QString ExpectedOperation = QStringLiteral("addition, soustraction, multiplication ou division");
+const QString ExpectedNumber = QStringLiteral("un nombre entier");
+const QString ExpectedNumberOrNo = QStringLiteral("un nombre entier ou non");
+const QString ExpectedSecondsOrNo = QStringLiteral("un nombre de secondes ou non");
+const QString ExpectedYesOrNo = QStringLiteral("oui ou non");
+const QString ExpectedPractice = QStringLiteral("hasard ou cible");
+const QString ExpectedThreshold = QStringLiteral("2, 3, 6, 12 (secondes) ou aucun");
 
 QString OnlyOnce(const QString& option) {
     return QStringLiteral("%1 ne peut être donné qu'une fois").arg(option) + Usage;
@@ -596,6 +900,14 @@ QString RecordUnreadable(const QString& file, const QString& cause) {
 
 QString ServerUnreadable(const QString& description, const QString& cause) {
     return QStringLiteral("le bilan du serveur de l'école (%1) ne peut pas être lu : %2").arg(description, cause);
+}
+
+QString RecordUnchanged(const QString& file, const QString& cause) {
+    return QStringLiteral("le bilan « %1 » ne peut pas être modifié : %2").arg(file, cause);
+}
+
+QString ServerUnchanged(const QString& description, const QString& cause) {
+    return QStringLiteral("le bilan du serveur de l'école (%1) ne peut pas être modifié : %2").arg(description, cause);
 }
 
 QString WindowRecordUnreadable(const QString& cause) {

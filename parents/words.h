@@ -9,6 +9,7 @@
 
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -16,7 +17,8 @@ namespace parents::words {
 
 // --- Counting and figures -----------------------------------------------------------------
 
-// "1 problème", "0 problème", "3 problèmes": French takes the plural from two on.
+// "1 problème", "0 problème", "3 problèmes": French takes the plural from two on. The count and
+// its word are joined by a no-break space, so that a line never breaks between them.
 QString Counted(std::int64_t count, const QString& one, const QString& many);
 // "s" where a count takes the plural, for the agreement of a word away from the count.
 QString PluralS(std::int64_t count);
@@ -38,8 +40,9 @@ QString Seconds(double milliseconds);
 QString Played(std::int64_t milliseconds);
 // A date and time as a note says it: "16/12/2026 à 17:45".
 QString DateTime(std::int64_t msecsSinceEpoch);
-// An operation's name, as the export and the window write it: "addition", "soustraction",
-// "multiplication" (a code the game never records is written as it is).
+// An operation's name, as the export, the window and the command line write it: "addition",
+// "soustraction", "multiplication", "division" (a code the game never records is written as
+// it is).
 QString OperationName(std::int32_t operation);
 // An answer's outcome as the export writes it: "juste", "faux", "pas un nombre".
 QString OutcomeName(game::Outcome outcome);
@@ -63,6 +66,79 @@ QString Cause(const record::StoreError& error);
 // Why `file` could not be written, as a clause, from the file system's state and the error
 // kind of the device that tried.
 QString WriteCause(const QString& file, QFileDevice::FileError error);
+// Why the record `file` is not even tried ("c'est un dossier"): it is there but is no regular
+// file (a folder, a named pipe whose opening would wait for ever, a device); empty otherwise.
+QString NotAFileCause(const QString& file);
+
+// --- The school's verifier --------------------------------------------------------------
+
+// The start of each of its lines: what works, what to mend, what works and what it means.
+extern const QString VerifiedOk;    // "ok : "
+extern const QString VerifiedMend;  // "à corriger : "
+extern const QString VerifiedKnow;  // "à savoir : "
+// What stands for a part the setting leaves out: the host, the role, the database.
+extern const QString ThisMachine;
+extern const QString ThisAccountsName;
+extern const QString RolesOwnDatabase;
+
+// The setting: none in `files`, an empty one in `file`, one libpq cannot read, the one read.
+QString NoServerNamed(const QStringList& files);
+QString ServerSettingEmpty(const QString& file);
+QString ServerNotUsed(const QString& file, const QString& problem);
+QString ServerNamed(const QString& file, const QString& host, const QString& database, const QString& role);
+extern const QString NoRoleNamed;
+extern const QString SystemsSetting;
+// The encryption it asks for: verify-full, verify-ca, require, none (`mode` empty: libpq's default).
+extern const QString VerifiedFull;
+extern const QString VerifiedAuthority;
+extern const QString EncryptedUnverified;
+QString NotEncrypted(const QString& mode);
+// The password file: missing, no regular file, open to others, private.
+QString NoPasswordFile(const QString& file);
+QString PasswordFileNotAFile(const QString& file);
+QString PasswordFileOpen(const QString& file);
+QString PasswordFilePrivate(const QString& file);
+
+// Why the connection failed, and what to mend.
+extern const QString NoLibpq;
+QString UnknownHost(const QString& host);
+QString ServerSilent(const QString& host, const QString& port);
+extern const QString NoSslOnServer;
+extern const QString NoRootCertificate;
+QString CertificateFails(const QString& host);
+QString NoPassword(const QString& host, const QString& port, const QString& database, const QString& role,
+                   const QString& passwordFile);
+QString PasswordRefused(const QString& role, const QString& passwordFile);
+QString HostRefusesRole(const QString& role, const QString& database);
+QString NoSuchDatabaseOrRole(const QString& database, const QString& role);
+QString NoConnectRight(const QString& role, const QString& database);
+QString EncryptionFails(const QString& host);
+QString ConnectionRefused(const QString& role, const QString& database);
+
+// Connected: the role taken, the schema's version found against this program's, the server
+// gone on the way (`host` empty: a local one).
+QString Connected(const QString& role, bool encrypted);
+QString SchemaNewer(int found, int expected);
+QString SchemaOlder(int found, int expected);
+QString SchemaSame(int found);
+QString NoRecordOnServer(const QString& database, const QString& role);
+QString ServerGone(const QString& host);
+
+// The role's rights: what a class machine's role must be able to do, each as it follows
+// "ne peut pas"; and what the role found is.
+extern const QString NeedReadPlayers;
+extern const QString NeedAddPlayer;
+extern const QString NeedKeepSettings;
+extern const QString NeedFindGame;
+extern const QString NeedAddGame;
+extern const QString NeedEndGame;
+extern const QString NeedAddAnswer;
+QString RoleIsSuperuser(const QString& role);
+QString TeachersRole(const QString& role);
+QString CannotKeepList(const QString& role);
+extern const QString TeachersGamesStayHere;
+QString MachineRoleLacks(const QString& role, const QStringList& lacks);
+QString MachinesRole(const QString& role);
 
 // --- The window -------------------------------------------------------------------------
 
@@ -142,6 +218,7 @@ extern const QString OperationGroup;
 extern const QString Addition;
 extern const QString Subtraction;
 extern const QString Multiplication;
+extern const QString Division;
 extern const QString MaxNumberLabel;
 extern const QString MaxNumberName;
 extern const QString MaxNumberMeaning;
@@ -158,6 +235,20 @@ extern const QString ClockLabel;
 extern const QString TimeLimitName;
 extern const QString TimeLimitMeaning;
 extern const QString SoundLabel;
+// Espace parents' own: the practice, its seuil, and the lock on the game's dialog.
+extern const QString PracticeLabel;
+extern const QString PracticeRandom;
+extern const QString PracticeTargeted;
+extern const QString PracticeMeaning;
+extern const QString ThresholdLabel;
+QString ThresholdChoice(std::int32_t seconds);  // "2 secondes"
+extern const QString ThresholdNone;             // "aucun"
+extern const QString ThresholdMeaning;
+extern const QString LockedLabel;
+extern const QString LockedMeaning;
+// What Espace parents refuses of a division, as clauses.
+extern const QString DivisionNeedsLargest;
+extern const QString DivisionNeedsDivisor;
 extern const QString SettingsHint;
 extern const QString SaveButton;
 
@@ -179,12 +270,17 @@ QString RenameQuestion(const QString& name);
 extern const QString RemoveCaption;
 QString RemoveQuestion(const QString& name);
 extern const QString SaveCaption;
+// Asked before settings typed and not saved would be lost.
+QString SaveQuestion(const QString& name);
 extern const QString EraseCaption;
 QString EraseQuestion(const QString& name);
 extern const QString ExportCaption;
 extern const QString ExportFilter;
+// The export's suggested file name, "bilan-Léa.csv": one file, whatever the name holds.
 QString ExportSuggested(const QString& name);
 QString CannotStart(const QString& program);
+// What the status line says once a command is done: typeset, with the names and the file as
+// they are.
 QString Added(const QString& name);
 QString Renamed(const QString& from, const QString& to);
 QString Removed(const QString& name);
@@ -198,6 +294,8 @@ QString MenuEntryRemoved(const QString& name);
 // --- The export and the command line -----------------------------------------------------
 
 extern const QString Program;  // "vostrel-parents : ", before every line on standard error
+// Said when there is no screen to show the window on.
+extern const QString NoScreen;
 // The command line's mistakes; those about the options end with how the command is written.
 extern const QString ExportNeedsFile;
 extern const QString PlayerNeedsName;
@@ -210,6 +308,24 @@ extern const QString VerifyNotWithFacts;
 extern const QString FileNameNotUtf8;
 extern const QString FileNameEmpty;
 extern const QString PlayerNameNotUtf8;
+extern const QString AddNeedsName;
+extern const QString AddAlone;
+extern const QString SettingNeedsValue;
+extern const QString SettingsNeedPlayer;
+extern const QString SettingsOnlyWithPlayer;
+QString SettingTwice(const QString& key);
+// A --regler argument (quoted) that is no "CLE=VALEUR", names no key, or gives a value the key
+// does not take; what each key takes.
+QString SettingNotAssignment(const QString& argument);
+QString UnknownSettingKey(const QString& key);
+QString BadSettingValue(const QString& argument, const QString& expected);
+extern const QString ExpectedOperation;
+extern const QString ExpectedNumber;
+extern const QString ExpectedNumberOrNo;
+extern const QString ExpectedSecondsOrNo;
+extern const QString ExpectedYesOrNo;
+extern const QString ExpectedPractice;
+extern const QString ExpectedThreshold;
 QString OnlyOnce(const QString& option);
 QString UnknownOption(const QString& option);
 QString UnexpectedArgument(const QString& argument);
@@ -221,6 +337,9 @@ QString NotWrittenWhole(const QString& file);
 QString RecordDamaged(const QString& file);
 QString RecordUnreadable(const QString& file, const QString& cause);
 QString ServerUnreadable(const QString& description, const QString& cause);
+// A command's change that the record refused.
+QString RecordUnchanged(const QString& file, const QString& cause);
+QString ServerUnchanged(const QString& description, const QString& cause);
 QString WindowRecordUnreadable(const QString& cause);
 QString ProgramNotAbsolute(const QString& program);
 QString FolderCannotBeMade(const QString& folder);

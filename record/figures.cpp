@@ -23,7 +23,8 @@ game::Milliseconds StartOfDay(QDate day) {
 }  // namespace
 
 std::vector<Player> Figures::Players() {
-    Statement select(store.Database(), (std::string(SelectPlayer) + " ORDER BY name").c_str(), "reading the players");
+    Statement select(store.Database(), (SelectPlayer(store.SchemaVersion()) + " ORDER BY name").c_str(),
+                     "reading the players");
     QSqlQuery& row = select.Run();
     std::vector<Player> players;
     while (row.next()) players.push_back(ReadPlayer(row));

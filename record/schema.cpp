@@ -21,7 +21,8 @@ namespace {
 // A statement for the machine's own file only is made in an SQLite file alone.
 // A step may also be work of the program's own on the rows already there, which no statement
 // can do (a new database has no rows: the school's script needs none of it).
-enum class Where { Everywhere, LocalFileOnly };
+// A step made on a server only is the server's way of what SQLite does otherwise.
+enum class Where { Everywhere, LocalFileOnly, ServerOnly };
 // On a school's server the same work is done by the upgrade script, in SQL of its own.
 using Fill = void (*)(QSqlDatabase& database);
 struct Step {
@@ -41,7 +42,9 @@ struct Migration {
 };
 
 bool MadeIn(const Step& step, Dialect dialect) {
-    return step.where == Where::Everywhere || dialect == Dialect::SQLite;
+    if (step.where == Where::LocalFileOnly) return dialect == Dialect::SQLite;
+    if (step.where == Where::ServerOnly) return dialect == Dialect::PostgreSQL;
+    return true;
 }
 
 // Never change a migration once released: add the next one.
@@ -137,6 +140,56 @@ const std::vector<Migration>& Migrations() {
               " WHERE EXISTS (SELECT 1 FROM players q WHERE q.name_key = p.name_key AND q.id < p.id)"},
              "CREATE UNIQUE INDEX players_by_name_key ON players (name_key)",
          }},
+        {4,
+         {
+             // A player's practice (0 "au hasard", 1 "ciblé"), the time within which a right
+             // answer counts as known (0: none), whether only Espace parents changes the
+             // settings; and a fourth operation, division (3). SQLite cannot change a CHECK:
+             // the players' table is made anew with every row and key (its foreign keys are
+             // off while Migrate runs, so the games stay theirs).
+             {"CREATE TABLE players_new ("
+              " id INTEGER PRIMARY KEY,"
+              " name VARCHAR(40) NOT NULL UNIQUE,"
+              " created_at BIGINT NOT NULL,"
+              " operation INTEGER NOT NULL CHECK (operation BETWEEN 0 AND 3),"
+              " max_number INTEGER NOT NULL,"
+              " constant_on SMALLINT NOT NULL,"
+              " constant_value INTEGER NOT NULL,"
+              " clock_on SMALLINT NOT NULL,"
+              " time_limit INTEGER NOT NULL,"
+              " max_errors INTEGER NOT NULL,"
+              " operations_to_win INTEGER NOT NULL,"
+              " sound_on SMALLINT NOT NULL,"
+              " name_key TEXT,"
+              " practice SMALLINT NOT NULL DEFAULT 0 CHECK (practice IN (0, 1)),"
+              " threshold_ms INTEGER NOT NULL DEFAULT 3000 CHECK (threshold_ms >= 0),"
+              " locked SMALLINT NOT NULL DEFAULT 0 CHECK (locked IN (0, 1)))",
+              Where::LocalFileOnly},
+             {"INSERT INTO players_new (id, name, created_at, operation, max_number, constant_on, constant_value,"
+              " clock_on, time_limit, max_errors, operations_to_win, sound_on, name_key)"
+              " SELECT id, name, created_at, operation, max_number, constant_on, constant_value, clock_on,"
+              " time_limit, max_errors, operations_to_win, sound_on, name_key FROM players",
+              Where::LocalFileOnly},
+             {"DROP TABLE players", Where::LocalFileOnly},
+             {"ALTER TABLE players_new RENAME TO players", Where::LocalFileOnly},
+             {"CREATE UNIQUE INDEX players_by_name_key ON players (name_key)", Where::LocalFileOnly},
+             {"ALTER TABLE players DROP CONSTRAINT IF EXISTS players_operation_check,"
+              " ADD CONSTRAINT players_operation_check CHECK (operation BETWEEN 0 AND 3)",
+              Where::ServerOnly},
+             {"ALTER TABLE players ADD COLUMN practice SMALLINT NOT NULL DEFAULT 0 CHECK (practice IN (0, 1))",
+              Where::ServerOnly},
+             {"ALTER TABLE players ADD COLUMN threshold_ms INTEGER NOT NULL DEFAULT 3000 CHECK (threshold_ms >= 0)",
+              Where::ServerOnly},
+             {"ALTER TABLE players ADD COLUMN locked SMALLINT NOT NULL DEFAULT 0 CHECK (locked IN (0, 1))",
+              Where::ServerOnly},
+             // A game keeps the practice it was played with.
+             "ALTER TABLE games ADD COLUMN practice SMALLINT NOT NULL DEFAULT 0",
+             "ALTER TABLE games ADD COLUMN threshold_ms INTEGER NOT NULL DEFAULT 3000",
+             "ALTER TABLE games ADD COLUMN locked SMALLINT NOT NULL DEFAULT 0",
+             // A player's tries at an operation, read when a game starts: each game's answers
+             // of that operation in order.
+             "CREATE INDEX answers_by_game_operation ON answers (game_id, operation, id)",
+         }},
         {5,
          {
              // What Espace parents shows of a player, kept by each answer written so that it is
@@ -228,6 +281,59 @@ int VersionOf(QSqlDatabase& database) {
     return query.next() ? query.value(0).toInt() : -1;
 }
 
+// SQLite's foreign keys, on or off; they change only outside a transaction.
+bool ForeignKeysOn(QSqlDatabase& database) {
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("PRAGMA foreign_keys"))) throw StoreError(query.lastError(), "migration");
+    return query.next() && query.value(0).toInt() != 0;
+}
+
+// A table made anew must leave every key pointing where it did.
+void CheckForeignKeys(QSqlDatabase& database) {
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("PRAGMA foreign_key_check"))) throw StoreError(query.lastError(), "migration");
+    if (query.next())
+        throw StoreError(StoreError::Kind::Other, QStringLiteral("the migration would leave a row of %1 without its %2")
+                                                      .arg(query.value(0).toString(), query.value(2).toString()));
+}
+
+void MigrateInTransaction(QSqlDatabase& database, Dialect dialect) {
+    // SQLite takes the write lock at once, so a second program opening the same new file waits
+    // here and then finds the schema made.
+    Run(database, dialect == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    try {
+        Run(database, QStringLiteral("CREATE TABLE IF NOT EXISTS ") + QLatin1String(VersionTable));
+        int version = VersionOf(database);
+        if (version < 0) {
+            Run(database, QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"));
+            version = 0;
+        }
+        if (version > LatestSchemaVersion())
+            throw StoreError(StoreError::Kind::Other,
+                             QStringLiteral("the record is of schema version %1, newer than this program's %2")
+                                 .arg(version)
+                                 .arg(LatestSchemaVersion()));
+        for (const Migration& migration : Migrations()) {
+            if (migration.version <= version) continue;
+            for (const Step& step : migration.statements) {
+                if (step.fill) {
+                    if (MadeIn(step, dialect)) step.fill(database);
+                } else if (MadeIn(step, dialect))
+                    Run(database, Spelled(step.sql, dialect));
+            }
+            QSqlQuery update(database);
+            update.prepare(QStringLiteral("UPDATE schema_version SET version = ?"));
+            update.addBindValue(migration.version);
+            if (!update.exec()) throw StoreError(update.lastError(), "version");
+        }
+        if (dialect == Dialect::SQLite) CheckForeignKeys(database);
+        Run(database, QStringLiteral("COMMIT"));
+    } catch (...) {
+        QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
 }  // namespace
 
 const char* const VersionTable = "schema_version (version INTEGER NOT NULL)";
@@ -260,42 +366,21 @@ QStringList SchemaStatements(Dialect dialect) {
 }
 
 void Migrate(QSqlDatabase& database, Dialect dialect) {
-    // SQLite takes the write lock at once, so a second program opening the same new file waits
-    // here and then finds the schema made.
-    Run(database, dialect == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    // A table made anew is dropped first: with foreign keys on, SQLite would delete the rows
+    // that point to it (a player's games). They are off while the migrations run, and checked
+    // before the end.
+    const bool foreignKeys = dialect == Dialect::SQLite && ForeignKeysOn(database);
+    if (foreignKeys) Run(database, QStringLiteral("PRAGMA foreign_keys=OFF"));
     try {
-        Run(database, QStringLiteral("CREATE TABLE IF NOT EXISTS ") + QLatin1String(VersionTable));
-        int version = VersionOf(database);
-        if (version < 0) {
-            Run(database, QStringLiteral("INSERT INTO schema_version (version) VALUES (0)"));
-            version = 0;
-        }
-        if (version > LatestSchemaVersion())
-            throw StoreError(StoreError::Kind::Other,
-                             QStringLiteral("the record is of schema version %1, newer than this program's %2")
-                                 .arg(version)
-                                 .arg(LatestSchemaVersion()));
-        for (const Migration& migration : Migrations()) {
-            if (migration.version <= version) continue;
-            for (const Step& step : migration.statements) {
-                if (step.fill) {
-                    if (MadeIn(step, dialect)) step.fill(database);
-                } else if (MadeIn(step, dialect))
-                    Run(database, Spelled(step.sql, dialect));
-            }
-            QSqlQuery update(database);
-            update.prepare(QStringLiteral("UPDATE schema_version SET version = ?"));
-            update.addBindValue(migration.version);
-            if (!update.exec()) throw StoreError(update.lastError(), "version");
-        }
-        Run(database, QStringLiteral("COMMIT"));
+        MigrateInTransaction(database, dialect);
     } catch (...) {
-        QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
+        if (foreignKeys) QSqlQuery(database).exec(QStringLiteral("PRAGMA foreign_keys=ON"));
         throw;
     }
+    if (foreignKeys) Run(database, QStringLiteral("PRAGMA foreign_keys=ON"));
 }
 
-void CheckVersion(QSqlDatabase& database) {
+int CheckVersion(QSqlDatabase& database) {
     // An older record (the game not played since this program came) reads as it is: its newer
     // tables and columns are only ever added.
     const int version = VersionOf(database);
@@ -304,6 +389,7 @@ void CheckVersion(QSqlDatabase& database) {
                          QStringLiteral("the record is of schema version %1, this program reads up to %2")
                              .arg(version)
                              .arg(LatestSchemaVersion()));
+    return version;
 }
 
 }  // namespace record

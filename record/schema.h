@@ -32,8 +32,8 @@ std::vector<std::pair<int, QStringList>> MigrationSteps(Dialect dialect);
 // later version than this program knows is left alone: StoreError. Throws StoreError.
 void Migrate(QSqlDatabase& database, Dialect dialect);
 
-// For a reader that changes nothing: StoreError unless the database holds a schema this
-// program knows (the latest, or an older one).
-void CheckVersion(QSqlDatabase& database);
+// For a reader that changes nothing: the version of the database's schema; StoreError unless
+// it is one this program knows (the latest, or an older one).
+int CheckVersion(QSqlDatabase& database);
 
 }  // namespace record

@@ -43,10 +43,10 @@ GRANT USAGE ON SCHEMA public TO :"poste", :"enseignant";
 GRANT SELECT ON schema_version TO :"poste", :"enseignant";
 
 -- The machines find a player and the player's settings, add a player they do not know, and
--- keep the settings a game changed.
+-- keep the settings a game changed (never a player's practice or lock: the teacher's).
 GRANT SELECT ON players TO :"poste";
 GRANT INSERT (name, name_key, created_at, operation, max_number, constant_on, constant_value, clock_on, time_limit,
-              max_errors, operations_to_win, sound_on) ON players TO :"poste";
+              max_errors, operations_to_win, sound_on, practice, threshold_ms, locked) ON players TO :"poste";
 GRANT UPDATE (operation, max_number, constant_on, constant_value, clock_on, time_limit, max_errors,
               operations_to_win, sound_on) ON players TO :"poste";
 
@@ -54,7 +54,8 @@ GRANT UPDATE (operation, max_number, constant_on, constant_value, clock_on, time
 -- a game that has ended is theirs no more.
 GRANT SELECT (id, uid, ended_at) ON games TO :"poste";
 GRANT INSERT (player_id, started_at, operation, max_number, constant_on, constant_value, clock_on, time_limit,
-              max_errors, operations_to_win, sound_on, host, uid) ON games TO :"poste";
+              max_errors, operations_to_win, sound_on, practice, threshold_ms, locked, host, uid) ON games
+    TO :"poste";
 GRANT UPDATE (ended_at, ending) ON games TO :"poste";
 ALTER TABLE games ENABLE ROW LEVEL SECURITY;
 CREATE POLICY machines_find ON games FOR SELECT TO :"poste" USING (true);

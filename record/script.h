@@ -9,9 +9,9 @@
 // files are made with, and gives each role its rights, and nobody else any:
 //
 // - the machines may read the class's players and their settings, add a player, keep a
-//   player's settings (the settings' columns only), add games and answers, and end a game that
-//   has not ended (its end's two columns, once); they may read no answer, change or delete no
-//   game or answer, empty no table, make nothing;
+//   player's settings (those a game changes only: not the practice nor the lock), add games and
+//   answers, and end a game that has not ended (its end's two columns, once); they may read no
+//   answer, change or delete no game or answer, empty no table, make nothing;
 // - the teacher reads everything, adds, renames and removes players, keeps their settings, and
 //   erases a player's games (their answers go with them);
 // - nobody else may connect to the database: another class is another database, with roles of

@@ -43,11 +43,20 @@ QString Number(std::int64_t n) {
     return QString::number(n);
 }
 
-// The nine settings as the server's statements take them, in the order of the schema's columns.
+// The settings as the server's statements take them, in the order BindSettings binds them.
 QStringList SettingsValues(const game::Settings& s) {
-    return {Number(s.operation),     Number(s.maxNumber),       Number(int(s.constantOn)),
-            Number(s.constantValue), Number(int(s.clockOn)),    Number(s.timeLimit),
-            Number(s.maxErrors),     Number(s.operationsToWin), Number(int(s.soundOn))};
+    return {Number(s.operation),       Number(s.maxNumber),
+            Number(int(s.constantOn)), Number(s.constantValue),
+            Number(int(s.clockOn)),    Number(s.timeLimit),
+            Number(s.maxErrors),       Number(s.operationsToWin),
+            Number(int(s.soundOn)),    Number(PracticeCode(s.practice)),
+            Number(s.thresholdMs),     Number(int(s.locked))};
+}
+
+// The nine that a game changes (its settings dialog, its sound command): all that a machine
+// keeps of a player the server knows. A player's practice and lock are the teacher's.
+QStringList GameSettingsValues(const game::Settings& s) {
+    return SettingsValues(s).mid(0, 9);
 }
 
 }  // namespace
@@ -245,8 +254,8 @@ void SenderThread::SendOneByOne(const std::vector<Queued>& batch) {
 std::int64_t SenderThread::ServerPlayer(const QString& name, const game::Settings& settings, std::int64_t createdAt) {
     remote->Exec(
         "INSERT INTO players (name, name_key, created_at, operation, max_number, constant_on, constant_value,"
-        " clock_on, time_limit, max_errors, operations_to_win, sound_on)"
-        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) ON CONFLICT DO NOTHING",
+        " clock_on, time_limit, max_errors, operations_to_win, sound_on, practice, threshold_ms, locked)"
+        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15) ON CONFLICT DO NOTHING",
         QStringList{KeptName(name), NameKey(name), Number(createdAt)} + SettingsValues(settings), "adding a player");
     // The player of that very name, or else the one whose name reads the same.
     std::vector<QStringList> found = remote->Exec("SELECT id FROM players WHERE name = $1", {name}, "reading a player");
@@ -259,25 +268,28 @@ std::int64_t SenderThread::ServerPlayer(const QString& name, const game::Setting
 std::int64_t SenderThread::SendGame(std::int64_t localGame) {
     Statement read(local->Database(),
                    "SELECT g.started_at, g.operation, g.max_number, g.constant_on, g.constant_value, g.clock_on,"
-                   " g.time_limit, g.max_errors, g.operations_to_win, g.sound_on, g.host, g.uid, p.name, p.created_at,"
-                   " p.operation, p.max_number, p.constant_on, p.constant_value, p.clock_on, p.time_limit,"
-                   " p.max_errors, p.operations_to_win, p.sound_on"
+                   " g.time_limit, g.max_errors, g.operations_to_win, g.sound_on, g.practice, g.threshold_ms,"
+                   " g.locked, g.host, g.uid, p.name, p.created_at, p.operation, p.max_number, p.constant_on,"
+                   " p.constant_value, p.clock_on, p.time_limit, p.max_errors, p.operations_to_win, p.sound_on,"
+                   " p.practice, p.threshold_ms, p.locked"
                    " FROM games g JOIN players p ON p.id = g.player_id WHERE g.id = ?",
                    "reading a game to send");
     read << qint64(localGame);
     QSqlQuery& row = read.Run();
     // A game erased from the file since is not sent.
     if (!row.next()) return 0;
+    constexpr int host = 1 + SettingsColumns;
     const std::int64_t player =
-        ServerPlayer(row.value(12).toString(), ReadSettings(row, 14), row.value(13).toLongLong());
-    const QString uid = row.value(11).toString();
+        ServerPlayer(row.value(host + 2).toString(), ReadSettings(row, host + 4), row.value(host + 3).toLongLong());
+    const QString uid = row.value(host + 1).toString();
     // A game sent again (its first sending's answer lost with the connection) is found, not doubled.
     std::vector<QStringList> added = remote->Exec(
         "INSERT INTO games (player_id, started_at, operation, max_number, constant_on, constant_value, clock_on,"
-        " time_limit, max_errors, operations_to_win, sound_on, host, uid)"
-        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13) ON CONFLICT (uid) DO NOTHING RETURNING id",
+        " time_limit, max_errors, operations_to_win, sound_on, practice, threshold_ms, locked, host, uid)"
+        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16)"
+        " ON CONFLICT (uid) DO NOTHING RETURNING id",
         QStringList{Number(player), Number(row.value(0).toLongLong())} + SettingsValues(ReadSettings(row, 1)) +
-            QStringList{row.value(10).toString(), uid},
+            QStringList{row.value(host).toString(), uid},
         "adding a game");
     if (added.empty()) added = remote->Exec("SELECT id FROM games WHERE uid = $1", {uid}, "finding a game");
     if (added.empty()) throw StoreError(StoreError::Kind::Other, QStringLiteral("the game just added is missing"));
@@ -334,7 +346,8 @@ void SenderThread::Send(const Queued& queued) {
     case Outgoing::Settings: {
         Statement read(local->Database(),
                        "SELECT name, created_at, operation, max_number, constant_on, constant_value, clock_on,"
-                       " time_limit, max_errors, operations_to_win, sound_on FROM players WHERE id = ?",
+                       " time_limit, max_errors, operations_to_win, sound_on, practice, threshold_ms, locked"
+                       " FROM players WHERE id = ?",
                        "reading settings to send");
         read << qint64(queued.ref);
         QSqlQuery& row = read.Run();
@@ -345,7 +358,7 @@ void SenderThread::Send(const Queued& queued) {
             "UPDATE players SET operation = $1, max_number = $2, constant_on = $3, constant_value = $4,"
             " clock_on = $5, time_limit = $6, max_errors = $7, operations_to_win = $8, sound_on = $9"
             " WHERE id = $10",
-            SettingsValues(settings) + QStringList{Number(player)}, "keeping the settings");
+            GameSettingsValues(settings) + QStringList{Number(player)}, "keeping the settings");
         return;
     }
     }

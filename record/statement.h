@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <string>
 
 namespace record {
 
@@ -56,10 +57,22 @@ inline const char* OutcomeCode(game::Outcome outcome) {
     return "wrong";
 }
 
-// The nine settings, in the order of the settings columns of the schema.
+// The settings' columns of a player or a game, in the order BindSettings binds them: the nine
+// of the game's dialog and the sound, then the three of a player's practice.
+inline constexpr int SettingsColumns = 12;
+
+inline int PracticeCode(game::Practice practice) {
+    return practice == game::Practice::Targeted ? 1 : 0;
+}
+
+inline game::Practice PracticeFromCode(int code) {
+    return code == 1 ? game::Practice::Targeted : game::Practice::Random;
+}
+
 inline void BindSettings(Statement& statement, const game::Settings& s) {
     statement << s.operation << s.maxNumber << int(s.constantOn) << s.constantValue << int(s.clockOn) << s.timeLimit
-              << s.maxErrors << s.operationsToWin << int(s.soundOn);
+              << s.maxErrors << s.operationsToWin << int(s.soundOn) << PracticeCode(s.practice) << s.thresholdMs
+              << int(s.locked);
 }
 
 inline const char* EndingCode(game::Ending ending) {
@@ -89,7 +102,7 @@ inline game::Outcome OutcomeFromCode(const QString& code) {
     return game::Outcome::Wrong;
 }
 
-// The nine settings from the row's columns, from `first` on, in the order BindSettings binds them.
+// The settings from the row's columns, from `first` on, in the order BindSettings binds them.
 inline game::Settings ReadSettings(const QSqlQuery& row, int first) {
     game::Settings s;
     s.operation = row.value(first).toInt();
@@ -101,13 +114,22 @@ inline game::Settings ReadSettings(const QSqlQuery& row, int first) {
     s.maxErrors = row.value(first + 6).toInt();
     s.operationsToWin = row.value(first + 7).toInt();
     s.soundOn = row.value(first + 8).toInt() != 0;
+    s.practice = PracticeFromCode(row.value(first + 9).toInt());
+    s.thresholdMs = row.value(first + 10).toInt();
+    s.locked = row.value(first + 11).toInt() != 0;
     return s;
 }
 
-// A player's row: its key, its name, then its nine settings.
-inline const char* const SelectPlayer =
-    "SELECT id, name, operation, max_number, constant_on, constant_value, clock_on, time_limit, max_errors,"
-    " operations_to_win, sound_on FROM players";
+// A player's row: its key, its name, then its settings. A record of a schema before a player's
+// practice (read as it is) has the defaults.
+inline std::string SelectPlayer(int schemaVersion) {
+    return std::string(
+               "SELECT id, name, operation, max_number, constant_on, constant_value, clock_on, time_limit,"
+               " max_errors, operations_to_win, sound_on, ") +
+           (schemaVersion >= 4 ? std::string("practice, threshold_ms, locked")
+                               : "0, " + std::to_string(game::DefaultThreshold) + ", 0") +
+           " FROM players";
+}
 
 inline Player ReadPlayer(const QSqlQuery& row) {
     Player player;

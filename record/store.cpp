@@ -267,6 +267,9 @@ std::unique_ptr<QTemporaryDir> OpenFile(const QString& connection, const QString
     if (!database.open()) throw StoreError(database.lastError(), "opening the record");
     Pragma(database, QStringLiteral("PRAGMA journal_mode=WAL"), busyTimeoutMs);
     Pragma(database, QStringLiteral("PRAGMA synchronous=FULL"), busyTimeoutMs);
+    // A small page cache: SQLite's own (2 MB) would fill with the pages the opening check
+    // reads of a long record and hold them all game, for a writer that only appends.
+    Pragma(database, QStringLiteral("PRAGMA cache_size=-256"), busyTimeoutMs);
     Pragma(database, QStringLiteral("PRAGMA foreign_keys=ON"), busyTimeoutMs);
     Migrate(database, Dialect::SQLite);
     return nullptr;
@@ -307,6 +310,8 @@ void Forget(const QString& connection) {
 Store::Store(const QString& file, int busyTimeoutMs, Access access) : connection(NewConnectionName()) {
     try {
         copy = OpenFile(connection, file, busyTimeoutMs, access);
+        QSqlDatabase database = Database();
+        version = access == Access::ReadOnly ? CheckVersion(database) : LatestSchemaVersion();
     } catch (...) {
         Forget(connection);
         throw;
@@ -317,6 +322,7 @@ Store::Store(const ServerAddress& address) : connection(NewConnectionName()), se
     IgnoreFileSizeSignal();
     try {
         OpenServer(connection, address);
+        version = LatestSchemaVersion();
     } catch (...) {
         Forget(connection);
         throw;
@@ -336,8 +342,8 @@ Player Store::FindOrAddPlayer(const QString& name, const game::Settings& setting
     // Two games may make the same new player at once: the second finds it made.
     Statement add(Database(),
                   "INSERT INTO players (name, name_key, created_at, operation, max_number, constant_on,"
-                  " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on)"
-                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
+                  " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on, practice,"
+                  " threshold_ms, locked) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
                   "adding a player");
     add << KeptName(name) << NameKey(name) << qint64(now);
     BindSettings(add, settings);
@@ -351,8 +357,8 @@ Player Store::FindOrAddPlayer(const QString& name, const game::Settings& setting
 void Store::AddPlayer(const QString& name, const game::Settings& settings, game::Milliseconds now) {
     Statement add(Database(),
                   "INSERT INTO players (name, name_key, created_at, operation, max_number, constant_on,"
-                  " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on)"
-                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on, practice,"
+                  " threshold_ms, locked) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                   "adding a player");
     add << name << NameKey(name) << qint64(now);
     BindSettings(add, settings);
@@ -361,7 +367,7 @@ void Store::AddPlayer(const QString& name, const game::Settings& settings, game:
 
 std::optional<Player> Store::FindPlayer(const QString& name) {
     {
-        Statement find(Database(), (std::string(SelectPlayer) + " WHERE name = ?").c_str(), "reading a player");
+        Statement find(Database(), (SelectPlayer(version) + " WHERE name = ?").c_str(), "reading a player");
         find << name;
         QSqlQuery& row = find.Run();
         if (row.next()) return ReadPlayer(row);
@@ -369,7 +375,7 @@ std::optional<Player> Store::FindPlayer(const QString& name) {
     // Compared here, not by the key's column: a record read as it is may be of a version
     // without it. A family's or a class's players are a few dozen.
     const QString key = NameKey(name);
-    Statement all(Database(), (std::string(SelectPlayer) + " ORDER BY id").c_str(), "reading the players");
+    Statement all(Database(), (SelectPlayer(version) + " ORDER BY id").c_str(), "reading the players");
     QSqlQuery& row = all.Run();
     while (row.next())
         if (NameKey(row.value(1).toString()) == key) return ReadPlayer(row);
@@ -379,8 +385,8 @@ std::optional<Player> Store::FindPlayer(const QString& name) {
 void Store::SaveSettings(std::int64_t playerId, const game::Settings& settings) {
     Statement save(Database(),
                    "UPDATE players SET operation = ?, max_number = ?, constant_on = ?, constant_value = ?,"
-                   " clock_on = ?, time_limit = ?, max_errors = ?, operations_to_win = ?, sound_on = ?"
-                   " WHERE id = ?",
+                   " clock_on = ?, time_limit = ?, max_errors = ?, operations_to_win = ?, sound_on = ?,"
+                   " practice = ?, threshold_ms = ?, locked = ? WHERE id = ?",
                    "keeping the settings");
     BindSettings(save, settings);
     save << qint64(playerId);
@@ -399,8 +405,9 @@ std::int64_t Store::AddGame(std::int64_t playerId, const game::Settings& setting
     const std::string sql =
         std::string(
             "INSERT INTO games (player_id, started_at, operation, max_number, constant_on,"
-            " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on,"
-            " host, uid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (uid) DO NOTHING") +
+            " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on, practice,"
+            " threshold_ms, locked, host, uid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"
+            " ON CONFLICT (uid) DO NOTHING") +
         (server ? " RETURNING id" : "");
     Statement add(Database(), sql.c_str(), "adding a game");
     add << qint64(playerId) << qint64(at);

@@ -132,11 +132,14 @@ public:
     void Sent(std::int64_t lastId);
 
     bool OnServer() const { return server; }
+    // The version of the schema the record is at: the latest, but for a record read as it is.
+    int SchemaVersion() const { return version; }
     QSqlDatabase Database() const;
 
 private:
     QString connection;
     bool server = false;
+    int version = 0;
     // The private copy a read-only record is read from, when it is.
     std::unique_ptr<QTemporaryDir> copy;
 };

@@ -38,6 +38,14 @@ ALTER TABLE answers ADD COLUMN uid VARCHAR(36);
 CREATE UNIQUE INDEX answers_by_uid ON answers (uid);
 ALTER TABLE players ADD COLUMN name_key TEXT;
 CREATE UNIQUE INDEX players_by_name_key ON players (name_key);
+ALTER TABLE players DROP CONSTRAINT IF EXISTS players_operation_check, ADD CONSTRAINT players_operation_check CHECK (operation BETWEEN 0 AND 3);
+ALTER TABLE players ADD COLUMN practice SMALLINT NOT NULL DEFAULT 0 CHECK (practice IN (0, 1));
+ALTER TABLE players ADD COLUMN threshold_ms INTEGER NOT NULL DEFAULT 3000 CHECK (threshold_ms >= 0);
+ALTER TABLE players ADD COLUMN locked SMALLINT NOT NULL DEFAULT 0 CHECK (locked IN (0, 1));
+ALTER TABLE games ADD COLUMN practice SMALLINT NOT NULL DEFAULT 0;
+ALTER TABLE games ADD COLUMN threshold_ms INTEGER NOT NULL DEFAULT 3000;
+ALTER TABLE games ADD COLUMN locked SMALLINT NOT NULL DEFAULT 0;
+CREATE INDEX answers_by_game_operation ON answers (game_id, operation, id);
 
 -- Only the class's two roles reach this database, and nobody makes anything in it.
 REVOKE ALL ON DATABASE :"DBNAME" FROM PUBLIC;
@@ -47,10 +55,10 @@ GRANT USAGE ON SCHEMA public TO :"poste", :"enseignant";
 GRANT SELECT ON schema_version TO :"poste", :"enseignant";
 
 -- The machines find a player and the player's settings, add a player they do not know, and
--- keep the settings a game changed.
+-- keep the settings a game changed (never a player's practice or lock: the teacher's).
 GRANT SELECT ON players TO :"poste";
 GRANT INSERT (name, name_key, created_at, operation, max_number, constant_on, constant_value, clock_on, time_limit,
-              max_errors, operations_to_win, sound_on) ON players TO :"poste";
+              max_errors, operations_to_win, sound_on, practice, threshold_ms, locked) ON players TO :"poste";
 GRANT UPDATE (operation, max_number, constant_on, constant_value, clock_on, time_limit, max_errors,
               operations_to_win, sound_on) ON players TO :"poste";
 
@@ -58,7 +66,8 @@ GRANT UPDATE (operation, max_number, constant_on, constant_value, clock_on, time
 -- a game that has ended is theirs no more.
 GRANT SELECT (id, uid, ended_at) ON games TO :"poste";
 GRANT INSERT (player_id, started_at, operation, max_number, constant_on, constant_value, clock_on, time_limit,
-              max_errors, operations_to_win, sound_on, host, uid) ON games TO :"poste";
+              max_errors, operations_to_win, sound_on, practice, threshold_ms, locked, host, uid) ON games
+    TO :"poste";
 GRANT UPDATE (ended_at, ending) ON games TO :"poste";
 ALTER TABLE games ENABLE ROW LEVEL SECURITY;
 CREATE POLICY machines_find ON games FOR SELECT TO :"poste" USING (true);

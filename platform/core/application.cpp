@@ -6,6 +6,7 @@
 #include "guard.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QProxyStyle>
 #include <QStyleOptionMenuItem>
@@ -110,8 +111,11 @@ QString Application::TitleFromProgramName(const QString& argv0) {
     return name;
 }
 
-void Application::SetIcon(const QIcon& icon) {
-    QApplication::setWindowIcon(icon);
+void Application::SetIcon(const QIcon& windowIcon) {
+    if (running)
+        QApplication::setWindowIcon(windowIcon);
+    else
+        icon = windowIcon;
 }
 
 void Application::AddForm(Form* form) {
@@ -121,15 +125,36 @@ void Application::AddForm(Form* form) {
 
 void Application::Run() {
     if (!mainForm) return;
+    running = true;
     platform::Guard([this] { mainForm->Show(); });
+    // The icon goes to the window system once the first problem is on the screen: made and
+    // sent at every size, it would come before it.
+    if (!icon.isNull())
+        QMetaObject::invokeMethod(
+            qApp, [windowIcon = std::exchange(icon, QIcon())] { QApplication::setWindowIcon(windowIcon); },
+            Qt::QueuedConnection);
     if (!terminated) QApplication::exec();
     terminated = true;
+    // Whatever was still open goes with the loop: the game may take a moment more to end (its
+    // record is written to the end), and nothing on the screen would answer meanwhile.
+    for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
 }
 
 void Application::Terminate() {
     if (terminated) return;
     terminated = true;
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // The forms' own dialogs end now, their ShowModal returning once the running handler has,
+    // and so do the error box and the file dialog, as if cancelled.
+    for (Form* form : forms)
+        if (form->IsModal()) form->SetModalResult(ModalResult::Cancel);
+    for (const QPointer<QWidget>& dialog : std::vector(overForms))
+        if (auto* opened = qobject_cast<QDialog*>(dialog.data())) opened->reject();
+    // Every loop then ends, the nested ones of the error box, the file dialog and any dialog
+    // still to come included. Qt's own quit would first ask each window to close, and give up
+    // while one stays open: a dialog that closes the game's way hides only once its loop has
+    // returned, and the process would run on with no window at all.
+    QMetaObject::invokeMethod(
+        qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void Application::FocusEntered(Form* form) {
@@ -188,7 +213,7 @@ void Application::OnFocusWindowChanged(QWindow* window) {
     // that are not forms (error boxes, file dialogs, the help viewer) change nothing in the
     // record.
     Form* form = window ? FormOfWindow(window) : nullptr;
-    if (!form) return;
+    if (!form || terminated) return;
     if (expectedActive) {
         constexpr qint64 staleWindowMs = 500;
         if (form == expectedActive) {
@@ -201,8 +226,11 @@ void Application::OnFocusWindowChanged(QWindow* window) {
     // A notice about a form that has been hidden since is stale as well.
     if (!form->isVisible()) return;
     if (form->IsBlocked()) {
-        // A click into a window under a modal dialog brings the dialog back to the front.
-        if (Form* dialog = ModalForm()) {
+        // A click into a window under a modal dialog brings the dialog back to the front: a
+        // form's dialog that takes input is newer than any other window over the forms.
+        QWidget* dialog = ModalForm();
+        if (!dialog && !overForms.empty()) dialog = overForms.back();
+        if (dialog) {
             dialog->raise();
             dialog->activateWindow();
         }

@@ -32,6 +32,8 @@ public:
     // after the first in lower case.
     static QString TitleFromProgramName(const QString& argv0);
 
+    // The icon of every window; given before Run, it is put on the windows once the main form
+    // is on the screen.
     void SetIcon(const QIcon& icon);
 
     // Creates a form, hidden, and stores its reference. The form's creation handler runs
@@ -44,14 +46,23 @@ public:
 
     Form* MainForm() const { return mainForm; }
 
-    // Shows the main form, then runs the message loop until Terminate.
+    // Shows the main form, then runs the message loop until Terminate; every window is hidden
+    // when it returns.
     void Run();
-    // Posts the quit request; the handlers now running finish first.
+    // Posts the quit request; the handlers now running finish first. It ends every modal loop
+    // open (the forms' dialogs, an error box, the file dialog), and a dialog or error box that
+    // a handler would open after it is not shown.
     void Terminate();
     bool Terminated() const { return terminated; }
+    // Whether the application object exists and its end has been asked for.
+    static bool Quitting() { return instance && instance->terminated; }
 
     // The modal dialog now open, the innermost one, or null.
     Form* ModalForm() const;
+    // A dialog that is not a form opened over the forms (ExecOverForms), and its closing: a
+    // click into a form under it brings it back to the front.
+    void OpenedOverForms(QWidget* dialog) { overForms.emplace_back(dialog); }
+    void ClosedOverForms(QWidget* dialog) { std::erase(overForms, dialog); }
 
     // The record of the focused form.
     Form* FocusedForm() const { return focusedForm; }
@@ -86,6 +97,9 @@ private:
     QPointer<Form> expectedActive;
     QElapsedTimer expectedSince;
     std::vector<Form*> forms;
+    std::vector<QPointer<QWidget>> overForms;
+    QIcon icon;
+    bool running = false;
     bool terminated = false;
 };
 

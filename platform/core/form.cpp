@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QShortcut>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -189,12 +191,24 @@ QPoint Form::FirstPlace() const {
         return {std::max(0, (ScreenWidth() - outerSize.width()) / 2),
                 std::max(0, (ScreenHeight() - outerSize.height()) / 2)};
     }
-    return designedPosition;
+    // A place designed for a larger screen (the play-again question's, low on the left) would
+    // put the window's lower part, its buttons, below a small screen's edge: it moves up, or
+    // left, as far as it must.
+    return {std::clamp(designedPosition.x(), 0, std::max(0, ScreenWidth() - outerSize.width())),
+            std::clamp(designedPosition.y(), 0, std::max(0, ScreenHeight() - outerSize.height()))};
+}
+
+void Form::AtFirstShowing(std::function<void()> work) {
+    if (shownBefore)
+        work();
+    else
+        firstShowing.push_back(std::move(work));
 }
 
 void Form::PlaceForShowing() {
     if (shownBefore) return;
     shownBefore = true;
+    for (const auto& work : std::exchange(firstShowing, {})) work();
     if (frame != Frame::None) move(FirstPlace());
 }
 
@@ -254,18 +268,11 @@ void Form::SetModalResult(ModalResult result) {
 }
 
 void Form::ShowModal() {
-    if (isVisible()) return;
     Application& app = Application::Instance();
+    if (isVisible() || app.Terminated()) return;
     Form* previous = app.FocusedForm();
 
-    // Each blocked form keeps the control that had its focus, to give it back afterwards.
-    std::vector<std::pair<QPointer<Form>, QPointer<QWidget>>> blockedForms;
-    for (Form* form : app.Forms()) {
-        if (form != this && form->isVisible() && !form->IsBlocked()) {
-            blockedForms.emplace_back(form, form->focusWidget());
-            form->SetBlocked(true);
-        }
-    }
+    FormsBlocked blockedForms(this);
     app.SetFocusedForm(this);
     modalResult = ModalResult::None;
 
@@ -283,11 +290,7 @@ void Form::ShowModal() {
     modalLoop = nullptr;
 
     hide();
-    for (const auto& [form, focus] : blockedForms) {
-        if (!form) continue;
-        form->SetBlocked(false);
-        if (focus && Form::Of(focus) == form && form->focusWidget() != focus) focus->setFocus(Qt::OtherFocusReason);
-    }
+    blockedForms.Release();
     app.SetFocusedForm(previous);
 
     if (app.Terminated()) return;
@@ -309,6 +312,51 @@ void Form::ShowModal() {
             },
             Qt::QueuedConnection);
     }
+}
+
+FormsBlocked::FormsBlocked(const Form* except) {
+    // Each blocked form keeps the control that had its focus, to give it back afterwards.
+    for (Form* form : Application::Instance().Forms()) {
+        if (form != except && form->isVisible() && !form->IsBlocked()) {
+            forms.emplace_back(form, form->focusWidget());
+            form->SetBlocked(true);
+        }
+    }
+}
+
+void FormsBlocked::Release() {
+    for (const auto& [form, focus] : std::exchange(forms, {})) {
+        if (!form) continue;
+        form->SetBlocked(false);
+        if (focus && Form::Of(focus) == form && form->focusWidget() != focus) focus->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+int ExecOverForms(QDialog& dialog) {
+    Application& app = Application::Instance();
+    if (app.Terminated()) return QDialog::Rejected;
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    FormsBlocked blocked;
+    QEventLoop loop;
+    const QMetaObject::Connection ended =
+        QObject::connect(&dialog, &QDialog::finished, &loop, [&loop] { loop.exit(); });
+    app.OpenedOverForms(&dialog);
+    dialog.setWindowModality(Qt::NonModal);
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+    QObject::disconnect(ended);
+    app.ClosedOverForms(&dialog);
+    // The quit request ends the loop with the dialog still open.
+    if (dialog.isVisible()) dialog.hide();
+    blocked.Release();
+    if (!app.Terminated() && active && active->isVisible()) {
+        if (Form* form = Form::Of(active)) app.ExpectActivation(form);
+        active->raise();
+        active->activateWindow();
+    }
+    return dialog.result();
 }
 
 void Form::Close() {

@@ -11,7 +11,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
+class QDialog;
 class QEventLoop;
 class QKeyEvent;
 class QMenuBar;
@@ -55,7 +58,8 @@ public:
     // disabled, the form is recorded as focused, and a nested loop runs (timers keep ticking)
     // until a modal result is set and the running handler has returned. Then the form hides,
     // the others are enabled again and the record goes back to what it was, without an event.
-    // A form already visible is not made modal again: the call returns at once.
+    // A form already visible is not made modal again, and none opens once the application is
+    // ending: the call returns at once.
     void ShowModal();
     // Modal: ends the dialog with ModalResult::Cancel. The main form: ends the application.
     // Any other form: hides it.
@@ -76,8 +80,14 @@ public:
     // The form a widget belongs to, or null for windows that are not forms.
     static Form* Of(QWidget* widget);
 
-    // Where the form is placed at its first showing, from its placement and the screen.
+    // Where the form is placed at its first showing, from its placement and the screen: the
+    // designed place, or the centre, moved as little as keeps the window on the screen.
     QPoint FirstPlace() const;
+
+    // Runs work just before the form's first showing, or at once if it has been shown: what
+    // needs the fonts of a window's texts (a control fitted to its caption) waits for it, so a
+    // window that is never shown loads none of them, and the game's start none but its own.
+    void AtFirstShowing(std::function<void()> work);
 
     // What the form is for a screen reader: a frame (QAccessible::Window) for the main form
     // and a borderless one, a dialog for a dialog, unless the form says otherwise (an alert
@@ -117,6 +127,7 @@ private:
     Placement placement;
     QPoint designedPosition;
     bool shownBefore = false;
+    std::vector<std::function<void()>> firstShowing;
     QMenuBar* menuBar = nullptr;
     // Where the keys were before F10 gave them to the menu bar; null when it has not.
     QPointer<QWidget> keysBeforeMenu;
@@ -131,6 +142,29 @@ private:
     bool escapeCloses = true;
     QAccessible::Role accessibleRole;
 };
+
+// While it lives, the forms that were visible and took input when it was made take none: a
+// dialog is open over them. Once released, they take input again, and each gets back the
+// control that had its focus.
+class FormsBlocked {
+public:
+    explicit FormsBlocked(const Form* except = nullptr);
+    ~FormsBlocked() { Release(); }
+    FormsBlocked(const FormsBlocked&) = delete;
+    FormsBlocked& operator=(const FormsBlocked&) = delete;
+    void Release();
+
+private:
+    std::vector<std::pair<QPointer<Form>, QPointer<QWidget>>> forms;
+};
+
+// Runs a dialog that is not a form (the error box, the file dialog) the way the forms' own
+// dialogs run: the forms visible now take no input until it closes, the timers tick in its
+// nested loop, and the window that was active gets the keys back. It is not modal in Qt's
+// sense, which would drop the window system's request to close the main form while it is
+// open: that request ends the game, and this loop with it. Returns the dialog's result, or
+// QDialog::Rejected at once when the application is ending.
+int ExecOverForms(QDialog& dialog);
 
 // The primary screen's size in pixels.
 int ScreenWidth();

@@ -3,6 +3,7 @@
 #include "log.h"
 
 #include "application.h"
+#include "form.h"
 
 #include <QMessageBox>
 
@@ -34,6 +35,10 @@ QString MessageOf(const std::exception_ptr& error) {
 }
 
 void Show(const void* step, const QString& message) {
+    if (Application::Quitting()) {
+        qCInfo(LogCore) << "the game is ending; not shown:" << message;
+        return;
+    }
     if (errorBoxOpen) {
         qCDebug(LogCore) << "an error box is open; not shown:" << message;
         return;
@@ -43,8 +48,7 @@ void Show(const void* step, const QString& message) {
     lastReport = {step, message};
     QMessageBox box(QMessageBox::Critical, Application::Title(), ErrorBoxText(message), QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ErrorBox"));
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    ExecOverForms(box);
     errorBoxOpen = false;
 }
 

@@ -33,11 +33,13 @@ struct HeldMessage {
 
 std::vector<HeldMessage>* held = nullptr;
 QtMessageHandler previous = nullptr;
+// Made ready while all is well: Qt's fatal message comes in the middle of its start.
+QByteArray noScreenLine;
 
 void HoldOrEnd(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
-        const QByteArray line = NoScreenMessage().toLocal8Bit() + '\n';
-        [[maybe_unused]] const auto written = ::write(STDERR_FILENO, line.constData(), size_t(line.size()));
+        [[maybe_unused]] const auto written =
+            ::write(STDERR_FILENO, noScreenLine.constData(), size_t(noScreenLine.size()));
         std::_Exit(1);
     }
     if (held) held->push_back({type, QByteArray(context.category ? context.category : ""), text});
@@ -45,13 +47,8 @@ void HoldOrEnd(QtMsgType type, const QMessageLogContext& context, const QString&
 
 }  // namespace
 
-QString NoScreenMessage() {
-    return QStringLiteral(
-        "vostrel : aucun écran pour afficher le jeu (DISPLAY ou WAYLAND_DISPLAY à vérifier) ; "
-        "lancez-le depuis une session de bureau.");
-}
-
-ScreenCheck::ScreenCheck() {
+ScreenCheck::ScreenCheck(const QString& noScreen) {
+    noScreenLine = noScreen.toLocal8Bit() + '\n';
     held = new std::vector<HeldMessage>;
     previous = qInstallMessageHandler(HoldOrEnd);
 }

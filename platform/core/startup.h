@@ -14,22 +14,20 @@ namespace platform {
 // is made.
 void PreferX11OnWayland();
 
-// Watches the making of the application object. Where there is no screen to show the game on
-// (no display set, or one that cannot be reached), Qt would print its own English lines and
-// abort; instead one French line says so on standard error and the process ends with status 1.
-// What Qt says while starting on a screen it can use is passed on once the start has succeeded.
+// Watches the making of the application object. Where there is no screen to show the program
+// on (no display set, or one that cannot be reached), Qt would print its own English lines and
+// abort; instead the program's own line, `noScreen` (French, naming the program), is said on
+// standard error and the process ends with status 1. What Qt says while starting on a screen it
+// can use is passed on once the start has succeeded.
 class ScreenCheck {
 public:
-    ScreenCheck();
+    explicit ScreenCheck(const QString& noScreen);
     ~ScreenCheck();
     ScreenCheck(const ScreenCheck&) = delete;
     ScreenCheck& operator=(const ScreenCheck&) = delete;
     // The application object exists: the messages held back go out as usual.
     void Passed();
 };
-
-// The line said when there is no screen.
-QString NoScreenMessage();
 
 // The game keeps nothing between runs and reads no setting: Qt's own settings (the file
 // dialog's history, its last folder and its sidebar) are neither read from the user's or the

@@ -36,7 +36,8 @@ QImage LoadBuiltInImage(const QString& resource);
 // The same, or its twin at twice the size with a device pixel ratio of 2 on a screen that
 // draws more than a pixel per point, so that it shows at the ordinary picture's size.
 QImage LoadBuiltInImage(const QString& resource, const QString& twin);
-// The window icon made of the same picture at every size.
+// The window icon made of the same picture at every size; each size is decoded when it is
+// asked for, and not kept.
 QIcon LoadBuiltInIcon(std::span<const char* const> resources);
 
 }  // namespace platform

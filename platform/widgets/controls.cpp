@@ -1,5 +1,7 @@
 #include "controls.h"
 
+#include "platform/pictures/builtin.h"
+
 #include <QFrame>
 #include <QLineEdit>
 #include <QStyleOptionButton>
@@ -26,7 +28,23 @@ GlyphButton::GlyphButton(QWidget* parent) : QPushButton(parent) {}
 
 void GlyphButton::SetGlyph(QImage picture) {
     glyph = std::move(picture);
+    builtIn.clear();
     update();
+}
+
+void GlyphButton::SetBuiltInGlyph(const QString& resource, const QString& twin) {
+    glyph = QImage();
+    builtIn = resource;
+    builtInTwin = twin;
+    update();
+}
+
+const QImage& GlyphButton::Glyph() const {
+    if (!builtIn.isEmpty()) {
+        glyph = LoadBuiltInImage(builtIn, builtInTwin);
+        builtIn.clear();
+    }
+    return glyph;
 }
 
 void GlyphButton::paintEvent(QPaintEvent*) {
@@ -34,6 +52,7 @@ void GlyphButton::paintEvent(QPaintEvent*) {
     QStyleOptionButton option;
     initStyleOption(&option);
     painter.drawControl(QStyle::CE_PushButton, option);
+    const QImage& glyph = Glyph();
     if (glyph.isNull()) return;
     const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     QRect target(QPoint(0, 0), glyph.deviceIndependentSize().toSize());

@@ -1,12 +1,14 @@
 #pragma once
 // Small helpers the windows share to build their controls and wire their events.
 
+#include "platform/core/form.h"
 #include "platform/core/guard.h"
 
 #include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -19,11 +21,17 @@ namespace platform {
 
 // Places a control at its designed geometry; a caption wider than the design (the stand-in
 // fonts are wider than the ones the windows were drawn for) widens it from its left edge, so no
-// text is cut off.
+// text is cut off. In a form, the caption is measured when the form is first shown.
 template <typename Control>
 Control* Place(Control* control, QRect geometry) {
     control->setGeometry(geometry);
-    control->resize(std::max(geometry.width(), control->sizeHint().width()), geometry.height());
+    const auto fit = [control = QPointer<Control>(control), geometry] {
+        if (control) control->resize(std::max(geometry.width(), control->sizeHint().width()), geometry.height());
+    };
+    if (Form* form = Form::Of(control))
+        form->AtFirstShowing(fit);
+    else
+        fit();
     return control;
 }
 
@@ -40,13 +48,17 @@ class GlyphButton : public QPushButton {
 public:
     explicit GlyphButton(QWidget* parent);
     void SetGlyph(QImage glyph);
-    const QImage& Glyph() const { return glyph; }
+    // A glyph built into the program (a PNG and its twin at twice the size), decoded only when
+    // it is first drawn or asked for: a file's glyph mostly replaces it before it is seen.
+    void SetBuiltInGlyph(const QString& resource, const QString& twin);
+    const QImage& Glyph() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage glyph;
+    mutable QImage glyph;
+    mutable QString builtIn, builtInTwin;
 };
 
 // Sets one colour of a control's palette.

@@ -2,6 +2,8 @@
 
 #include "filelisting.h"
 
+#include "platform/core/form.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,7 +21,7 @@ bool OpenDialog::Execute(QWidget* owner) {
     dialog.setFileMode(QFileDialog::AnyFile);
     if (!FileName.isEmpty()) dialog.selectFile(FileName);
 
-    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    const bool accepted = ExecOverForms(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (accepted) FileName = QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
 
     // The focus comes back to the chooser, as it would from the desktop's own dialog.

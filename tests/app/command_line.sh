@@ -25,4 +25,13 @@ check "vostrel : --joueur attend le nom du joueur$usage" --joueur
 check "vostrel : le nom du joueur est vide" --joueur ""
 check "vostrel : le nom du joueur a 41 caractères, 40 au plus sont permis" --joueur "$(printf 'é%.0s' $(seq 41))"
 check "vostrel : argument inattendu « Léa »$usage" Léa
+
+# With no display, the game's one line and exit status 1, before it reads or makes anything.
+rc=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_SESSION_TYPE HOME="$home" XDG_DATA_HOME="$home/data" \
+    SDL_AUDIODRIVER=dummy timeout 10 "$program" --joueur Léa >"$home/out" 2>"$home/err" || rc=$?
+[ "$rc" -eq 1 ] || { echo "FAIL: with no display the exit status is $rc" >&2; exit 1; }
+[ "$(cat "$home/err")" = "vostrel : aucun écran pour afficher le jeu (DISPLAY ou WAYLAND_DISPLAY à vérifier) ; lancez-le depuis une session de bureau." ] ||
+    { echo "FAIL: with no display it told: $(cat "$home/err")" >&2; exit 1; }
+[ ! -e "$home/data" ] || { echo "FAIL: with no display it made the data folder" >&2; exit 1; }
 echo "command line: ok"

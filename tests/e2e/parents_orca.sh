@@ -42,13 +42,16 @@ window=$(wait_window "Espace parents")
 wait_focus "$window" "Espace parents"
 wait_until 20 "Orca never reached the window" said_once "Espace parents frame."
 
+# The status line is typeset: a no-break space before ":" and ";" and inside « ».
+nb=$'\xc2\xa0'
+
 key alt+a
 dialog=$(wait_window "Nouveau joueur — Espace parents")
 wait_focus "$dialog" "the name's dialog"
 type_text "$dialog" "Léa"
 key Return
 wait_until 60 "the player added was not said" said_once \
-    "Nouveau joueur : « Léa », avec les réglages du début du jeu."
+    "Nouveau joueur$nb: «${nb}Léa$nb», avec les réglages du début du jeu."
 
 # The facts' table keeps no Tab: the next control, "À revoir", is said.
 key alt+b alt+f
@@ -61,7 +64,7 @@ question=$(wait_window "Effacer le bilan — Espace parents")
 wait_focus "$question" "the erase's question"
 key alt+o
 wait_until 60 "the erased record was not said" said_once \
-    "Le bilan de « Léa » est effacé ; le joueur et ses réglages restent."
+    "Le bilan de «${nb}Léa$nb» est effacé$nb; le joueur et ses réglages restent."
 
 key ctrl+q
 wait_exit

@@ -96,9 +96,9 @@ if not describe(cell)[1].startswith("0 fois 0 : en cours ; 2 justes du premier c
 print("cell:", describe(cell)[1])
 fact = "0 × 0"
 review = wait_for("the list to go over again", lambda: find(window, "list", "À revoir"))
-wait_for(f"'{fact}' to go over again", lambda: find(review, "list item", start=f"{fact} : 1 erreur sur 3"))
+wait_for(f"'{fact}' to go over again", lambda: find(review, "list item", start=f"{fact} : 1\u00a0erreur sur 3"))
 chart = next((c for c in descendants(window) if describe(c) not in (("label", "Les 30 derniers jours"),) and describe(c)[1] == "Les 30 derniers jours"), None)
-if chart is None or not chart.get_description().startswith("1 jour de jeu sur 30, 3 problèmes"):
+if chart is None or not chart.get_description().startswith("1\u00a0jour de jeu sur 30, 3\u00a0problèmes"):
     failure(f"the chart described in words, not {chart and chart.get_description()!r}")
 print("chart:", chart.get_description())
 for button in ("Ajouter…", "Renommer…", "Supprimer…", "Jouer", "Dans le menu", "Exporter…",

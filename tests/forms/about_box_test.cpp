@@ -83,6 +83,8 @@ QRect Ink(const QLabel* label) {
 class AboutBoxLayout : public DialogWindows {};
 
 TEST_F(AboutBoxLayout, TextsFitAndStandClearOfEachOtherAndOfTheLogo) {
+    // As the box shows: its texts are measured when it first shows.
+    Form7->Show();
     const QRect area(QPoint(0, 0), QPoint(Form7->Client()->width() - 1, Form7->Panel1->y() - 1));
     const QColor teal(0, 128, 128);
     const std::vector<QLabel*> captions{Form7->Label1, Form7->Label2, Form7->Label3};

@@ -213,8 +213,12 @@ TEST_F(EndOfGame, CloseBoxLeavesTheGameWhereTheEndLeftIt) {
 }
 
 TEST_F(EndOfGame, DialogOpensAtItsPlaceFirstAndWhereItWasLeftAfter) {
+    // At 11, 421 where the screen has room for it; on a lower screen (the suite runs this on
+    // one of 640 x 480 as well) as near as its buttons stay on the screen.
     const Seen first = PlayTo(End::LossByErrors, Reply::Oui);
-    EXPECT_EQ(first.dialogPlace, QPoint(11, 421));
+    const QRect frame(first.dialogPlace, QSize(258, 133));
+    EXPECT_TRUE(QRect(0, 0, platform::ScreenWidth(), platform::ScreenHeight()).contains(frame));
+    EXPECT_EQ(first.dialogPlace, QPoint(11, std::min(421, platform::ScreenHeight() - 133)));
     Form2->move(40, 60);
     const Seen second = PlayTo(End::LossByErrors, Reply::Oui);
     EXPECT_EQ(second.dialogPlace, QPoint(40, 60));

@@ -1,5 +1,5 @@
 // The reward window's growth, on whatever screen the test runs on (the suite runs it on a
-// 1024 x 768 screen and on one lower than 560 pixels).
+// 1024 x 768 screen and on ones lower than 560 pixels).
 
 #include "forms_fixture.h"
 
@@ -13,12 +13,33 @@
 
 using RewardWindow = GameWindows;
 
-TEST_F(RewardWindow, GrowsInSevenStepsFromTheMiddleOfTheScreen) {
+namespace {
+
+// The screen's rectangle, and a rectangle moved the least that puts it on the screen.
+QRect Screen() {
+    return {0, 0, platform::ScreenWidth(), platform::ScreenHeight()};
+}
+
+QRect OnScreen(QRect r) {
+    r.moveLeft(std::clamp(r.left(), 0, std::max(0, Screen().width() - r.width())));
+    r.moveTop(std::clamp(r.top(), 0, std::max(0, Screen().height() - r.height())));
+    return r;
+}
+
+void CheckScreen() {
     const QByteArray expected = qgetenv("VOSTREL_TEST_SCREEN");  // e.g. "1024x768"
-    const int sw = platform::ScreenWidth(), sh = platform::ScreenHeight();
     if (!expected.isEmpty()) {
-        ASSERT_EQ(QStringLiteral("%1x%2").arg(sw).arg(sh).toLatin1(), expected);
+        ASSERT_EQ(QStringLiteral("%1x%2").arg(Screen().width()).arg(Screen().height()).toLatin1(), expected);
     }
+}
+
+}  // namespace
+
+TEST_F(RewardWindow, GrowsInSevenStepsFromTheMiddleOfTheScreen) {
+    // On a screen lower than 560 pixels the last step would take the window's top off the
+    // screen: it stays against the top edge.
+    CheckScreen();
+    const int sw = platform::ScreenWidth(), sh = platform::ScreenHeight();
     Start();
     ASSERT_EQ(TakeErrorBox(), QString());
 
@@ -31,13 +52,14 @@ TEST_F(RewardWindow, GrowsInSevenStepsFromTheMiddleOfTheScreen) {
     EXPECT_EQ(Form5->size(), QSize(6, 4)) << "nothing moves before the 25th tick";
     for (int step = 1; step <= 7; ++step) {
         Form5->Timer1Timer();
-        EXPECT_EQ(Form5->geometry(), QRect(QPoint(sw / 2 - 30 - 40 * step, sh / 2 - 40 * step), sizes[step - 1]))
+        EXPECT_EQ(Form5->geometry(),
+                  OnScreen(QRect(QPoint(sw / 2 - 30 - 40 * step, sh / 2 - 40 * step), sizes[step - 1])))
             << "step " << step;
         EXPECT_TRUE(Form5->Image1->isVisible());
         EXPECT_EQ(Form5->Image1->size(), sizes[step - 1]) << "the picture fills the window";
     }
     for (int tick = 0; tick < 20; ++tick) Form5->Timer1Timer();
-    EXPECT_EQ(Form5->geometry(), QRect(sw / 2 - 310, sh / 2 - 280, 474, 305)) << "exactly seven steps";
+    EXPECT_EQ(Form5->geometry(), QRect(sw / 2 - 310, std::max(0, sh / 2 - 280), 474, 305)) << "exactly seven steps";
     EXPECT_EQ(ZoomFactor, 1.9);
 }
 
@@ -102,4 +124,41 @@ TEST_F(RewardWindow, AFailedActivationAfterAGoodOneNeverGrowsPastTheScreen) {
         EXPECT_EQ(game::CorrectCount, 0);
     }
     EXPECT_EQ(largest, screen) << "each side stops at the screen's";
+}
+
+TEST_F(RewardWindow, LiesWhollyOnTheScreenWhateverLoadsFailedBefore) {
+    // Wins whose picture cannot be loaded (an empty name from the picture chooser) leave the
+    // window where the last zoom left it, and the next zoom grows it on from there; then a win
+    // whose picture loads. Every place the window takes, at every tick, lies on the screen.
+    CheckScreen();
+    platform::Timer::SetSimulatedTime(true);
+    for (const int failures : {0, 1, 3, 10}) {
+        SCOPED_TRACE(failures);
+        TearDown();
+        SetUp();
+        platform::Timer::SetSimulatedTime(true);
+        Start();
+        QStringList shown;
+        const auto zoom = [&] {
+            for (int tick = 0; tick < 40; ++tick) {
+                Form5->Timer1Timer();
+                ASSERT_TRUE(Screen().contains(Form5->geometry()))
+                    << "at " << Form5->x() << "," << Form5->y() << " " << Form5->width() << "x" << Form5->height();
+            }
+        };
+        Form5->Show();
+        zoom();
+        game::RewardPicture = "";
+        for (int failed = 0; failed < failures; ++failed) {
+            When([] { return OpenErrorBox() != nullptr; }, [&] { shown << TakeErrorBox(); });
+            Form5->Activated();
+            zoom();
+        }
+        EXPECT_EQ(shown, QStringList(failures, QStringLiteral("Extension de fichier graphique inconnue (.)")));
+        game::RewardPicture = "bitmap\\wolf.jpg";
+        Form5->Activated();
+        EXPECT_EQ(Form5->size(), QSize(6, 4)) << "a good load starts the zoom over";
+        zoom();
+        EXPECT_EQ(Form5->size(), QSize(474, 305));
+    }
 }

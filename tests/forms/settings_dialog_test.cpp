@@ -349,6 +349,8 @@ TEST_F(SettingsDialog, RadioButtonsMakeOneGroupThatStartsWithNoneSelected) {
 
 TEST_F(SettingsDialog, DialogsKeepEveryControlWithinTheWindowAndEveryCaptionWhole) {
     for (platform::Form* form : {static_cast<platform::Form*>(Form3), static_cast<platform::Form*>(Form6)}) {
+        // As the dialog shows: its captions are measured when it first shows.
+        form->Show();
         const QRect area(QPoint(0, 0), form->Client()->size());
         for (QWidget* control : form->Client()->findChildren<QWidget*>()) {
             const std::string name = (form->windowTitle() + QStringLiteral(": ") + control->accessibleName() +

@@ -16,6 +16,11 @@ for program in $programs; do
     [[ -z "$warnings" ]] || fail "man warns about $page: $warnings"
     text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$page" 2>/dev/null)
     grep -q "^NAME" <<<"$text" || fail "$page has no NAME"
+    # A page that says how a school's server gets the record never says that nothing leaves.
+    if grep -q "PostgreSQL" <<<"$text"; then
+        ! tr '\n' ' ' <<<"$text" | grep -qi "nothing is sent anywhere" ||
+            fail "$page says that nothing is sent anywhere, and names the school's server"
+    fi
     for other in $programs; do
         [[ "$other" == "$program" ]] && continue
         sed -n '/^SEE ALSO/,$p' <<<"$text" | grep -q "$other(6)" || fail "$page does not name $other(6) under SEE ALSO"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real parents' program from a script, with no display: a wrong command line, an export and
-# its failures each give their exit status and, when wrong, one line on standard error; nothing
-# is ever made in the data folder, and a damaged record stays as it was.
+# its failures, a player added and set up, each give their exit status and, when wrong, one line
+# on standard error; nothing is made in the data folder but by adding a player, a refused
+# setting changes nothing, and a damaged record stays as it was.
 # Usage: command_line.sh PROGRAM RECORD_HELPER
 set -euo pipefail
 program=$1
@@ -33,12 +34,18 @@ told() {
     [ "$(cat "$home/stderr")" = "$expected" ] || fail "$* told: $(cat "$home/stderr")"
 }
 
-usage=" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --faits FICHIER --joueur NOM | --verifier])"
+usage=" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --faits FICHIER --joueur NOM | --verifier |"
+usage+=" --ajouter NOM | --joueur NOM --regler CLE=VALEUR...])"
 told "vostrel-parents : option inconnue « --aide »$usage" --aide
 told "vostrel-parents : --exporter attend le nom du fichier$usage" --exporter
-told "vostrel-parents : --joueur ne va qu'avec --exporter ou --faits$usage" --joueur Léa
+told "vostrel-parents : --joueur ne va qu'avec --exporter, --faits ou --regler$usage" --joueur Léa
 told "vostrel-parents : --faits attend --joueur NOM$usage" --faits "$out"
 told "vostrel-parents : argument inattendu « Léa »$usage" --exporter "$out" Léa
+
+# The window with no display: the program names itself and its window, in one line.
+run 1
+[ "$(cat "$home/stderr")" = "vostrel-parents : aucun écran pour afficher Espace parents (DISPLAY ou WAYLAND_DISPLAY à vérifier) ; lancez-le depuis une session de bureau." ] ||
+    fail "with no display it told: $(cat "$home/stderr")"
 
 # No record yet: every player is no player, and nothing is made for the record.
 run 0 --exporter "$out"
@@ -75,6 +82,36 @@ told "vostrel-parents : « $record » est le bilan lui-même : il ne peut pas ê
     --faits "$record" --joueur Léa
 cmp -s "$facts" "$home/kept-facts.csv" || fail "a failed --faits changed the older file"
 
+# A class set up from a script: players added with the game's settings, then each one's own;
+# a name taken, an unknown player or one wrong setting among good ones changes nothing at all.
+settings() {
+    python3 -c 'import sqlite3, sys
+row = sqlite3.connect(sys.argv[1]).execute(
+    "SELECT operation, max_number, constant_on, constant_value, clock_on, time_limit, max_errors,"
+    " operations_to_win, sound_on, practice, threshold_ms, locked FROM players WHERE name = ?",
+    (sys.argv[2],)).fetchone()
+print(" ".join(map(str, row)) if row else "none")' "$record" "$1"
+}
+told "vostrel-parents : aucun joueur « Zoé » dans le bilan" --joueur Zoé --regler son=non
+run 0 --ajouter Zoé
+run 0 --ajouter=" Tom "
+told "vostrel-parents : un joueur s'appelle déjà « Zoé »" --ajouter ZOÉ
+told "vostrel-parents : le nom du joueur est vide" --ajouter " "
+[ "$(settings Zoé)" = "0 5 0 0 1 1000 3 2 1 0 3000 0" ] || fail "a new player's settings are $(settings Zoé)"
+[ "$(settings Tom)" = "0 5 0 0 1 1000 3 2 1 0 3000 0" ] || fail "a new player's settings are $(settings Tom)"
+run 0 --joueur zoé --regler operation=division --regler nombre_max=' $A' --regler constante=non \
+    --regler horloge=120 --regler erreurs_max=5 --regler pour_gagner=10 --regler son=non \
+    --regler entrainement=cible --regler seuil=6 --regler verrouille=oui
+kept="3 10 0 0 1 120 5 10 0 1 6000 1"
+[ "$(settings Zoé)" = "$kept" ] || fail "the settings kept are $(settings Zoé)"
+told "vostrel-parents : --regler « seuil=4 » : la valeur attendue est 2, 3, 6, 12 (secondes) ou aucun" \
+    --joueur Zoé --regler son=oui --regler seuil=4
+told "vostrel-parents : une division demande un nombre max utilisé d'au moins 2 (le diviseur va de 1 à ce nombre moins 1)" \
+    --joueur Zoé --regler son=oui --regler nombre_max=1
+told "vostrel-parents : --regler : la clé « son » est donnée deux fois" --joueur Zoé --regler son=oui --regler son=non
+told "vostrel-parents : aucun joueur « Zoë » dans le bilan" --joueur Zoë --regler son=oui
+[ "$(settings Zoé)" = "$kept" ] || fail "a refused setting changed them: $(settings Zoé)"
+
 # A damaged record: told, and left exactly as it was.
 head -c 8192 /dev/zero | tr '\0' x >"$record"
 rm -f -- "$record-wal" "$record-shm"
@@ -82,6 +119,9 @@ cp "$record" "$home/damaged"
 told "vostrel-parents : le bilan « $record » est endommagé" --exporter "$out"
 told "vostrel-parents : le bilan « $record » est endommagé" --faits "$facts" --joueur Léa
 cmp -s "$record" "$home/damaged" || fail "the export changed the damaged record"
+told "vostrel-parents : le bilan « $record » est endommagé" --ajouter Luc
+told "vostrel-parents : le bilan « $record » est endommagé" --joueur Zoé --regler son=oui
+cmp -s "$record" "$home/damaged" || fail "a change of the players changed the damaged record"
 cmp -s "$out" "$home/kept.csv" || fail "a failed export changed the older one"
 [ "$(ls "$home/data/vostrel" | grep -cv -e '-wal$' -e '-shm$')" -eq 1 ] || fail "files beside the record: $(ls "$home/data/vostrel")"
 # The verifier, with no server named and then with one libpq cannot read: exit status 2, its

@@ -3,6 +3,7 @@
 // and every failure told in one line, leaving the record and an older export as they were.
 
 #include "parents/export.h"
+#include "parents/words.h"
 #include "record_fixture.h"
 
 #include "record/figures.h"
@@ -20,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -203,12 +207,15 @@ TEST_F(ExportTest, OperationsOutcomesOperandsAndTimesAreWrittenOut) {
     Answer("Léa", {game::Subtraction, 2, -3}, "4", game::Outcome::Wrong, 0, at + 1000);
     Answer("Léa", {game::Multiplication, 2147483647, -2147483647 - 1}, "x", game::Outcome::NotANumber, 9'000'000'000,
            at + 2000);
+    // A division: the dividend, then the divisor.
+    Answer("Léa", {game::Division, 56, 8}, "7", game::Outcome::Right, 1200, at + 3000);
     const std::vector<QStringList> records = Exported();
-    ASSERT_EQ(records.size(), 4u);
+    ASSERT_EQ(records.size(), 5u);
     EXPECT_EQ(records[1].mid(2), (QStringList{"addition", "3", "4", "7", "juste", "2500"}));
     EXPECT_EQ(records[2].mid(2), (QStringList{"soustraction", "2", "-3", "4", "faux", "0"}));
     EXPECT_EQ(records[3].mid(2),
               (QStringList{"multiplication", "2147483647", "-2147483648", "x", "pas un nombre", "9000000000"}));
+    EXPECT_EQ(records[4].mid(2), (QStringList{"division", "56", "8", "7", "juste", "1200"}));
 }
 
 // In time order across players, whatever order they were written in; one player alone.
@@ -248,6 +255,42 @@ TEST_F(ExportTest, AMissingRecordHasNoPlayersAndIsNotMade) {
               QStringLiteral("aucun joueur « Léa » dans le bilan"));
     EXPECT_EQ(Bytes(Output()), OlderExport);
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+// A record that is no regular file is told at once, never opened: SQLite waits for ever on a
+// named pipe, and reads a device as a record of no players.
+TEST_F(ExportTest, ARecordThatIsNoRegularFileIsToldAtOnce) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::pair<std::function<bool()>, QString> kinds[] = {
+        {[&] { return QDir().mkpath(File()); }, QStringLiteral("c'est un dossier")},
+        {[&] { return QFile::link(QStringLiteral("/dev/null"), File()); },
+         QStringLiteral("ce n'est pas un fichier ordinaire")},
+        {[&] { return ::mkfifo(QFile::encodeName(File()).constData(), 0600) == 0; },
+         QStringLiteral("ce n'est pas un fichier ordinaire")},
+    };
+    for (const auto& [make, cause] : kinds) {
+        SCOPED_TRACE(cause.toStdString());
+        ASSERT_TRUE(QFile::remove(File()) || QDir(File()).removeRecursively() || !QFileInfo::exists(File()));
+        ASSERT_TRUE(make());
+        Write(Output(), OlderExport);
+        EXPECT_EQ(parents::ExportRecord(File(), Output(), std::nullopt),
+                  QStringLiteral("le bilan « %1 » ne peut pas être lu : %2").arg(File(), cause));
+        EXPECT_EQ(Bytes(Output()), OlderExport);
+    }
+}
+
+// Each of the record's causes ends a sentence about reading it as well as one about changing it:
+// none says that a record that cannot be read "can only be read".
+TEST_F(ExportTest, EachCauseReadsRightAfterAReadAsAfterAChange) {
+    for (const int code : {3, 5, 6, 7, 8, 10, 11, 13, 14, 19, 23, 26, 264, 1032}) {
+        const record::StoreError error(record::StoreError::Kind::Other, QStringLiteral("driver's own words"));
+        record::StoreError coded = error;
+        coded.code = QString::number(code);
+        const QString cause = parents::words::Cause(coded);
+        SCOPED_TRACE(cause.toStdString());
+        EXPECT_FALSE(parents::words::RecordUnreadable(File(), cause).contains(QStringLiteral("que lu")));
+        EXPECT_FALSE(cause.contains(QStringLiteral("driver")));
+    }
 }
 
 // A record the game has not opened since it was of its first version (no machine columns yet)

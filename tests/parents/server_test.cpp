@@ -7,6 +7,7 @@
 
 #include "parents/export.h"
 #include "parents/factgrid.h"
+#include "parents/playercommands.h"
 #include "parents/window.h"
 #include "record/recorder.h"
 
@@ -65,6 +66,33 @@ TEST_F(ParentsOnServer, TheTeachersExportNamesEachAnswersMachine) {
     EXPECT_EQ(Lines(out).size(), 4);
 }
 
+// A teacher sets the class up from a script: a pupil added, then given the class's settings,
+// kept on the server for every machine; a setting refused changes nothing there either.
+TEST_F(ParentsOnServer, TheTeachersCommandLineAddsAPupilAndSetsItUp) {
+    const record::ServerAddress teacher = As(QStringLiteral("enseignant"));
+    const parents::ChangeCheck mayChange = [](record::Store&) { return std::optional<QString>(); };
+    ASSERT_EQ(parents::AddPlayerOn(teacher, QStringLiteral("Luc"), mayChange, 1000), std::nullopt);
+    EXPECT_EQ(parents::AddPlayerOn(teacher, QStringLiteral("LUC"), mayChange, 1000),
+              QStringLiteral("un joueur s'appelle déjà « Luc »"));
+    std::vector<parents::SettingChange> changes;
+    for (const char* setting : {"operation=division", "nombre_max=10", "entrainement=cible", "verrouille=oui"})
+        changes.push_back(std::get<parents::SettingChange>(parents::ReadSetting(setting)));
+    ASSERT_EQ(parents::SetSettingsOn(teacher, QStringLiteral("Luc"), changes, mayChange), std::nullopt);
+    changes.push_back(std::get<parents::SettingChange>(parents::ReadSetting("nombre_max=1")));
+    EXPECT_EQ(parents::SetSettingsOn(teacher, QStringLiteral("Luc"), changes, mayChange),
+              QStringLiteral("une division demande un nombre max utilisé d'au moins 2 (le diviseur va de 1 à ce "
+                             "nombre moins 1)"));
+    record::Store store(teacher);
+    const std::optional<record::Player> luc = store.FindPlayer(QStringLiteral("Luc"));
+    ASSERT_TRUE(luc);
+    Settings expected;
+    expected.operation = game::Division;
+    expected.maxNumber = 10;
+    expected.practice = game::Practice::Targeted;
+    expected.locked = true;
+    EXPECT_TRUE(luc->settings == expected);
+}
+
 // A class machine's role reads no answer: its export is refused and writes nothing.
 TEST_F(ParentsOnServer, AMachinesRoleCannotExport) {
     PlayClass({QStringLiteral("Léa")});
@@ -90,7 +118,7 @@ TEST_F(ParentsOnServer, TheTeachersWindowShowsTheWholeClassAndEachPupil) {
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(everyone->item(row, 1)->text(), QStringLiteral("2"));  // a second try is no problem
         // The answer that is no number is a slip, no miss.
-        EXPECT_EQ(everyone->item(row, 3)->text(), QStringLiteral("3 + 4 (1 erreur)"));
+        EXPECT_EQ(everyone->item(row, 3)->text(), QStringLiteral("3 + 4 (1\u00a0erreur)"));
     }
     everyone->setCurrentCell(1, 0);
     emit everyone->itemActivated(everyone->item(1, 0));

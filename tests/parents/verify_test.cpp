@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,10 +59,12 @@ TEST_F(Verifier, SaysWhatWorksAndWhatToMendForEachSetting) {
         std::vector<std::pair<const char*, QString>> lines;  // a line's start and a part of it
     };
     const QString role = QStringLiteral("poste");
+    // The school's script made the class's record at this program's version.
+    const int version = Count(QStringLiteral("SELECT version FROM schema_version"));
     const std::vector<Case> cases = {
         {Setting(role),
          {{"ok : ", "le rôle poste a les droits d'un poste"},
-          {"ok : ", "version 5 du schéma"},
+          {"ok : ", QStringLiteral("version %1 du schéma").arg(version)},
           {"à corriger : ", "sslmode=verify-full"},
           {"ok : ", "mode 0600"}}},
         {Setting(QStringLiteral("enseignant")), {{"ok : ", "celui de l'enseignant"}, {"à savoir : ", "« Jouer »"}}},
@@ -83,6 +87,8 @@ TEST_F(Verifier, SaysWhatWorksAndWhatToMendForEachSetting) {
             EXPECT_TRUE(HasLine(d, QString::fromUtf8(start), part)) << start << part.toStdString() << "\n" << Shown(d);
         for (const QString& line : d.lines) {
             EXPECT_FALSE(line.contains(QLatin1String("Sesame42"))) << line.toStdString();
+            // A sentence after a question begins with a capital.
+            EXPECT_FALSE(line.contains(QRegularExpression(QStringLiteral("[?!] \\p{Ll}")))) << line.toStdString();
             // Nothing of libpq's or the server's English.
             for (const char* english : {"connection", "could not", "failed", "error", "denied", "timeout"})
                 EXPECT_FALSE(line.contains(QLatin1String(english), Qt::CaseInsensitive)) << line.toStdString();
@@ -90,9 +96,10 @@ TEST_F(Verifier, SaysWhatWorksAndWhatToMendForEachSetting) {
     }
     ::close(silent);
 
-    Superuser(database, {}, "UPDATE schema_version SET version = 6;");
+    Superuser(database, {}, QStringLiteral("UPDATE schema_version SET version = %1;").arg(version + 1).toUtf8());
     const parents::Diagnosis d = Diagnose(Setting(role));
-    EXPECT_TRUE(HasLine(d, QStringLiteral("à corriger : "), QStringLiteral("version 6 du schéma"))) << Shown(d);
+    EXPECT_TRUE(HasLine(d, QStringLiteral("à corriger : "), QStringLiteral("version %1 du schéma").arg(version + 1)))
+        << Shown(d);
 }
 
 TEST(VerifierWithoutSetting, SaysNoServerIsNamedAndWhere) {

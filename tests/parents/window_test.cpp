@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStatusBar>
@@ -220,6 +221,103 @@ TEST_F(ParentsWindowTest, ATextThatIsNoNumberIsSaidAndNothingIsKept) {
     EXPECT_EQ(recorder.PlayerSettings(std::chrono::seconds(10)), Settings{});
 }
 
+// What only Espace parents sets, through its real controls, and shown again once kept: division,
+// the practice, its seuil and the lock.
+TEST_F(ParentsWindowTest, DivisionPracticeSeuilAndLockAreKeptAndShown) {
+    Play(QStringLiteral("Zoé"), [](record::Recorder&) {});
+    Open();
+    window->ShowPage(parents::Page::Settings);
+    Button(QStringLiteral("division"))->click();
+    auto* practice = Named<QComboBox>(QStringLiteral("Entraînement"));
+    auto* threshold = Named<QComboBox>(QStringLiteral("Seuil"));
+    EXPECT_EQ(practice->currentText(), QStringLiteral("au hasard"));
+    EXPECT_EQ(threshold->currentText(), QStringLiteral("3\u00a0secondes"));
+    ASSERT_EQ(threshold->count(), 5);
+    EXPECT_EQ(threshold->itemText(4), QStringLiteral("aucun"));
+    practice->setCurrentText(QStringLiteral("ciblé"));
+    threshold->setCurrentText(QStringLiteral("12\u00a0secondes"));
+    Button(QStringLiteral("Réglages verrouillés"))->setChecked(true);
+    Click(QStringLiteral("Enregistrer les réglages"));
+    EXPECT_EQ(warnings, QStringList{});
+    Settings expected;
+    expected.operation = game::Division;
+    expected.practice = game::Practice::Targeted;
+    expected.thresholdMs = 12000;
+    expected.locked = true;
+    {
+        record::Recorder recorder(recordFile, QStringLiteral("Zoé"));
+        EXPECT_EQ(recorder.PlayerSettings(std::chrono::seconds(10)), expected);
+    }
+
+    // "aucun" is kept as no seuil at all; a new window shows what the record holds.
+    threshold->setCurrentText(QStringLiteral("aucun"));
+    Click(QStringLiteral("Enregistrer les réglages"));
+    window.reset();
+    Open();
+    EXPECT_TRUE(Button(QStringLiteral("division"))->isChecked());
+    EXPECT_EQ(Named<QComboBox>(QStringLiteral("Entraînement"))->currentText(), QStringLiteral("ciblé"));
+    EXPECT_EQ(Named<QComboBox>(QStringLiteral("Seuil"))->currentText(), QStringLiteral("aucun"));
+    EXPECT_TRUE(Button(QStringLiteral("Réglages verrouillés"))->isChecked());
+}
+
+// A division needs a divisor: a largest number below 2, or a constant in force below 1, is said
+// as the page says a text that is no number, and nothing is kept.
+TEST_F(ParentsWindowTest, ADivisionWithoutADivisorIsSaidAndNothingIsKept) {
+    Play(QStringLiteral("Zoé"), [](record::Recorder&) {});
+    Open();
+    Button(QStringLiteral("division"))->click();
+    Named<QLineEdit>(QStringLiteral("nombre max utilisé"))->setText(QStringLiteral("1"));
+    Click(QStringLiteral("Enregistrer les réglages"));
+    Named<QLineEdit>(QStringLiteral("nombre max utilisé"))->setText(QStringLiteral("2"));
+    Named<QLineEdit>(QStringLiteral("nombre constant"))->setText(QStringLiteral("0"));
+    Button(QStringLiteral("opération par un nombre constant"))->setChecked(true);
+    Click(QStringLiteral("Enregistrer les réglages"));
+    EXPECT_EQ(warnings, (QStringList{QStringLiteral("Une division demande un nombre max utilisé d'au moins 2 (le "
+                                                    "diviseur va de 1 à ce nombre moins 1)."),
+                                     QStringLiteral("Une division demande un nombre constant d'au moins 1 : il "
+                                                    "est le diviseur.")}));
+    record::Recorder recorder(recordFile, QStringLiteral("Zoé"));
+    EXPECT_EQ(recorder.PlayerSettings(std::chrono::seconds(10)), Settings{});
+}
+
+// The keyboard alone reaches each of them: the arrows go from multiplication to division, Tab
+// from the sound to the practice, its seuil and the lock.
+TEST_F(ParentsWindowTest, TheKeyboardAloneSetsDivisionPracticeSeuilAndLock) {
+    Play(QStringLiteral("Zoé"), [](record::Recorder& r) {
+        Settings multiplication;
+        multiplication.operation = game::Multiplication;
+        r.SettingsApplied(multiplication);
+    });
+    Open();
+    window->ShowPage(parents::Page::Settings);
+    QApplication::setActiveWindow(window.get());
+    QAbstractButton* multiplication = Button(QStringLiteral("multiplication"));
+    ASSERT_TRUE(multiplication->isChecked());
+    multiplication->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_TRUE(Button(QStringLiteral("division"))->isChecked());
+    Button(QStringLiteral("avec le son"))->setFocus();
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Named<QComboBox>(QStringLiteral("Entraînement")));
+    key(Qt::Key_Down);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Named<QComboBox>(QStringLiteral("Seuil")));
+    key(Qt::Key_Up);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Button(QStringLiteral("Réglages verrouillés")));
+    key(Qt::Key_Space);
+    Click(QStringLiteral("Enregistrer les réglages"));
+    EXPECT_EQ(warnings, QStringList{});
+    Settings expected;
+    expected.operation = game::Division;
+    expected.practice = game::Practice::Targeted;
+    expected.thresholdMs = 2000;
+    expected.locked = true;
+    record::Recorder recorder(recordFile, QStringLiteral("Zoé"));
+    EXPECT_EQ(recorder.PlayerSettings(std::chrono::seconds(10)), expected);
+}
+
 // Coming back to the window reads the record again without losing what the parent is typing,
 // while settings the player's game changed meanwhile are shown.
 TEST_F(ParentsWindowTest, ARefreshKeepsWhatIsTypedUntilThePlayersSettingsChange) {
@@ -276,7 +374,7 @@ TEST_F(ParentsWindowTest, TheChosenPlayersFiguresAreShownAndNamedForAScreenReade
     const QString known = grid->item(2, 3)->data(Qt::AccessibleTextRole).toString();
     EXPECT_TRUE(known.startsWith(QStringLiteral("2 fois 3 : acquis ; 2 justes du premier coup sur 2")))
         << known.toStdString();
-    EXPECT_TRUE(known.contains(QStringLiteral("acquis le %1, 2 jours après le premier essai")
+    EXPECT_TRUE(known.contains(QStringLiteral("acquis le %1, 2\u00a0jours après le premier essai")
                                    .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))))
         << known.toStdString();
     EXPECT_TRUE(known.endsWith(QStringLiteral("prochaine révision le %1")
@@ -290,13 +388,13 @@ TEST_F(ParentsWindowTest, TheChosenPlayersFiguresAreShownAndNamedForAScreenReade
 
     auto* review = Named<QListWidget>(QStringLiteral("À revoir"));
     ASSERT_EQ(review->count(), 1);
-    EXPECT_TRUE(review->item(0)->text().startsWith(QStringLiteral("7 × 8 : 1 erreur sur 2")))
+    EXPECT_TRUE(review->item(0)->text().startsWith(QStringLiteral("7 × 8 : 1\u00a0erreur sur 2")))
         << review->item(0)->text().toStdString();
-    EXPECT_TRUE(Named<QLabel>(QStringLiteral("Totaux"))->text().contains(QStringLiteral("2 parties gagnées")));
+    EXPECT_TRUE(Named<QLabel>(QStringLiteral("Totaux"))->text().contains(QStringLiteral("2\u00a0parties gagnées")));
     auto* chart = window->findChild<parents::DaysChart*>();
-    EXPECT_TRUE(chart->accessibleDescription().startsWith(
-        QStringLiteral("2 jours de jeu sur 30, 4 problèmes, 75\u00a0% justes du premier coup ; faits acquis : 0 le "
-                       "premier jour, 1 le dernier.")))
+    EXPECT_TRUE(chart->accessibleDescription().startsWith(QStringLiteral(
+        "2\u00a0jours de jeu sur 30, 4\u00a0problèmes, 75\u00a0% justes du premier coup ; faits acquis : 0 le "
+        "premier jour, 1 le dernier.")))
         << chart->accessibleDescription().toStdString();
 
     // Division: dividend in rows, divisor in columns, its sign and its words.
@@ -304,7 +402,7 @@ TEST_F(ParentsWindowTest, TheChosenPlayersFiguresAreShownAndNamedForAScreenReade
     EXPECT_EQ(grid->item(12, 3)->data(Qt::AccessibleTextRole).toString().left(28),
               QStringLiteral("12 divisé par 3 : en cours ;"));
     ASSERT_EQ(review->count(), 1);
-    EXPECT_TRUE(review->item(0)->text().startsWith(QStringLiteral("12 ÷ 3 : 1 erreur sur 1")))
+    EXPECT_TRUE(review->item(0)->text().startsWith(QStringLiteral("12 ÷ 3 : 1\u00a0erreur sur 1")))
         << review->item(0)->text().toStdString();
 }
 
@@ -322,7 +420,7 @@ TEST_F(ParentsWindowTest, ThePlayersLineOpensThePlayersOwnView) {
     ASSERT_EQ(everyone->rowCount(), 2);
     EXPECT_EQ(everyone->item(1, 0)->text(), QStringLiteral("Tom"));
     EXPECT_EQ(everyone->item(1, 1)->text(), QStringLiteral("1"));
-    EXPECT_EQ(everyone->item(1, 3)->text(), QStringLiteral("3 + 4 (1 erreur)"));
+    EXPECT_EQ(everyone->item(1, 3)->text(), QStringLiteral("3 + 4 (1\u00a0erreur)"));
     everyone->setCurrentCell(1, 0);
     everyone->setFocus();
     QTest::keyClick(everyone, Qt::Key_Return);
@@ -439,8 +537,84 @@ TEST_F(ParentsWindowTest, ErasingARecordAsksFirstAndKeepsThePlayer) {
     EXPECT_EQ(PlayerNames(), QStringList{"Noé"});
 }
 
-// What a parent does is said on the status line, which a screen reader sees as a notification
-// named by the same sentence (Orca says a notification each time it is shown).
+// The export's suggested file is one file, whatever the name (a "/" in it would name a folder),
+// in a folder of the user's where it can be written, whatever folder the program started in.
+TEST_F(ParentsWindowTest, TheExportsSuggestedFileIsOneFileWhateverTheName) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Élodie"), QStringLiteral("bilan-Élodie.csv")},
+        {QStringLiteral("Tom/Max"), QStringLiteral("bilan-Tom-Max.csv")},
+        {QStringLiteral("../../x"), QStringLiteral("bilan-..-..-x.csv")},
+        {QStringLiteral("a\\b"), QStringLiteral("bilan-a\\b.csv")},
+    };
+    for (const auto& [name, suggested] : cases) Play(name, [](record::Recorder&) {});
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QStringLiteral("/")));
+    Open();
+    QStringList asked;
+    window->hooks.askExportFile = [&](const QString& file) {
+        asked << file;
+        return std::optional<QString>();
+    };
+    for (const auto& [name, suggested] : cases) {
+        Choose(name);
+        Click(QStringLiteral("Exporter…"));
+        const QFileInfo file(asked.last());
+        EXPECT_EQ(file.fileName(), suggested);
+        EXPECT_TRUE(file.isAbsolute());
+        EXPECT_NE(file.absolutePath(), QStringLiteral("/"));
+        EXPECT_TRUE(QFileInfo(file.absolutePath()).isDir()) << asked.last().toStdString();
+    }
+    QDir::setCurrent(started);
+}
+
+// Settings typed and not saved are not lost without a word: choosing another player or closing
+// the window asks first, and "Oui" keeps them as the player's.
+TEST_F(ParentsWindowTest, SettingsTypedAndNotSavedAreOfferedBeforeTheyAreLost) {
+    Play(QStringLiteral("Léa"), [](record::Recorder&) {});
+    Play(QStringLiteral("Zoé"), [](record::Recorder&) {});
+    Open();
+    const auto largest = [&](const QString& name) {
+        return record::Figures(*std::make_unique<record::Store>(recordFile, 1000)).FindPlayer(name)->settings.maxNumber;
+    };
+    const struct {
+        bool yes;
+        bool closing;
+        std::int32_t kept;
+    } cases[] = {{false, false, 5}, {true, false, 12}, {true, true, 13}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.yes << c.closing);
+        Choose(QStringLiteral("Léa"));
+        questions.clear();
+        answerYes = c.yes;
+        Named<QLineEdit>(QStringLiteral("nombre max utilisé"))->setText(QString::number(c.kept == 5 ? 9 : c.kept));
+        if (c.closing)
+            window->close();
+        else
+            Choose(QStringLiteral("Zoé"));
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_EQ(questions[0], QStringLiteral("Les réglages de « Léa » ont été changés sans être enregistrés. "
+                                               "Les enregistrer ?"));
+        EXPECT_EQ(largest(QStringLiteral("Léa")), c.kept);
+        EXPECT_EQ(largest(QStringLiteral("Zoé")), 5);
+        RunPending();
+        if (!c.closing) {
+            // Chosen again, the player shows what was kept.
+            Choose(QStringLiteral("Léa"));
+            EXPECT_EQ(Named<QLineEdit>(QStringLiteral("nombre max utilisé"))->text(), QString::number(c.kept));
+        }
+    }
+    // Nothing typed, nothing asked.
+    questions.clear();
+    window->show();
+    Choose(QStringLiteral("Léa"));
+    Choose(QStringLiteral("Zoé"));
+    window->close();
+    EXPECT_TRUE(questions.isEmpty());
+}
+
+// What a parent does is said on the status line, typeset as French is (no line break before
+// ":" nor inside « »), which a screen reader sees as a notification named by the same sentence
+// (Orca says a notification each time it is shown).
 TEST_F(ParentsWindowTest, WhatWasDoneIsSaidOnTheStatusLineAndToAScreenReader) {
     Play(QStringLiteral("Noé"), [](record::Recorder& r) {
         r.GameStarted(Settings{}, 1000);
@@ -456,10 +630,11 @@ TEST_F(ParentsWindowTest, WhatWasDoneIsSaidOnTheStatusLineAndToAScreenReader) {
         QString said;
     } steps[] = {
         {"Ajouter…", QStringLiteral("Léa"),
-         QStringLiteral("Nouveau joueur : « Léa », avec les réglages du début du jeu.")},
-        {"Exporter…", std::nullopt, QStringLiteral("Le bilan de « Léa » est exporté dans « %1 ».").arg(exported)},
+         QStringLiteral("Nouveau joueur\u00a0: «\u00a0Léa\u00a0», avec les réglages du début du jeu.")},
+        {"Exporter…", std::nullopt,
+         QStringLiteral("Le bilan de «\u00a0Léa\u00a0» est exporté dans «\u00a0%1\u00a0».").arg(exported)},
         {"Effacer le bilan…", std::nullopt,
-         QStringLiteral("Le bilan de « Léa » est effacé ; le joueur et ses réglages restent.")},
+         QStringLiteral("Le bilan de «\u00a0Léa\u00a0» est effacé\u00a0; le joueur et ses réglages restent.")},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.button);
@@ -569,6 +744,31 @@ TEST_F(ParentsWindowTest, ARecordThatCannotBeOpenedIsSaidInFrench) {
                   .arg(recordFile));
 }
 
+// A record that is a folder is said as one, not as a disk that fails.
+TEST_F(ParentsWindowTest, ARecordThatIsAFolderIsSaidAsOne) {
+    ASSERT_TRUE(QDir().mkpath(recordFile));
+    Open();
+    EXPECT_EQ(Named<QLabel>(QStringLiteral("État du bilan"))->text(),
+              QStringLiteral("Le bilan (%1) ne peut pas être ouvert\u00a0: c'est un dossier. F5 essaie à nouveau.")
+                  .arg(recordFile));
+    EXPECT_TRUE(QFileInfo(recordFile).isDir());
+}
+
+// A name is kept without the spaces typed around it, so " Léa" and "Léa " are Léa, taken once.
+TEST_F(ParentsWindowTest, SpacesAroundATypedNameAreNotPartOfIt) {
+    Open();
+    names = {QStringLiteral(" Léa\u00a0")};
+    Click(QStringLiteral("Ajouter…"));
+    EXPECT_EQ(PlayerNames(), QStringList{"Léa"});
+    names = {QStringLiteral("Léa ")};
+    Click(QStringLiteral("Ajouter…"));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings[0], QStringLiteral("Un joueur s'appelle déjà « Léa »."));
+    names = {QStringLiteral("\tZoé  ")};
+    Click(QStringLiteral("Renommer…"));
+    EXPECT_EQ(PlayerNames(), QStringList{"Zoé"});
+}
+
 // Each setting says its unit and what it does, beside the game's own name for it, to the eye
 // and to a screen reader.
 TEST_F(ParentsWindowTest, EachSettingSaysItsUnitAndMeaning) {
@@ -588,6 +788,26 @@ TEST_F(ParentsWindowTest, EachSettingSaysItsUnitAndMeaning) {
         EXPECT_EQ(Named<QLineEdit>(QString::fromUtf8(field))->accessibleDescription(), QString::fromUtf8(meaning));
         EXPECT_TRUE(shown.contains(QString::fromUtf8(meaning)));
     }
+    const std::pair<QWidget*, const char*> own[] = {
+        {Named<QComboBox>(QStringLiteral("Entraînement")),
+         "au hasard : chaque problème est tiré au hasard, comme dans le jeu ; ciblé : chaque problème est choisi "
+         "d'après le bilan du joueur (un calcul manqué revient peu après, un calcul su revient les jours suivants)"},
+        {Named<QComboBox>(QStringLiteral("Seuil")),
+         "une bonne réponse donnée dans ce temps compte comme sue ; « aucun » : seule la justesse compte"},
+        {Button(QStringLiteral("Réglages verrouillés")),
+         "dans le jeu du joueur, « Paramètres du jeu » est grisé : seul l'Espace parents change ces réglages"},
+    };
+    for (const auto& [control, meaning] : own) {
+        SCOPED_TRACE(meaning);
+        EXPECT_EQ(control->accessibleDescription(), QString::fromUtf8(meaning));
+        // On the screen, typeset: no line break before a colon, nor inside « ».
+        QString typeset = QString::fromUtf8(meaning);
+        typeset.replace(QStringLiteral(" :"), QStringLiteral("\u00a0:"))
+            .replace(QStringLiteral(" ;"), QStringLiteral("\u00a0;"))
+            .replace(QStringLiteral("« "), QStringLiteral("«\u00a0"))
+            .replace(QStringLiteral(" »"), QStringLiteral("\u00a0»"));
+        EXPECT_TRUE(shown.contains(typeset));
+    }
 }
 
 // The totals, named for a screen reader, give it their figures as their description.
@@ -601,7 +821,11 @@ TEST_F(ParentsWindowTest, TheTotalsAreReadOutWithTheirName) {
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(totals);
     EXPECT_EQ(read->text(QAccessible::Name), QStringLiteral("Totaux"));
     EXPECT_EQ(read->text(QAccessible::Description), totals->text());
-    EXPECT_TRUE(totals->text().contains(QStringLiteral("1 partie gagnée")));
+    // A count and its word stay on one line, wherever the line breaks.
+    EXPECT_TRUE(totals->text().contains(QStringLiteral("1\u00a0partie gagnée"))) << totals->text().toStdString();
+    EXPECT_TRUE(totals->text().contains(QStringLiteral("0\u00a0abandonnée"))) << totals->text().toStdString();
+    EXPECT_FALSE(totals->text().contains(QRegularExpression(QStringLiteral("[0-9] [a-zé]"))))
+        << totals->text().toStdString();
 }
 
 // The accent of a capital rises above the font's ascent: the players' lines leave it room.

@@ -134,7 +134,7 @@ TEST_F(FiguresTest, AnOlderRecordGetsItsFiguresAtItsFirstOpening) {
         older.setDatabaseName(File());
         ASSERT_TRUE(older.open());
         for (const char* sql :
-             {"DROP TABLE fact_figures", "DROP TABLE day_figures", "UPDATE schema_version SET version = 3"})
+             {"DROP TABLE fact_figures", "DROP TABLE day_figures", "UPDATE schema_version SET version = 4"})
             ASSERT_TRUE(QSqlQuery(older).exec(QString::fromLatin1(sql)));
         older.close();
     }

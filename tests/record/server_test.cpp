@@ -68,6 +68,10 @@ TEST_F(ServerTest, EachRoleHasItsRightsAndNoOther) {
     const std::vector<Case> machines = {
         {"SELECT name, operation, sound_on FROM players", true},
         {"UPDATE players SET max_number = 12 WHERE name = 'Léa'", true},
+        {"UPDATE players SET operation = 3 WHERE name = 'Léa'", true},
+        {"UPDATE players SET practice = 1", false},
+        {"UPDATE players SET threshold_ms = 0", false},
+        {"UPDATE players SET locked = 0", false},
         {"SELECT id, uid, ended_at FROM games", true},
         {"SELECT * FROM answers", false},
         {"SELECT COUNT(*) FROM answers", false},
@@ -153,6 +157,30 @@ TEST_F(ServerTest, AGameIsRecordedOnTheServerWithAwkwardNamesAndItsMachine) {
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT COUNT(*) FROM answers WHERE host = '") + host + "'"),
               (std::vector<QStringList>{{QString::number(names.size())}}));
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT COUNT(*) FROM outbox")), (std::vector<QStringList>{{"0"}}));
+}
+
+// A game reaches the server with the practice it was played with; what a game's settings
+// dialog keeps reaches the player there, and never the practice or the lock the teacher set.
+TEST_F(ServerTest, AGameKeepsItsPracticeAndTheTeachersSettingsStay) {
+    record::Store teacher(As(QStringLiteral("enseignant")));
+    const Settings targeted{game::Division, 10, false, 0, false, 0, 3, 10, true, game::Practice::Targeted, 2000, true};
+    record::Roster(teacher).AddPlayer(QStringLiteral("Léa"), targeted, 1);
+    Settings applied;
+    applied.maxNumber = 12;
+    {
+        record::Recorder recorder(File(), QStringLiteral("Léa"), Machine());
+        ASSERT_TRUE(recorder.PlayerSettings(10s));
+        recorder.SettingsApplied(applied);
+        recorder.GameStarted(targeted, 1000);
+    }
+    ASSERT_TRUE(WaitFor([&] { return Count(QStringLiteral("SELECT COUNT(*) FROM games")) == 1; }));
+    EXPECT_EQ(Read(QStringLiteral("SELECT operation, practice, threshold_ms, locked FROM games")),
+              (std::vector<QStringList>{{"3", "1", "2000", "1"}}));
+    Settings kept = applied;
+    kept.practice = targeted.practice;
+    kept.thresholdMs = targeted.thresholdMs;
+    kept.locked = targeted.locked;
+    EXPECT_EQ(teacher.FindPlayer(QStringLiteral("Léa"))->settings, kept);
 }
 
 // The server goes away in the middle of a game and comes back: the child plays on, and the
@@ -421,7 +449,11 @@ TEST_F(ServerTest, TheSettingsConnectionStringReachesTheServer) {
 // changes nothing; the machines then play and send as before.
 TEST_F(ServerTest, AClassDatabaseOfAnEarlierVersionIsUpgraded) {
     Superuser(database, {},
-              "DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key;"
+              "DROP INDEX answers_by_game_operation;"
+              " ALTER TABLE games DROP COLUMN practice, DROP COLUMN threshold_ms, DROP COLUMN locked;"
+              " ALTER TABLE players DROP COLUMN practice, DROP COLUMN threshold_ms, DROP COLUMN locked,"
+              " DROP CONSTRAINT players_operation_check, ADD CHECK (operation BETWEEN 0 AND 2);"
+              " DROP INDEX players_by_name_key; ALTER TABLE players DROP COLUMN name_key;"
               " UPDATE schema_version SET version = 2;"
               " INSERT INTO players (name, created_at, operation, max_number, constant_on, constant_value, clock_on,"
               " time_limit, max_errors, operations_to_win, sound_on)"
@@ -438,8 +470,13 @@ TEST_F(ServerTest, AClassDatabaseOfAnEarlierVersionIsUpgraded) {
     ASSERT_TRUE(lea && other);
     EXPECT_NE(lea->id, other->id);
     EXPECT_EQ(other->name, QStringLiteral(" LÉA"));
+    EXPECT_EQ(lea->settings, (Settings{0, 10, false, 0, false, 0, 3, 10, true}));
     record::Store teacher(As(QStringLiteral("enseignant")));
     EXPECT_THROW(record::Roster(teacher).AddPlayer(QStringLiteral("léa"), Settings{}, 5), record::NameTaken);
+    // The teacher sets a pupil's practice, division included.
+    const Settings targeted{game::Division, 10, false, 0, false, 0, 3, 10, true, game::Practice::Targeted, 2000, true};
+    record::Roster(teacher).SaveSettings(lea->id, targeted);
+    EXPECT_EQ(machine.FindPlayer(QStringLiteral("Léa"))->settings, targeted);
     {
         record::Recorder recorder(File(), QStringLiteral("Zoé"), Machine());
         recorder.GameStarted(Settings{}, 1000);

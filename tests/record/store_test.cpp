@@ -26,7 +26,8 @@ using game::Settings;
 namespace {
 
 // The settings in the order of their fields: operation, largest number, constant on and its
-// value, clock on and its time, errors allowed, answers to win, sound on.
+// value, clock on and its time, errors allowed, answers to win, sound on, practice, threshold,
+// locked.
 class SettingsRoundTrip : public RecordTest, public ::testing::WithParamInterface<Settings> {};
 
 // What a game applied comes back, every value, at the player's next game.
@@ -43,7 +44,127 @@ TEST_P(SettingsRoundTrip, ComesBackAtTheNextGame) {
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsRoundTrip,
                          ::testing::Values(Settings{1, 20, true, 7, false, 90, 0, 10, false},
                                            Settings{2, INT_MAX, false, INT_MIN, true, -1, INT_MIN, INT_MAX, true},
-                                           Settings{0, -5, true, 0, true, 0, 1, 1, false}));
+                                           Settings{0, -5, true, 0, true, 0, 1, 1, false},
+                                           Settings{game::Division, 10, true, 3, false, 60, 2, 5, true,
+                                                    game::Practice::Targeted, 6000, true},
+                                           Settings{game::Multiplication, 11, false, 0, true, 100, 3, 10, true,
+                                                    game::Practice::Targeted, game::NoThreshold, false}));
+
+// A game keeps the practice it was played with, beside the settings it started with.
+TEST_F(RecordTest, AGameKeepsItsPractice) {
+    const Settings targeted{game::Division, 10, false, 0, true, 60, 3, 10, true, game::Practice::Targeted, 12000, true};
+    {
+        record::Recorder recorder(File(), QStringLiteral("Léa"));
+        recorder.GameStarted(targeted, 1000);
+        recorder.GameStarted(Settings{}, 2000);
+    }
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT operation, practice, threshold_ms, locked FROM games ORDER BY id")),
+              (std::vector<QStringList>{{"3", "1", "12000", "1"}, {"0", "0", "3000", "0"}}));
+}
+
+// A record of the version before a player's practice, as the game then made it: its players
+// with their keys and settings, their games and answers, the notes and what was still to send.
+void MakeThirdVersionRecord(const QString& file) {
+    QSqlDatabase older = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("third"));
+    older.setDatabaseName(file);
+    ASSERT_TRUE(older.open());
+    for (const char* sql : {
+             "PRAGMA foreign_keys=ON",
+             "CREATE TABLE schema_version (version INTEGER NOT NULL)",
+             "INSERT INTO schema_version (version) VALUES (3)",
+             "CREATE TABLE players (id INTEGER PRIMARY KEY, name VARCHAR(40) NOT NULL UNIQUE,"
+             " created_at BIGINT NOT NULL, operation INTEGER NOT NULL CHECK (operation BETWEEN 0 AND 2),"
+             " max_number INTEGER NOT NULL, constant_on SMALLINT NOT NULL, constant_value INTEGER NOT NULL,"
+             " clock_on SMALLINT NOT NULL, time_limit INTEGER NOT NULL, max_errors INTEGER NOT NULL,"
+             " operations_to_win INTEGER NOT NULL, sound_on SMALLINT NOT NULL, name_key TEXT)",
+             "CREATE TABLE games (id INTEGER PRIMARY KEY,"
+             " player_id BIGINT NOT NULL REFERENCES players (id) ON DELETE CASCADE, started_at BIGINT NOT NULL,"
+             " ended_at BIGINT, ending VARCHAR(16) CHECK (ending IN ('won', 'lost_on_errors', 'lost_on_time',"
+             " 'left')), operation INTEGER NOT NULL, max_number INTEGER NOT NULL, constant_on SMALLINT NOT NULL,"
+             " constant_value INTEGER NOT NULL, clock_on SMALLINT NOT NULL, time_limit INTEGER NOT NULL,"
+             " max_errors INTEGER NOT NULL, operations_to_win INTEGER NOT NULL, sound_on SMALLINT NOT NULL,"
+             " host VARCHAR(255), uid VARCHAR(36))",
+             "CREATE INDEX games_by_player ON games (player_id, started_at)",
+             "CREATE UNIQUE INDEX games_by_uid ON games (uid)",
+             "CREATE TABLE answers (id INTEGER PRIMARY KEY,"
+             " game_id BIGINT NOT NULL REFERENCES games (id) ON DELETE CASCADE, answered_at BIGINT NOT NULL,"
+             " operation INTEGER NOT NULL, a INTEGER NOT NULL, b INTEGER NOT NULL, typed TEXT NOT NULL,"
+             " outcome VARCHAR(12) NOT NULL CHECK (outcome IN ('right', 'wrong', 'not_a_number')),"
+             " duration_ms BIGINT NOT NULL, host VARCHAR(255), uid VARCHAR(36))",
+             "CREATE INDEX answers_by_game ON answers (game_id, id)",
+             "CREATE UNIQUE INDEX answers_by_uid ON answers (uid)",
+             "CREATE TABLE record_notes (id INTEGER PRIMARY KEY, noted_at BIGINT NOT NULL,"
+             " kind VARCHAR(16) NOT NULL CHECK (kind IN ('damaged', 'interrupted')),"
+             " incomplete_since BIGINT NOT NULL, lost_answers INTEGER NOT NULL, detail TEXT NOT NULL)",
+             "CREATE TABLE outbox (id INTEGER PRIMARY KEY,"
+             " kind VARCHAR(8) NOT NULL CHECK (kind IN ('game', 'answer', 'end', 'settings')), ref BIGINT NOT NULL)",
+             "CREATE UNIQUE INDEX players_by_name_key ON players (name_key)",
+             "INSERT INTO players VALUES (5, 'Léa', 100, 2, 10, 1, 3, 0, 60, 2, 7, 0, 'léa'),"
+             " (9, 'LÉA', 200, 1, 20, 0, 0, 1, 90, 3, 10, 1, 'léa' || char(1) || '9')",
+             "INSERT INTO games VALUES (11, 5, 1000, 2000, 'won', 2, 10, 1, 3, 0, 60, 2, 7, 0, 'pc', 'g11'),"
+             " (14, 9, 3000, NULL, NULL, 1, 20, 0, 0, 1, 90, 3, 10, 1, 'pc', 'g14')",
+             "INSERT INTO answers VALUES (21, 11, 1500, 2, 3, 4, '12', 'right', 800, 'pc', 'a21'),"
+             " (22, 11, 1600, 2, 3, 5, 'x', 'not_a_number', 90, 'pc', 'a22'),"
+             " (23, 14, 3500, 1, 9, 2, '6', 'wrong', 2500, 'pc', 'a23')",
+             "INSERT INTO record_notes VALUES (3, 50, 'interrupted', 40, 2, 'disque plein')",
+             "INSERT INTO outbox VALUES (7, 'answer', 23)",
+         })
+        ASSERT_TRUE(QSqlQuery(older).exec(QString::fromUtf8(sql))) << sql;
+    older.close();
+}
+
+// A record made before a player's practice keeps every row and every key: its players take
+// "au hasard", the default threshold and no lock; each player's games stay theirs (removing a
+// player still takes them along); division can be kept for a player.
+TEST_F(RecordTest, ARecordOfTheVersionBeforeThePracticeKeepsEveryRow) {
+    QDir().mkpath(folder);
+    MakeThirdVersionRecord(File());
+    QSqlDatabase::removeDatabase(QStringLiteral("third"));
+    const auto rowsOf = [this] {
+        std::vector<QStringList> rows;
+        for (const char* sql :
+             {"SELECT id, name, created_at, operation, max_number, constant_on, constant_value, clock_on, time_limit,"
+              " max_errors, operations_to_win, sound_on, name_key FROM players ORDER BY id",
+              "SELECT id, player_id, started_at, ended_at, ending, operation, max_number, constant_on,"
+              " constant_value, clock_on, time_limit, max_errors, operations_to_win, sound_on, host, uid"
+              " FROM games ORDER BY id",
+              "SELECT * FROM answers ORDER BY id", "SELECT * FROM record_notes", "SELECT * FROM outbox"})
+            for (const QStringList& row : Rows(File(), QString::fromLatin1(sql))) rows.push_back(row);
+        return rows;
+    };
+    const std::vector<QStringList> before = rowsOf();
+    ASSERT_EQ(before.size(), 9u);
+
+    record::Store store(File(), 1000);
+    EXPECT_EQ(rowsOf(), before);
+    // Brought to the version a new record has.
+    const QString newRecord = folder + QStringLiteral("/new.sqlite");
+    { record::Store(newRecord, 1000).FindOrAddPlayer(QStringLiteral("Tom"), Settings{}, 0); }
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT version FROM schema_version")),
+              Rows(newRecord, QStringLiteral("SELECT version FROM schema_version")));
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT id, practice, threshold_ms, locked FROM players ORDER BY id")),
+              (std::vector<QStringList>{{"5", "0", "3000", "0"}, {"9", "0", "3000", "0"}}));
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT practice, threshold_ms, locked FROM games ORDER BY id")),
+              (std::vector<QStringList>{{"0", "3000", "0"}, {"0", "3000", "0"}}));
+    const std::optional<record::Player> lea = store.FindPlayer(QStringLiteral("Léa"));
+    ASSERT_TRUE(lea);
+    EXPECT_EQ(lea->id, 5);
+    EXPECT_EQ(lea->settings, (Settings{2, 10, true, 3, false, 60, 2, 7, false}));
+
+    Settings division = lea->settings;
+    division.operation = game::Division;
+    division.practice = game::Practice::Targeted;
+    store.SaveSettings(lea->id, division);
+    EXPECT_EQ(store.FindPlayer(QStringLiteral("Léa"))->settings, division);
+    EXPECT_EQ(store.FindPlayer(QStringLiteral("LÉA"))->id, 9);
+    EXPECT_THROW(store.AddPlayer(QStringLiteral("léa"), Settings{}, 5), record::StoreError);
+
+    QSqlQuery remove(store.Database());
+    ASSERT_TRUE(remove.exec(QStringLiteral("DELETE FROM players WHERE id = 5")));
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT id FROM games")), (std::vector<QStringList>{{"14"}}));
+    EXPECT_EQ(Rows(File(), QStringLiteral("SELECT id FROM answers")), (std::vector<QStringList>{{"23"}}));
+    EXPECT_EQ(IntegrityOf(File()), "ok");
+}
 
 TEST_F(RecordTest, TheSoundCommandChangesOnlyTheSound) {
     const Settings chosen = Settings{2, 12, true, 3, true, 60, 2, 5, true};
