@@ -406,6 +406,34 @@ TEST_F(ParentsWindowTest, TheChosenPlayersFiguresAreShownAndNamedForAScreenReade
         << review->item(0)->text().toStdString();
 }
 
+// A fact is acquis under the player's own seuil: right in 2.5 s on two days is acquis within 3 s,
+// en cours within 2 s, and the report follows the seuil the parent saves.
+TEST_F(ParentsWindowTest, TheReportJudgesEachFactUnderThePlayersSeuil) {
+    const game::Milliseconds now = QDateTime::currentMSecsSinceEpoch();
+    const game::Milliseconds twoDaysAgo = QDateTime::currentDateTime().addDays(-2).toMSecsSinceEpoch();
+    Play(QStringLiteral("Tom"), [&](record::Recorder& r) {
+        Settings multiplication;
+        multiplication.operation = game::Multiplication;
+        r.SettingsApplied(multiplication);
+        for (const game::Milliseconds at : {twoDaysAgo, now - 30'000}) {
+            r.GameStarted(multiplication, at - 10'000);
+            r.AnswerJudged({game::Multiplication, 2, 3}, "6", Outcome::Right, 2500, at);
+            r.GameEnded(game::Ending::Won, at + 1000);
+        }
+    });
+    Open();
+    auto* grid = window->findChild<parents::FactGrid*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->item(2, 3)->text(), QStringLiteral("\u2713 100\u00a0%"));
+    window->ShowPage(parents::Page::Settings);
+    Named<QComboBox>(QStringLiteral("Seuil"))->setCurrentText(QStringLiteral("2\u00a0secondes"));
+    Click(QStringLiteral("Enregistrer les réglages"));
+    EXPECT_EQ(warnings, QStringList{});
+    EXPECT_EQ(grid->item(2, 3)->text(), QStringLiteral("\u2022 100\u00a0%"));
+    EXPECT_TRUE(
+        grid->item(2, 3)->data(Qt::AccessibleTextRole).toString().startsWith(QStringLiteral("2 fois 3 : en cours ;")));
+}
+
 TEST_F(ParentsWindowTest, ThePlayersLineOpensThePlayersOwnView) {
     Play(QStringLiteral("Léa"), [](record::Recorder&) {});
     Play(QStringLiteral("Tom"), [](record::Recorder& r) {
