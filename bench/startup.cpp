@@ -5,7 +5,7 @@
 //
 //   startup RUNS GAME_DIR GAME_PROGRAM BARE_PROGRAM [TITLE]
 //
-// TITLE is the program's window title ("VOSTREL" unless given): "VOSTREL – Espace parents"
+// TITLE is the program's window title ("VOSTREL" unless given): "Espace parents"
 // times the parents' program, whose window shows the first player's figures when it maps.
 // Needs DISPLAY (an Xvfb is fine). The game draws its first problem before its window is
 // mapped, so the map is the moment a child can see a problem.
