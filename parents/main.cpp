@@ -1,8 +1,9 @@
 // The parents' program: the window "Espace parents", or, with --exporter, the record written as
 // CSV with no window at all (with --faits, a player's facts), or, with --verifier, the school's
 // setting checked, or, with --ajouter or --regler, a player added or a player's settings
-// changed, also with no window.
+// changed, or a command of the parents' code, each also with no window.
 
+#include "parents/codeline.h"
 #include "parents/export.h"
 #include "parents/launcher.h"
 #include "parents/options.h"
@@ -13,6 +14,7 @@
 #include "platform/core/french.h"
 #include "platform/core/startup.h"
 #include "record/config.h"
+#include "record/parentscode.h"
 #include "record/store.h"
 
 #include <QApplication>
@@ -48,15 +50,24 @@ int main(int argc, char* argv[]) {
         QCoreApplication core(qtArgc, argv);
         return options.factsTo ? parents::RunFacts(options) : parents::RunExport(options);
     }
+    // So does a command of the parents' code, which reads the codes from standard input.
+    if (options.code) {
+        int qtArgc = 1;
+        QCoreApplication core(qtArgc, argv);
+        return parents::RunCodeCommand(*options.code, parents::StandardInput());
+    }
 
     // So does a change of the players.
     if (options.add || !options.changes.empty()) {
         int qtArgc = 1;
         QCoreApplication core(qtArgc, argv);
         // What guards a change of the record from the command line, asked just before it is
-        // made: the parents' code, read from standard input, goes here. Until one is set, the
-        // account's own rights on its record are the guard.
-        const parents::ChangeCheck mayChange = [](record::Store&) { return std::optional<QString>(); };
+        // made: the parents' code, when one is set, read from standard input (a school's
+        // server keeps none: the teacher's role is the guard there).
+        const parents::ChangeCheck mayChange = [](record::Store& store) {
+            record::ParentsCode code(store);
+            return parents::CheckCodeOnInput(code, parents::StandardInput());
+        };
         return parents::RunPlayerCommand(options, mayChange);
     }
 
@@ -88,6 +99,8 @@ int main(int argc, char* argv[]) {
     parents::ParentsWindow window(record::RecordFile(record::DataFolder()),
                                   QCoreApplication::applicationDirPath() + QStringLiteral("/vostrel"),
                                   parents::ApplicationsFolder(), record::TeachersServer());
+    // A parent who does not give the code leaves, with nothing of the record shown.
+    if (window.Refused()) return 0;
     window.show();
     return application.exec();
 }

@@ -14,6 +14,20 @@ namespace parents {
 
 namespace {
 
+struct CodeOption {
+    const char* name;
+    CodeCommand command;
+};
+const CodeOption CodeOptions[] = {{"--code-parents", CodeCommand::Set},
+                                  {"--sans-code-parents", CodeCommand::Remove},
+                                  {"--oublier-code-parents", CodeCommand::Forget}};
+
+QString NameOf(CodeCommand command) {
+    for (const CodeOption& option : CodeOptions)
+        if (option.command == command) return QLatin1String(option.name);
+    return {};
+}
+
 QString Problem(const QString& what) {
     return words::Program + what;
 }
@@ -39,6 +53,16 @@ std::optional<QString> FromUtf8(const char* value) {
     const QString text = utf8(QByteArrayView(value));
     if (utf8.hasError()) return std::nullopt;
     return text;
+}
+
+// The command of the parents' code that `argument` is ("--code-parents", or with "=" and more).
+const CodeOption* FindCodeOption(const char* argument) {
+    for (const CodeOption& option : CodeOptions) {
+        const std::size_t length = std::strlen(option.name);
+        if (std::strncmp(argument, option.name, length) == 0 && (argument[length] == '\0' || argument[length] == '='))
+            return &option;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -87,6 +111,11 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
         } else if (std::strcmp(argument, "--verifier") == 0) {
             if (options.verify) return Problem(words::OnlyOnce(QStringLiteral("--verifier")));
             options.verify = true;
+        } else if (const CodeOption* code = FindCodeOption(argument)) {
+            // A code given here would stay in the shell's history and in every process list.
+            if (std::strchr(argument, '=')) return Problem(words::CodeNotOnCommandLine);
+            if (options.code) return Problem(words::Alone(QLatin1String(code->name)));
+            options.code = code->command;
         } else if (argument[0] == '-') {
             return Problem(words::UnknownOption(record::Quoted(argument)));
         } else {
@@ -94,6 +123,9 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
         }
     }
     const bool changing = !options.changes.empty();
+    if (options.code &&
+        (options.exportTo || options.factsTo || options.player || options.verify || options.add || changing))
+        return Problem(words::Alone(NameOf(*options.code)));
     if (options.add && (options.exportTo || options.factsTo || options.verify || options.player || changing))
         return Problem(words::AddAlone);
     if (changing && (options.exportTo || options.factsTo || options.verify))

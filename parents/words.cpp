@@ -804,6 +804,83 @@ QString MenuEntryRemoved(const QString& name) {
     return Typeset(QStringLiteral("L'entrée de menu de « %1 » est retirée.")).arg(name);
 }
 
+// The parents' code.
+
+const QString CodeAskIntro = QStringLiteral("Un code parents protège Espace parents. Tapez-le pour entrer.");
+const QString CodeAskLabel = QStringLiteral("&Code parents :");
+const QString CodeAskEditName = QStringLiteral("Code parents");
+const QString CodeAskOpen = QStringLiteral("&Entrer");
+const QString CodeAskForgotten =
+    QStringLiteral("Code oublié ? L'aide du jeu dit comment l'enlever (sujet « Le code parents »).");
+
+QString CodeWrong(int triesLeft) {
+    return triesLeft > 1 ? QStringLiteral("Code incorrect. Encore %1 essais.").arg(triesLeft)
+                         : QStringLiteral("Code incorrect. Encore 1 essai.");
+}
+
+QString CodeWaiting(int seconds) {
+    return seconds > 1 ? QStringLiteral("Trop d'essais : attendez encore %1 secondes.").arg(seconds)
+                       : QStringLiteral("Trop d'essais : attendez encore 1 seconde.");
+}
+
+const QString CodeWaitOver = QStringLiteral("Vous pouvez essayer à nouveau.");
+
+QString CodeUnreadable(const QString& cause) {
+    return QStringLiteral("Le code parents ne peut pas être lu dans le bilan : %1").arg(cause);
+}
+
+const QString CodeSettingsTitle = QStringLiteral("Code parents");
+const QString CodeStateNone = QStringLiteral("Aucun code parents : Espace parents s'ouvre sans code.");
+const QString CodeStateSet =
+    QStringLiteral("Un code parents protège Espace parents : il est demandé à chaque ouverture.");
+const QString CodeStateServer = QStringLiteral(
+    "Sur le serveur de l'école, Espace parents n'a pas de code parents : le mot de passe de l'enseignant le "
+    "protège.");
+const QString CodeWhatItIs = QStringLiteral(
+    "Le code tient un enfant à l'écart d'Espace parents ; ce n'est pas un mot de passe du bilan, que toute "
+    "personne ayant accès aux fichiers de ce compte peut lire.");
+const QString CodeChooseButton = QStringLiteral("Dé&finir un code parents…");
+const QString CodeChangeButton = QStringLiteral("Modi&fier le code parents…");
+// Every letter of "Enlever le code parents" is taken on the settings page or by the window: Tab
+// reaches the button from the one before it.
+const QString CodeRemoveButton = QStringLiteral("Enlever le code parents…");
+const QString CodeNewCaption = QStringLiteral("Code parents");
+const QString CodeNewIntro = QStringLiteral("Choisissez un code de 4 à 8 chiffres, et tapez-le deux fois.");
+const QString CodeNewLabel = QStringLiteral("&Nouveau code :");
+const QString CodeNewEditName = QStringLiteral("Nouveau code");
+const QString CodeAgainLabel = QStringLiteral("&Le même, encore :");
+const QString CodeAgainEditName = QStringLiteral("Le même code, encore");
+const QString CodeNotTheSame = QStringLiteral("Les deux codes tapés ne sont pas les mêmes.");
+const QString CodeRemoveQuestion =
+    QStringLiteral("Enlever le code parents ? Espace parents s'ouvrira alors sans code.");
+
+QString CodeNotKept(const QString& cause) {
+    return QStringLiteral("Le changement du code parents n'a pas pu être enregistré : %1").arg(cause);
+}
+
+const QString CodePromptCurrent = QStringLiteral("Code parents : ");
+const QString CodePromptNew = QStringLiteral("Nouveau code parents (4 à 8 chiffres) : ");
+const QString CodePromptAgain = QStringLiteral("Le même code, encore : ");
+const QString CodePromptForget = QStringLiteral(
+    "Oublier le code parents de ce compte ? Espace parents s'ouvrira sans code. Tapez « oui » pour "
+    "confirmer : ");
+const QString CodeYes = QStringLiteral("oui");
+
+QString CodeLineWrong(int triesLeft) {
+    return triesLeft > 1 ? QStringLiteral("code parents incorrect (encore %1 essais)").arg(triesLeft)
+                         : QStringLiteral("code parents incorrect (encore 1 essai)");
+}
+
+QString CodeLineWaiting(int seconds) {
+    return seconds > 1 ? QStringLiteral("trop d'essais du code parents : attendez encore %1 secondes").arg(seconds)
+                       : QStringLiteral("trop d'essais du code parents : attendez encore 1 seconde");
+}
+
+const QString CodeLineNoInput = QStringLiteral("le code parents est attendu sur l'entrée standard");
+const QString CodeLineNotTheSame = QStringLiteral("les deux codes parents tapés ne sont pas les mêmes");
+const QString CodeLineNotForgotten = QStringLiteral("le code parents est gardé : la réponse n'était pas « oui »");
+const QString CodeLineServer = QStringLiteral("sur le serveur de l'école, Espace parents n'a pas de code parents");
+
 const QString Program = QStringLiteral("vostrel-parents : ");
 const QString NoScreen = Program + QStringLiteral(
                                        "aucun écran pour afficher Espace parents (DISPLAY ou WAYLAND_DISPLAY à "
@@ -813,7 +890,8 @@ namespace {
 
 const QString Usage = QStringLiteral(
     " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --faits FICHIER --joueur NOM | --verifier |"
-    " --ajouter NOM | --joueur NOM --regler CLE=VALEUR...])");
+    " --ajouter NOM | --joueur NOM --regler CLE=VALEUR... | --code-parents | --sans-code-parents |"
+    " --oublier-code-parents])");
 
 }  // namespace
 
@@ -825,6 +903,8 @@ const QString FactsNeedsFile = QStringLiteral("--faits attend le nom du fichier"
 const QString FactsNeedsPlayer = QStringLiteral("--faits attend --joueur NOM") + Usage;
 const QString FactsNotWithExport = QStringLiteral("--faits ne va pas avec --exporter") + Usage;
 const QString VerifyNotWithFacts = QStringLiteral("--verifier ne va pas avec --faits") + Usage;
+const QString CodeNotOnCommandLine =
+    QStringLiteral("le code parents se lit sur l'entrée standard, jamais sur la ligne de commande");
 const QString FileNameNotUtf8 = QStringLiteral("le nom du fichier n'est pas un texte UTF-8 valide");
 const QString FileNameEmpty = QStringLiteral("le nom du fichier est vide");
 const QString PlayerNameNotUtf8 = QStringLiteral("le nom du joueur n'est pas un texte UTF-8 valide");
@@ -863,6 +943,10 @@ const QString ExpectedThreshold = QStringLiteral("2, 3, 6, 12 (secondes) ou aucu
 
 QString OnlyOnce(const QString& option) {
     return QStringLiteral("%1 ne peut être donné qu'une fois").arg(option) + Usage;
+}
+
+QString Alone(const QString& option) {
+    return QStringLiteral("%1 ne va avec aucune autre option").arg(option) + Usage;
 }
 
 QString UnknownOption(const QString& option) {

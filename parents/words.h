@@ -291,6 +291,54 @@ QString Started(const QString& name);
 QString MenuEntryMade(const QString& name);
 QString MenuEntryRemoved(const QString& name);
 
+// --- The parents' code -------------------------------------------------------------------
+// The window's are sentences; the command lines' start in lower case and end without a full
+// stop, after Program.
+
+// The question at opening.
+extern const QString CodeAskIntro;
+extern const QString CodeAskLabel;
+extern const QString CodeAskEditName;
+extern const QString CodeAskOpen;
+extern const QString CodeAskForgotten;
+QString CodeWrong(int triesLeft);
+QString CodeWaiting(int seconds);
+extern const QString CodeWaitOver;
+// The code could not be read or kept, for the cause given (Cause).
+QString CodeUnreadable(const QString& cause);
+
+// Choosing, changing and removing it in "Réglages".
+extern const QString CodeSettingsTitle;
+extern const QString CodeStateNone;
+extern const QString CodeStateSet;
+extern const QString CodeStateServer;
+extern const QString CodeWhatItIs;
+extern const QString CodeChooseButton;
+extern const QString CodeChangeButton;
+extern const QString CodeRemoveButton;
+extern const QString CodeNewCaption;
+extern const QString CodeNewIntro;
+extern const QString CodeNewLabel;
+extern const QString CodeNewEditName;
+extern const QString CodeAgainLabel;
+extern const QString CodeAgainEditName;
+extern const QString CodeNotTheSame;
+extern const QString CodeRemoveQuestion;
+QString CodeNotKept(const QString& cause);
+
+// The command lines (after "vostrel-parents : ").
+extern const QString CodePromptCurrent;
+extern const QString CodePromptNew;
+extern const QString CodePromptAgain;
+extern const QString CodePromptForget;
+extern const QString CodeYes;
+QString CodeLineWrong(int triesLeft);
+QString CodeLineWaiting(int seconds);
+extern const QString CodeLineNoInput;
+extern const QString CodeLineNotTheSame;
+extern const QString CodeLineNotForgotten;
+extern const QString CodeLineServer;
+
 // --- The export and the command line -----------------------------------------------------
 
 extern const QString Program;  // "vostrel-parents : ", before every line on standard error
@@ -305,6 +353,7 @@ extern const QString FactsNeedsFile;
 extern const QString FactsNeedsPlayer;
 extern const QString FactsNotWithExport;
 extern const QString VerifyNotWithFacts;
+extern const QString CodeNotOnCommandLine;
 extern const QString FileNameNotUtf8;
 extern const QString FileNameEmpty;
 extern const QString PlayerNameNotUtf8;
@@ -327,6 +376,8 @@ extern const QString ExpectedYesOrNo;
 extern const QString ExpectedPractice;
 extern const QString ExpectedThreshold;
 QString OnlyOnce(const QString& option);
+// A command of the parents' code given with another option.
+QString Alone(const QString& option);
 QString UnknownOption(const QString& option);
 QString UnexpectedArgument(const QString& argument);
 QString UnknownPlayer(const QString& name);

@@ -231,6 +231,21 @@ const std::vector<Migration>& Migrations() {
              // The figures of the answers already there, once.
              {FillKept, nullptr, Where::LocalFileOnly},
          }},
+        {6,
+         {
+             // A family's parents' code, which keeps a child out of Espace parents: never the
+             // code, only its PBKDF2-HMAC-SHA256 key, the salt and the count of iterations; the
+             // wrong tries in a row, and until when every try waits. One row, or none when no code
+             // is set. A school's server keeps none: the teacher's role has its own password.
+             {"CREATE TABLE parents_code ("
+              " id INTEGER PRIMARY KEY CHECK (id = 1),"
+              " salt BLOB NOT NULL CHECK (length(salt) = 16),"
+              " iterations INTEGER NOT NULL CHECK (iterations BETWEEN 100000 AND 10000000),"
+              " derived_key BLOB NOT NULL CHECK (length(derived_key) = 32),"
+              " wrong_tries INTEGER NOT NULL CHECK (wrong_tries >= 0),"
+              " waits_until BIGINT NOT NULL)",
+              Where::LocalFileOnly},
+         }},
     };
     return migrations;
 }

@@ -393,6 +393,17 @@ void Store::SaveSettings(std::int64_t playerId, const game::Settings& settings) 
     save.Run();
 }
 
+void Store::SaveGameSettings(std::int64_t playerId, const game::Settings& settings) {
+    Statement save(Database(),
+                   "UPDATE players SET operation = ?, max_number = ?, constant_on = ?, constant_value = ?,"
+                   " clock_on = ?, time_limit = ?, max_errors = ?, operations_to_win = ?, sound_on = ? WHERE id = ?",
+                   "keeping the settings");
+    const game::Settings& s = settings;
+    save << s.operation << s.maxNumber << int(s.constantOn) << s.constantValue << int(s.clockOn) << s.timeLimit
+         << s.maxErrors << s.operationsToWin << int(s.soundOn) << qint64(playerId);
+    save.Run();
+}
+
 void Store::SaveSound(std::int64_t playerId, bool on) {
     Statement save(Database(), "UPDATE players SET sound_on = ? WHERE id = ?", "keeping the sound");
     save << int(on) << qint64(playerId);
@@ -462,6 +473,21 @@ std::int64_t Store::AddAnswer(std::int64_t gameId, const game::Problem& problem,
         undo.exec(QStringLiteral("RELEASE answer"));
         throw;
     }
+}
+
+std::vector<game::PastTry> Store::PastTries(std::int64_t playerId, std::int32_t operation) {
+    Statement select(Database(),
+                     "SELECT x.a, x.b, x.outcome = 'right', x.duration_ms, x.answered_at"
+                     " FROM games g JOIN answers x ON x.game_id = g.id AND x.operation = ?"
+                     " WHERE g.player_id = ? AND x.outcome <> 'not_a_number' ORDER BY g.started_at, g.id, x.id",
+                     "reading a player's tries");
+    select << operation << qint64(playerId);
+    QSqlQuery& row = select.Run();
+    std::vector<game::PastTry> tries;
+    while (row.next())
+        tries.push_back({{operation, row.value(0).toInt(), row.value(1).toInt()},
+                         {row.value(2).toInt() != 0, row.value(3).toLongLong(), row.value(4).toLongLong()}});
+    return tries;
 }
 
 void Store::AddNote(const QString& kind, game::Milliseconds at, game::Milliseconds incompleteSince, int lostAnswers,

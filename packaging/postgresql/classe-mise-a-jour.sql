@@ -22,7 +22,7 @@ SELECT 1 / 0 AS "no role given";
 
 BEGIN;
 SELECT version AS schema_version FROM schema_version \gset
-SELECT :schema_version > 5 AS too_new \gset
+SELECT :schema_version > 6 AS too_new \gset
 \if :too_new
 \warn 'classe-mise-a-jour.sql: this record is of a later version of the game'
 SELECT 1 / 0 AS "a later version";
@@ -80,6 +80,12 @@ UPDATE schema_version SET version = 4;
 SELECT :schema_version < 5 AS needs_5 \gset
 \if :needs_5
 UPDATE schema_version SET version = 5;
+\endif
+
+-- Version 6.
+SELECT :schema_version < 6 AS needs_6 \gset
+\if :needs_6
+UPDATE schema_version SET version = 6;
 \endif
 
 -- The rights, as a new database has them.

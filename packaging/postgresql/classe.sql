@@ -21,9 +21,9 @@ SELECT 1 / 0 AS "no role given";
 
 BEGIN;
 
--- The schema, at version 5.
+-- The schema, at version 6.
 CREATE TABLE schema_version (version INTEGER NOT NULL);
-INSERT INTO schema_version (version) VALUES (5);
+INSERT INTO schema_version (version) VALUES (6);
 CREATE TABLE players ( id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, name VARCHAR(40) NOT NULL UNIQUE, created_at BIGINT NOT NULL, operation INTEGER NOT NULL CHECK (operation BETWEEN 0 AND 2), max_number INTEGER NOT NULL, constant_on SMALLINT NOT NULL, constant_value INTEGER NOT NULL, clock_on SMALLINT NOT NULL, time_limit INTEGER NOT NULL, max_errors INTEGER NOT NULL, operations_to_win INTEGER NOT NULL, sound_on SMALLINT NOT NULL);
 CREATE TABLE games ( id BIGINT GENERATED ALWAYS AS IDENTITY PRIMARY KEY, player_id BIGINT NOT NULL REFERENCES players (id) ON DELETE CASCADE, started_at BIGINT NOT NULL, ended_at BIGINT, ending VARCHAR(16) CHECK (ending IN ('won', 'lost_on_errors', 'lost_on_time', 'left')), operation INTEGER NOT NULL, max_number INTEGER NOT NULL, constant_on SMALLINT NOT NULL, constant_value INTEGER NOT NULL, clock_on SMALLINT NOT NULL, time_limit INTEGER NOT NULL, max_errors INTEGER NOT NULL, operations_to_win INTEGER NOT NULL, sound_on SMALLINT NOT NULL);
 CREATE INDEX games_by_player ON games (player_id, started_at);

@@ -1,5 +1,6 @@
 // The parents' program's command line: nothing (the window), an export of one player or of
-// all, a player added, a player's settings changed, or one clear line saying what is wrong.
+// all, a player added, a player's settings changed, a command of the parents' code, or one clear
+// line saying what is wrong.
 
 #include "parents/options.h"
 
@@ -23,6 +24,7 @@ struct Case {
     std::string add = {};      // the player to add, or empty
     // What the changes make of the game's settings at start-up; none for no change.
     std::optional<game::Settings> settings = {};
+    std::optional<parents::CodeCommand> code = {};  // the parents' code's command read
 };
 
 // The game's settings at start-up, changed.
@@ -59,6 +61,7 @@ TEST_P(ParentsCommandLine, IsReadOrToldWrong) {
         if (c.settings) {
             EXPECT_EQ(parents::Applied(game::Settings{}, options.changes), *c.settings);
         }
+        EXPECT_EQ(options.code, c.code);
     } else {
         ASSERT_TRUE(std::holds_alternative<QString>(read));
         EXPECT_EQ(std::get<QString>(read).toStdString(), c.problem);
@@ -67,7 +70,11 @@ TEST_P(ParentsCommandLine, IsReadOrToldWrong) {
 
 const std::string Usage =
     " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --faits FICHIER --joueur NOM | --verifier |"
-    " --ajouter NOM | --joueur NOM --regler CLE=VALEUR...])";
+    " --ajouter NOM | --joueur NOM --regler CLE=VALEUR... | --code-parents | --sans-code-parents |"
+    " --oublier-code-parents])";
+using parents::CodeCommand;
+const std::string Alone = " ne va avec aucune autre option";
+const std::string NotHere = "le code parents se lit sur l'entrée standard, jamais sur la ligne de commande";
 const std::string P = "vostrel-parents : ";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,6 +131,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--exporterx"}, "", "", P + "option inconnue « --exporterx »" + Usage},
         Case{{"-platform", "xcb"}, "", "", P + "option inconnue « -platform »" + Usage},
         Case{{"--exporter", "x", "Léa"}, "", "", P + "argument inattendu « Léa »" + Usage},
+        // The parents' code's commands: each alone, and never a code among the arguments.
+        Case{{"--code-parents"}, "", "", "", false, "", "", std::nullopt, CodeCommand::Set},
+        Case{{"--sans-code-parents"}, "", "", "", false, "", "", std::nullopt, CodeCommand::Remove},
+        Case{{"--oublier-code-parents"}, "", "", "", false, "", "", std::nullopt, CodeCommand::Forget},
+        Case{{"--code-parents=1234"}, "", "", P + NotHere}, Case{{"--sans-code-parents=1234"}, "", "", P + NotHere},
+        Case{{"--code-parents", "1234"}, "", "", P + "argument inattendu « 1234 »" + Usage},
+        Case{{"--code-parents", "--code-parents"}, "", "", P + "--code-parents" + Alone + Usage},
+        Case{{"--code-parents", "--oublier-code-parents"}, "", "", P + "--oublier-code-parents" + Alone + Usage},
+        Case{{"--sans-code-parents", "--exporter", "x"}, "", "", P + "--sans-code-parents" + Alone + Usage},
+        Case{{"--joueur", "Léa", "--code-parents"}, "", "", P + "--code-parents" + Alone + Usage},
+        Case{{"--code-parentsx"}, "", "", P + "option inconnue « --code-parentsx »" + Usage},
+        Case{{"--verifier", "--oublier-code-parents"}, "", "", P + "--oublier-code-parents" + Alone + Usage},
+        Case{{"--code-parents", "--verifier"}, "", "", P + "--code-parents" + Alone + Usage},
+        Case{{"--ajouter", "Noé", "--sans-code-parents"}, "", "", P + "--sans-code-parents" + Alone + Usage},
+        Case{{"--faits", "x", "--joueur", "Léa", "--code-parents"}, "", "", P + "--code-parents" + Alone + Usage},
+        Case{{"--oublier-code-parents", "--faits=x"}, "", "", P + "--oublier-code-parents" + Alone + Usage},
         // What is quoted stays on one line and says nothing to the terminal.
         Case{{"--a\nb"}, "", "", P + "option inconnue « --a\\nb »" + Usage},
         Case{{"-\x1b[2J\t\r\x7f"}, "", "", P + "option inconnue « -\\e[2J\\t\\r\\x7f »" + Usage},

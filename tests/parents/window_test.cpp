@@ -1,15 +1,20 @@
 // "Espace parents" through its real controls, on a real record: players added, renamed and
 // removed as a parent does it (asked first where something is lost), their settings read as
 // the game's settings dialog reads them, the chosen player's figures, a damaged record kept
-// aside and said, and the game started for the player.
+// aside and said, the game started for the player, and a parents' code asked before anything
+// of the record shows.
 
 #include "parents/window.h"
 #include "parents/chart.h"
+#include "parents/codedialog.h"
 #include "parents/factgrid.h"
 #include "parents/launcher.h"
 #include "platform/help/helpviewer.h"
+#include "record/config.h"
 #include "record/figures.h"
+#include "record/parentscode.h"
 #include "record/recorder.h"
+#include "record/roster.h"
 #include "record/store.h"
 
 #include "events.h"
@@ -35,8 +40,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <deque>
 
@@ -132,6 +143,41 @@ protected:
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
     }
 
+    // A record with a player, guarded by `code`.
+    void Guard(const char* code) const {
+        record::Store store(recordFile, 1000);
+        record::Roster(store).AddPlayer(QStringLiteral("Léa"), Settings{}, 1);
+        ASSERT_EQ(record::ParentsCode(store).Set(QString::fromLatin1(code), record::MinCodeIterations), std::nullopt);
+    }
+
+    // Opens the window as the program does, answering the code dialog it opens before anything
+    // of the record shows: each of `codes` typed and Enter pressed, as a parent does, noting
+    // after each what the dialog said to a screen reader; then "Annuler".
+    void OpenTyping(std::deque<const char*> codes) {
+        said.clear();
+        codeAsked = false;
+        QTimer typist;
+        typist.setInterval(5);
+        QObject::connect(&typist, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<parents::CodeDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            auto* edit = dialog->findChild<QLineEdit*>();
+            if (!edit) return;
+            codeAsked = true;
+            if (codes.empty()) {
+                dialog->reject();
+                return;
+            }
+            QTest::keyClicks(edit, QString::fromLatin1(codes.front()));
+            codes.pop_front();
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (dialog->isVisible()) said << edit->accessibleDescription();
+        });
+        typist.start();
+        Open();
+        typist.stop();
+    }
+
     // The status line, where the window says what it has done.
     QLabel* Status() const { return window->statusBar()->findChild<QLabel*>(QStringLiteral("message")); }
 
@@ -145,6 +191,9 @@ protected:
     QStringList questions;
     QStringList warnings;
     std::vector<QStringList> started;
+    // What the code dialog said after each try, and whether it was shown at all.
+    QStringList said;
+    bool codeAsked = false;
 };
 
 TEST_F(ParentsWindowTest, AParentAddsRenamesAndRemovesPlayersAskedFirst) {
@@ -772,6 +821,46 @@ TEST_F(ParentsWindowTest, ARecordThatCannotBeOpenedIsSaidInFrench) {
                   .arg(recordFile));
 }
 
+// A school's server that cannot be reached is said with what the verifier finds, in French, as
+// "vostrel-parents --verifier" says it; checked once while the server stays away.
+TEST_F(ParentsWindowTest, AServerThatCannotBeOpenedIsSaidWithWhatToMend) {
+    // A loopback port that nothing listens on.
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    ::close(probe);
+    const QString config = dir.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/vostrel")));
+    QFile setting(config + QStringLiteral("/vostrel/vostrel.conf"));
+    ASSERT_TRUE(setting.open(QIODevice::WriteOnly));
+    setting.write(QStringLiteral("[bilan]\nserveur=host=127.0.0.1 port=%1 dbname=cm1 user=enseignant sslmode=disable\n")
+                      .arg(ntohs(address.sin_port))
+                      .toUtf8());
+    setting.close();
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    const std::optional<record::ServerAddress> server = record::TeachersServer();
+    ASSERT_TRUE(server);
+    parents::ParentsWindow away(recordFile, QStringLiteral("/opt/jeu/vostrel"), applications, server);
+    away.Refresh();
+    qputenv("XDG_CONFIG_HOME", saved);
+    QLabel* notes = nullptr;
+    for (QLabel* label : away.findChildren<QLabel*>())
+        if (label->accessibleName() == QStringLiteral("État du bilan")) notes = label;
+    ASSERT_NE(notes, nullptr);
+    const QString text = notes->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("ne peut pas être ouvert"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("corriger"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("listen_addresses"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("listen_addresses")), 1) << "said once, whatever the refreshes";
+    for (const char* english : {"connection", "could not", "refused", "error"})
+        EXPECT_FALSE(text.contains(QLatin1String(english), Qt::CaseInsensitive)) << text.toStdString();
+}
+
 // A record that is a folder is said as one, not as a disk that fails.
 TEST_F(ParentsWindowTest, ARecordThatIsAFolderIsSaidAsOne) {
     ASSERT_TRUE(QDir().mkpath(recordFile));
@@ -900,6 +989,61 @@ TEST_F(ParentsWindowTest, HelpOpensAtThePageAboutEspaceParents) {
             << text->toPlainText().left(80).toStdString();
     }
     platform::HelpViewer::Quit();
+}
+
+// A parents' code set is asked before anything of the record shows: given up, the window shows
+// no player and the program leaves; a wrong code is refused and counted, the right one opens
+// the record. Five wrong tries make the next opening, as after a restart, wait: then even the
+// right code is not looked at.
+TEST_F(ParentsWindowTest, ASetCodeIsAskedBeforeTheRecordShows) {
+    Guard("2468");
+    OpenTyping({"1357"});
+    EXPECT_TRUE(codeAsked);
+    EXPECT_EQ(said, QStringList{QStringLiteral("Code incorrect. Encore 4 essais.")});
+    EXPECT_TRUE(window->Refused());
+    EXPECT_TRUE(PlayerNames().isEmpty());
+
+    OpenTyping({"2468"});
+    EXPECT_FALSE(window->Refused());
+    EXPECT_EQ(PlayerNames(), QStringList{QStringLiteral("Léa")});
+
+    OpenTyping({"1111", "2222", "3333", "4444", "5555"});
+    EXPECT_TRUE(window->Refused());
+    ASSERT_EQ(said.size(), 5);
+    EXPECT_EQ(said[3], QStringLiteral("Code incorrect. Encore 1 essai."));
+    EXPECT_EQ(said[4], QStringLiteral("Trop d'essais : attendez encore 30 secondes."));
+    OpenTyping({"2468"});
+    EXPECT_TRUE(window->Refused());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Trop d'essais : attendez encore "))) << said[0].toStdString();
+    EXPECT_TRUE(PlayerNames().isEmpty());
+}
+
+// "Code parents" in "Réglages" chooses a code for the whole account, asked at the next opening,
+// and removes it, asked first; with no code the window opens with nothing asked.
+TEST_F(ParentsWindowTest, ACodeChosenInTheSettingsIsAskedAtTheNextOpening) {
+    Guard("2468");
+    OpenTyping({"2468"});
+    Choose(QStringLiteral("Léa"));
+    window->ShowPage(parents::Page::Settings);
+    window->hooks.askNewCode = [] { return std::optional<QString>(QStringLiteral("97531")); };
+    Click(QStringLiteral("Modifier le code parents…"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+
+    OpenTyping({"2468", "97531"});
+    EXPECT_EQ(said, QStringList{QStringLiteral("Code incorrect. Encore 4 essais.")});
+    EXPECT_FALSE(window->Refused());
+    Choose(QStringLiteral("Léa"));
+    window->ShowPage(parents::Page::Settings);
+    answerYes = true;
+    Click(QStringLiteral("Enlever le code parents…"));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Enlever le code parents ?")));
+
+    OpenTyping({});
+    EXPECT_FALSE(codeAsked);
+    EXPECT_FALSE(window->Refused());
+    EXPECT_EQ(PlayerNames(), QStringList{QStringLiteral("Léa")});
 }
 
 }  // namespace

@@ -133,8 +133,8 @@ TEST_F(FiguresTest, AnOlderRecordGetsItsFiguresAtItsFirstOpening) {
         QSqlDatabase older = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("older"));
         older.setDatabaseName(File());
         ASSERT_TRUE(older.open());
-        for (const char* sql :
-             {"DROP TABLE fact_figures", "DROP TABLE day_figures", "UPDATE schema_version SET version = 4"})
+        for (const char* sql : {"DROP TABLE parents_code", "DROP TABLE fact_figures", "DROP TABLE day_figures",
+                                "UPDATE schema_version SET version = 4"})
             ASSERT_TRUE(QSqlQuery(older).exec(QString::fromLatin1(sql)));
         older.close();
     }

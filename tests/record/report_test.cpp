@@ -107,12 +107,12 @@ TEST_F(ReportTest, PlayersOfAnOlderRecordKeepTheirNames) {
         older.setDatabaseName(File());
         ASSERT_TRUE(older.open());
         for (const char* sql :
-             {"DROP TABLE fact_figures", "DROP TABLE day_figures", "DROP INDEX answers_by_game_operation",
-              "ALTER TABLE games DROP COLUMN practice", "ALTER TABLE games DROP COLUMN threshold_ms",
-              "ALTER TABLE games DROP COLUMN locked", "ALTER TABLE players DROP COLUMN practice",
-              "ALTER TABLE players DROP COLUMN threshold_ms", "ALTER TABLE players DROP COLUMN locked",
-              "DROP INDEX players_by_name_key", "ALTER TABLE players DROP COLUMN name_key",
-              "UPDATE schema_version SET version = 2",
+             {"DROP TABLE parents_code", "DROP TABLE fact_figures", "DROP TABLE day_figures",
+              "DROP INDEX answers_by_game_operation", "ALTER TABLE games DROP COLUMN practice",
+              "ALTER TABLE games DROP COLUMN threshold_ms", "ALTER TABLE games DROP COLUMN locked",
+              "ALTER TABLE players DROP COLUMN practice", "ALTER TABLE players DROP COLUMN threshold_ms",
+              "ALTER TABLE players DROP COLUMN locked", "DROP INDEX players_by_name_key",
+              "ALTER TABLE players DROP COLUMN name_key", "UPDATE schema_version SET version = 2",
               "INSERT INTO players (name, created_at, operation, max_number, constant_on, constant_value, clock_on,"
               " time_limit, max_errors, operations_to_win, sound_on)"
               " SELECT x, 2, 0, 10, 0, 0, 0, 0, 3, 10, 1 FROM (SELECT ' Léa' AS x UNION ALL SELECT 'LÉA')"})
