@@ -3,8 +3,10 @@
 // has settled, for the game and for a bare Qt Widgets window that shows text, interleaved over
 // several runs. Medians and their ratios are printed.
 //
-//   startup RUNS GAME_DIR GAME_PROGRAM BARE_PROGRAM [PLAYER...]
+//   startup RUNS GAME_DIR GAME_PROGRAM BARE_PROGRAM [TITLE [PLAYER...]]
 //
+// TITLE is the program's window title ("VOSTREL" unless given): "Espace parents"
+// times the parents' program, whose window shows the first player's figures when it maps.
 // Needs DISPLAY (an Xvfb is fine). The game draws its first problem before its window is
 // mapped, so the map is the moment a child can see a problem. With players named, the game is
 // also started as each player's ("--joueur PLAYER", the record in $XDG_DATA_HOME), in the same
@@ -101,10 +103,12 @@ T Median(std::vector<T> values) {
 
 int main(int argc, char* argv[]) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: startup RUNS GAME_DIR GAME_PROGRAM BARE_PROGRAM [PLAYER...]\n");
+        std::fprintf(stderr, "usage: startup RUNS GAME_DIR GAME_PROGRAM BARE_PROGRAM [TITLE [PLAYER...]]\n");
         return 2;
     }
-    const std::vector<const char*> players(argv + 5, argv + argc);
+    const std::string title = argc > 5 ? argv[5] : "VOSTREL";
+    const bool titled = title != "VOSTREL";  // another program than the game
+    const std::vector<const char*> players(argv + std::min(argc, 6), argv + argc);
     const int runs = std::atoi(argv[1]);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
@@ -116,7 +120,7 @@ int main(int argc, char* argv[]) {
     std::vector<std::vector<double>> played(players.size());
     for (int i = 0; i < runs; ++i) {
         const Start b = TimeToMap(display, argv[2], argv[4], "bare");
-        const Start g = TimeToMap(display, argv[2], argv[3], "VOSTREL");
+        const Start g = TimeToMap(display, argv[2], argv[3], title);
         bare.push_back(b.seconds);
         bareKb.push_back(b.residentKb);
         game.push_back(g.seconds);
@@ -124,16 +128,17 @@ int main(int argc, char* argv[]) {
         // Each round in another order, so that none always follows another.
         for (std::size_t k = 0; k < players.size(); ++k) {
             const std::size_t p = (k + std::size_t(i)) % players.size();
-            played[p].push_back(TimeToMap(display, argv[2], argv[3], "VOSTREL", players[p]).seconds);
+            played[p].push_back(TimeToMap(display, argv[2], argv[3], title, players[p]).seconds);
         }
     }
     const double g = Median(game), b = Median(bare);
     const long gk = Median(gameKb), bk = Median(bareKb);
     std::printf("bare window: median %.3f s (min %.3f), %.1f MiB resident\n", b,
                 *std::min_element(bare.begin(), bare.end()), bk / 1024.0);
-    std::printf("vostrel:     median %.3f s (min %.3f), %.1f MiB resident\n", g,
+    std::printf("%-12s median %.3f s (min %.3f), %.1f MiB resident\n", titled ? "program:" : "vostrel:", g,
                 *std::min_element(game.begin(), game.end()), gk / 1024.0);
-    std::printf("ratio:       first problem %.2f, memory %.2f\n", g / b, static_cast<double>(gk) / bk);
+    std::printf("ratio:       %s %.2f, memory %.2f\n", titled ? "window" : "first problem", g / b,
+                static_cast<double>(gk) / bk);
     for (std::size_t p = 0; p < players.size(); ++p) {
         const double m = Median(played[p]);
         std::printf("--joueur %-10s median %.3f s (min %.3f), %.2f x the bare window, %.3f x --joueur %s\n", players[p],

@@ -1,7 +1,7 @@
 // The parents' program: the window "Espace parents", or, with --exporter, the record written as
-// CSV with no window at all, or, with --verifier, the school's setting checked, or, with
-// --ajouter or --regler, a player added or a player's settings changed, or a command of the
-// parents' code, each also with no window.
+// CSV with no window at all (with --faits, a player's facts), or, with --verifier, the school's
+// setting checked, or, with --ajouter or --regler, a player added or a player's settings
+// changed, or a command of the parents' code, each also with no window.
 
 #include "parents/codeline.h"
 #include "parents/export.h"
@@ -45,10 +45,10 @@ int main(int argc, char* argv[]) {
     if (options.verify) return parents::RunVerifier();
 
     // An export needs no display: Qt Core alone, for the SQL driver.
-    if (options.exportTo) {
+    if (options.exportTo || options.factsTo) {
         int qtArgc = 1;
         QCoreApplication core(qtArgc, argv);
-        return parents::RunExport(options);
+        return options.factsTo ? parents::RunFacts(options) : parents::RunExport(options);
     }
     // So does a command of the parents' code, which reads the codes from standard input.
     if (options.code) {

@@ -79,6 +79,13 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
             if (!path) return Problem(words::FileNameNotUtf8);
             if (path->isEmpty()) return Problem(words::FileNameEmpty);
             options.exportTo = *path;
+        } else if (IsOption("--faits", argc, argv, i, value)) {
+            if (!value) return Problem(words::FactsNeedsFile);
+            if (options.factsTo) return Problem(words::OnlyOnce(QStringLiteral("--faits")));
+            const std::optional<QString> path = FromUtf8(value);
+            if (!path) return Problem(words::FileNameNotUtf8);
+            if (path->isEmpty()) return Problem(words::FileNameEmpty);
+            options.factsTo = *path;
         } else if (IsOption("--joueur", argc, argv, i, value)) {
             if (!value) return Problem(words::PlayerNeedsName);
             if (options.player) return Problem(words::OnlyOnce(QStringLiteral("--joueur")));
@@ -116,14 +123,20 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
         }
     }
     const bool changing = !options.changes.empty();
-    if (options.code && (options.exportTo || options.player || options.verify || options.add || changing))
+    if (options.code &&
+        (options.exportTo || options.factsTo || options.player || options.verify || options.add || changing))
         return Problem(words::Alone(NameOf(*options.code)));
-    if (options.add && (options.exportTo || options.verify || options.player || changing))
+    if (options.add && (options.exportTo || options.factsTo || options.verify || options.player || changing))
         return Problem(words::AddAlone);
-    if (changing && (options.exportTo || options.verify)) return Problem(words::SettingsOnlyWithPlayer);
+    if (changing && (options.exportTo || options.factsTo || options.verify))
+        return Problem(words::SettingsOnlyWithPlayer);
     if (changing && !options.player) return Problem(words::SettingsNeedPlayer);
     if (options.verify && options.exportTo) return Problem(words::VerifyNotWithExport);
-    if (options.player && !options.exportTo && !changing) return Problem(words::PlayerOnlyWithExport);
+    if (options.verify && options.factsTo) return Problem(words::VerifyNotWithFacts);
+    if (options.factsTo && options.exportTo) return Problem(words::FactsNotWithExport);
+    if (options.factsTo && !options.player) return Problem(words::FactsNeedsPlayer);
+    if (options.player && !options.exportTo && !options.factsTo && !changing)
+        return Problem(words::PlayerOnlyWithExport);
     return options;
 }
 

@@ -313,7 +313,9 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     Refresh();
 }
 
-ParentsWindow::~ParentsWindow() = default;
+ParentsWindow::~ParentsWindow() {
+    if (checker.joinable()) checker.join();
+}
 
 Page ParentsWindow::CurrentPage() const {
     for (const Page page : {Page::Report, Page::Settings, Page::Class})
@@ -331,7 +333,7 @@ void ParentsWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
 }
 
-void ParentsWindow::OpenRecord() {
+void ParentsWindow::OpenRecord(record::Damage damage) {
     const game::Milliseconds now = Now();
     try {
         if (server) {
@@ -343,7 +345,8 @@ void ParentsWindow::OpenRecord() {
                 return;
             }
             // As a game does: a damaged file is kept aside, never deleted, and a new one begun.
-            store = record::OpenRecord(recordFile, now);
+            store = record::OpenRecord(recordFile, now, damage, record::Checking::Later);
+            if (damage == record::Damage::Unknown) CheckLater();
         }
         // Nothing of the record is read before the parents' code, when one guards it.
         if (!AskParentsCode(this, *store)) {
@@ -369,6 +372,23 @@ void ParentsWindow::OpenRecord() {
             problems << serverDiagnosis;
         }
     }
+}
+
+void ParentsWindow::CheckLater() {
+    if (checker.joinable()) checker.join();
+    checker = std::thread([this, file = recordFile] {
+        if (!record::FoundDamaged(file)) return;
+        // Queued to this window, and dropped with it should it close first.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                report.reset();
+                store.reset();
+                OpenRecord(record::Damage::Found);
+                Refresh();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void ParentsWindow::Refresh() {
@@ -444,7 +464,9 @@ void ParentsWindow::ShowReport() {
     try {
         const QDate today = QDate::currentDate();
         reportPage->Show(
-            report->OverviewOf(player->id, reportPage->Operation(), today.addDays(1 - ReportPage::ChartDays), today));
+            report->OverviewOf(player->id, reportPage->Operation(), today.addDays(1 - ReportPage::ChartDays), today,
+                               player->settings.thresholdMs),
+            player->settings);
     } catch (const record::StoreError& error) {
         LogFailure("reading a player's figures", error);
         problems << words::CannotRead(words::Cause(error));

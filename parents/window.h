@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 class QLabel;
 class QTabWidget;
@@ -86,7 +87,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void OpenRecord();
+    void OpenRecord(record::Damage damage = record::Damage::Unknown);
+    // Every page of the file read by a thread of its own once the window shows (a large record
+    // takes a while); a damaged file is then kept aside and a new one begun.
+    void CheckLater();
     void ShowNotes();
     void ShowPlayer();
     void ShowReport();
@@ -119,6 +123,7 @@ private:
     const std::optional<record::ServerAddress> server;
     std::unique_ptr<record::Store> store;
     std::unique_ptr<record::Figures> report;
+    std::thread checker;
     // The player whose settings and figures are shown.
     std::optional<record::Player> shown;
     // What could not be opened or read at the last refresh, said above the notes.

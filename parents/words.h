@@ -22,8 +22,16 @@ namespace parents::words {
 QString Counted(std::int64_t count, const QString& one, const QString& many);
 // "s" where a count takes the plural, for the agreement of a word away from the count.
 QString PluralS(std::int64_t count);
-// "3 + 4", "7 − 2", "6 × 8".
+// "3 + 4", "7 − 2", "6 × 8", "12 ÷ 3".
 QString Fact(std::int32_t operation, std::int32_t a, std::int32_t b);
+// The same as a screen reader should say it: "3 plus 4", "7 moins 2", "6 fois 8", "12 divisé par 3".
+QString SaidFact(std::int32_t operation, std::int32_t a, std::int32_t b);
+// A fact's state, "nouveau", "en cours", "acquis", and its mark in the facts' table, which a
+// black-and-white screen shows as well: "✓" acquis, "•" en cours, none for a new fact.
+QString StateName(game::FactState state);
+QString StateMark(game::FactState state);
+// "09/01/2027".
+QString Date(const QDate& day);
 // "83 %".
 QString Percent(double share);
 // "2,4 s"; "0,8 s".
@@ -173,6 +181,8 @@ extern const QString ExportButton;
 extern const QString EraseButton;
 extern const QString TotalsName;
 extern const QString FactsLabel;
+// The facts' table's label for one operation, with its marks.
+QString FactsLabelOf(std::int32_t operation);
 extern const QString FactsName;
 extern const QString ReviewLabel;
 extern const QString ReviewName;
@@ -183,15 +193,25 @@ extern const QString ScaleName;
 extern const QString ScaleDescription;
 extern const QString ProblemsPerDay;
 extern const QString ShareRightFirstTime;
+extern const QString KnownPerDay;  // the chart's second line
+extern const QString KnownName;    // "Acquis : 34 sur 100", for a screen reader
+extern const QString DueLabel;     // the facts acquis due for review
+extern const QString DueName;
+extern const QString NothingDue;
 QString Totals(const record::Totals& totals);
 QString FactsDescription(std::int32_t operation);
 QString FactDescription(std::int32_t operation, const record::FactStats& fact);
 QString UnplayedDescription(std::int32_t operation, std::int32_t a, std::int32_t b);
 QString MissedReview(std::int32_t operation, const record::FactStats& fact, int missed);
 QString SlowReview(std::int32_t operation, const record::FactStats& fact);
+// A fact acquis whose review day has come (today or before).
+QString DueReview(std::int32_t operation, const record::FactStats& fact, const QDate& today);
+// "Acquis : 34 sur 100": the facts acquis among those of the player's settings.
+QString KnownInRange(int known, int inRange);
 QString Day(const record::DayStats& day);
-QString DaysSummary(int played, int days, int problems, double shareRight, const QStringList& dayLines);
-QString NoDayPlayed(int days);
+QString DaysSummary(int played, int days, int problems, double shareRight, int knownFirst, int knownLast,
+                    const QStringList& dayLines);
+QString NoDayPlayed(int days, int known);
 
 // The settings page: the game's own names of its settings, and what each means.
 extern const QString OperationGroup;
@@ -329,6 +349,10 @@ extern const QString ExportNeedsFile;
 extern const QString PlayerNeedsName;
 extern const QString PlayerOnlyWithExport;
 extern const QString VerifyNotWithExport;
+extern const QString FactsNeedsFile;
+extern const QString FactsNeedsPlayer;
+extern const QString FactsNotWithExport;
+extern const QString VerifyNotWithFacts;
 extern const QString CodeNotOnCommandLine;
 extern const QString FileNameNotUtf8;
 extern const QString FileNameEmpty;

@@ -1,5 +1,6 @@
 #include "store.h"
 
+#include "kept.h"
 #include "log.h"
 #include "names.h"
 #include "schema.h"
@@ -454,7 +455,24 @@ std::int64_t Store::AddAnswer(std::int64_t gameId, const game::Problem& problem,
         add.Run();
         return 0;
     }
-    return add.RunForKey(false);
+    // The answer and its figures together, or neither: a savepoint is its own transaction when
+    // the caller has none, and a part of the caller's when it has.
+    QSqlDatabase database = Database();
+    QSqlQuery savepoint(database);
+    if (!savepoint.exec(QStringLiteral("SAVEPOINT answer")))
+        throw StoreError(savepoint.lastError(), "adding an answer");
+    try {
+        const std::int64_t key = add.RunForKey(false);
+        if (key != 0) KeepAnswer(database, gameId, problem, outcome, tookMs, at);
+        if (!savepoint.exec(QStringLiteral("RELEASE answer")))
+            throw StoreError(savepoint.lastError(), "adding an answer");
+        return key;
+    } catch (...) {
+        QSqlQuery undo(database);
+        undo.exec(QStringLiteral("ROLLBACK TO answer"));
+        undo.exec(QStringLiteral("RELEASE answer"));
+        throw;
+    }
 }
 
 std::vector<game::PastTry> Store::PastTries(std::int64_t playerId, std::int32_t operation) {
@@ -651,7 +669,16 @@ void NoteLostOfEndedRuns(Store& store, const QString& file, game::Milliseconds n
 
 }  // namespace
 
-std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, Damage damage) {
+bool FoundDamaged(const QString& file) {
+    try {
+        Store(file, BusyTimeoutMs, Store::Access::ReadOnly).Check();
+        return false;
+    } catch (const StoreError& error) {
+        return error.kind == StoreError::Kind::Damaged;
+    }
+}
+
+std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, Damage damage, Checking checking) {
     QString why = QStringLiteral("found by its writer");
     if (damage == Damage::Unknown) {
         try {
@@ -661,7 +688,8 @@ std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, D
             // older schema) is the writer's to open.
             if (QFileInfo::exists(file)) {
                 try {
-                    Store(file, BusyTimeoutMs, Store::Access::ReadOnly).Check();
+                    Store reader(file, BusyTimeoutMs, Store::Access::ReadOnly);
+                    if (checking == Checking::Now) reader.Check();
                 } catch (const StoreError& error) {
                     if (error.kind == StoreError::Kind::Damaged) throw;
                 }

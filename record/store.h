@@ -173,8 +173,18 @@ void IgnoreFileSizeSignal();
 // where the old one went. Answers that a program which has ended could not write (KeepLost)
 // are noted in it. Throws StoreError when the file cannot be opened or written, or is damaged
 // and cannot be set aside.
+//
+// Checking::Later leaves the reading of every page to the caller (FoundDamaged), for a window
+// that must appear at once however large the file: the file is still opened by a reader first,
+// and one that is not a record at all is set aside as before.
 enum class Damage { Unknown, Found };
-std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, Damage damage = Damage::Unknown);
+enum class Checking { Now, Later };
+std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, Damage damage = Damage::Unknown,
+                                  Checking checking = Checking::Now);
+// Whether a reader of its own finds the file damaged, every page read. It may run on any
+// thread, while the file is open elsewhere; a file that cannot be read for another reason is
+// not said damaged.
+bool FoundDamaged(const QString& file);
 
 // Answers that this process could not write to the record `file`: since when, how many, why.
 // Kept beside the record ("<file>.perdues-<host>-<process>-<token>") so that the count survives

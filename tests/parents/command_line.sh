@@ -35,12 +35,13 @@ told() {
     [ "$(cat "$home/stderr")" = "$expected" ] || fail "$* told: $(cat "$home/stderr")"
 }
 
-usage=" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier | --ajouter NOM |"
-usage+=" --joueur NOM --regler CLE=VALEUR... | --code-parents | --sans-code-parents |"
+usage=" (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --faits FICHIER --joueur NOM | --verifier |"
+usage+=" --ajouter NOM | --joueur NOM --regler CLE=VALEUR... | --code-parents | --sans-code-parents |"
 usage+=" --oublier-code-parents])"
 told "vostrel-parents : option inconnue « --aide »$usage" --aide
 told "vostrel-parents : --exporter attend le nom du fichier$usage" --exporter
-told "vostrel-parents : --joueur ne va qu'avec --exporter ou --regler$usage" --joueur Léa
+told "vostrel-parents : --joueur ne va qu'avec --exporter, --faits ou --regler$usage" --joueur Léa
+told "vostrel-parents : --faits attend --joueur NOM$usage" --faits "$out"
 told "vostrel-parents : argument inattendu « Léa »$usage" --exporter "$out" Léa
 
 # The window with no display: the program names itself and its window, in one line.
@@ -55,6 +56,7 @@ told "vostrel-parents : aucun joueur « Léa » dans le bilan" --exporter "$out"
 [ ! -e "$home/data" ] || fail "an export made the data folder"
 
 # A player's game, then its export; an unknown player and an unwritable file change nothing.
+tomorrow=$(date -d tomorrow +%F)
 "$helper" "$record" Léa 3 >/dev/null
 run 0 --exporter="$out" --joueur=Léa
 [ "$(head -n 1 "$out")" = "$header"$'\r' ] || fail "the header is: $(head -n 1 "$out" | cat -A)"
@@ -66,6 +68,21 @@ run 2 --exporter "$home/absent/bilan.csv"
 grep -qF "vostrel-parents : « $home/absent/bilan.csv » ne peut pas être écrit : " "$home/stderr" ||
     fail "an unwritable file told: $(cat "$home/stderr")"
 cmp -s "$out" "$home/kept.csv" || fail "a failed export changed the older one"
+
+# The player's facts: each fact met, its state, tries, median time and next review.
+facts=$home/faits.csv
+run 0 --faits "$facts" --joueur Léa
+expected_facts() {
+    printf 'operation;a;b;etat;premiers_essais;justes_du_premier_coup;temps_median_ms;prochaine_revision\r\n'
+    for n in 1 2 3; do printf 'addition;%s;%s;en cours;1;1;%s;%s\r\n' "$n" "$n" "$n" "$1"; done
+}
+cmp -s "$facts" <(expected_facts "$tomorrow") || cmp -s "$facts" <(expected_facts "$(date -d tomorrow +%F)") ||
+    fail "the facts are: $(cat -A "$facts")"
+cp "$facts" "$home/kept-facts.csv"
+told "vostrel-parents : aucun joueur « Tom » dans le bilan" --faits "$facts" --joueur Tom
+told "vostrel-parents : « $record » est le bilan lui-même : il ne peut pas être remplacé par l'export" \
+    --faits "$record" --joueur Léa
+cmp -s "$facts" "$home/kept-facts.csv" || fail "a failed --faits changed the older file"
 
 # A class set up from a script: players added with the game's settings, then each one's own;
 # a name taken, an unknown player or one wrong setting among good ones changes nothing at all.
@@ -102,6 +119,7 @@ head -c 8192 /dev/zero | tr '\0' x >"$record"
 rm -f -- "$record-wal" "$record-shm"
 cp "$record" "$home/damaged"
 told "vostrel-parents : le bilan « $record » est endommagé" --exporter "$out"
+told "vostrel-parents : le bilan « $record » est endommagé" --faits "$facts" --joueur Léa
 cmp -s "$record" "$home/damaged" || fail "the export changed the damaged record"
 told "vostrel-parents : le bilan « $record » est endommagé" --ajouter Luc
 told "vostrel-parents : le bilan « $record » est endommagé" --joueur Zoé --regler son=oui
@@ -128,6 +146,9 @@ told "vostrel-parents : le code parents est attendu sur l'entrée standard" --aj
 printf '2468\n' | run 0 --ajouter Noé
 told "vostrel-parents : le code parents est attendu sur l'entrée standard" --joueur Noé --regler son=non </dev/null
 printf '2468\n' | run 0 --joueur Noé --regler son=non
+# Reading the record asks none.
+run 0 --faits "$facts" --joueur Noé </dev/null
+run 0 --exporter "$out" --joueur Noé </dev/null
 ! grep -qa 2468 "$record"* || fail "the record holds the code in clear"
 told "vostrel-parents : le code parents est attendu sur l'entrée standard" --sans-code-parents </dev/null
 printf '1111\n5555\n5555\n' | told "vostrel-parents : code parents incorrect (encore 4 essais)" --code-parents

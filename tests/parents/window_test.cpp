@@ -383,16 +383,28 @@ TEST_F(ParentsWindowTest, ARefreshKeepsWhatIsTypedUntilThePlayersSettingsChange)
 }
 
 TEST_F(ParentsWindowTest, TheChosenPlayersFiguresAreShownAndNamedForAScreenReader) {
-    Play(QStringLiteral("Tom"), [](record::Recorder& r) {
+    const game::Milliseconds now = QDateTime::currentMSecsSinceEpoch();
+    const game::Milliseconds twoDaysAgo = QDateTime::currentDateTime().addDays(-2).toMSecsSinceEpoch();
+    Play(QStringLiteral("Tom"), [&](record::Recorder& r) {
         Settings multiplication;
         multiplication.operation = game::Multiplication;
         r.SettingsApplied(multiplication);
-        const game::Milliseconds now = QDateTime::currentMSecsSinceEpoch();
+        // 2 x 3 right within the threshold two days ago and today: acquis.
+        r.GameStarted(multiplication, twoDaysAgo - 10'000);
+        r.AnswerJudged({game::Multiplication, 2, 3}, "6", Outcome::Right, 1000, twoDaysAgo);
+        r.GameEnded(game::Ending::Won, twoDaysAgo + 1000);
         r.GameStarted(multiplication, now - 60'000);
         r.AnswerJudged({game::Multiplication, 7, 8}, "54", Outcome::Wrong, 6000, now - 50'000);
+        r.AnswerJudged({game::Multiplication, 7, 8}, "=", Outcome::NotANumber, 1000, now - 45'000);
         r.AnswerJudged({game::Multiplication, 7, 8}, "56", Outcome::Right, 4000, now - 40'000);
         r.AnswerJudged({game::Multiplication, 2, 3}, "6", Outcome::Right, 1000, now - 30'000);
         r.GameEnded(game::Ending::Won, now);
+        // A division, shown when the parent chooses it.
+        Settings division;
+        division.operation = game::Division;
+        r.GameStarted(division, now - 20'000);
+        r.AnswerJudged({game::Division, 12, 3}, "3", Outcome::Wrong, 2000, now - 10'000);
+        r.GameEnded(game::Ending::LostOnErrors, now - 5000);
     });
     Open();
     EXPECT_EQ(warnings, QStringList{});
@@ -401,21 +413,74 @@ TEST_F(ParentsWindowTest, TheChosenPlayersFiguresAreShownAndNamedForAScreenReade
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->rowCount(), 8);     // 0 to 7
     EXPECT_EQ(grid->columnCount(), 9);  // 0 to 8
-    EXPECT_EQ(grid->item(7, 8)->data(Qt::AccessibleTextRole).toString(),
-              QStringLiteral("7 × 8 : 1 juste du premier coup sur 2 (50\u00a0%), temps moyen 5,0\u00a0s"));
+    // A slip of the keyboard is no try, and no miss.
+    EXPECT_EQ(
+        grid->item(7, 8)->data(Qt::AccessibleTextRole).toString(),
+        QStringLiteral("7 fois 8 : en cours ; 1 juste du premier coup sur 2 (50\u00a0%), temps moyen 5,0\u00a0s"));
     EXPECT_EQ(grid->item(7, 8)->toolTip(), grid->item(7, 8)->data(Qt::AccessibleTextRole).toString());
-    EXPECT_EQ(grid->item(7, 8)->text(), QStringLiteral("50\u00a0%"));
-    EXPECT_EQ(grid->item(1, 1)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("1 × 1 : pas encore joué"));
+    EXPECT_EQ(grid->item(7, 8)->text(), QStringLiteral("\u2022 50\u00a0%"));
+    EXPECT_EQ(grid->item(2, 3)->text(), QStringLiteral("\u2713 100\u00a0%"));
+    const QString known = grid->item(2, 3)->data(Qt::AccessibleTextRole).toString();
+    EXPECT_TRUE(known.startsWith(QStringLiteral("2 fois 3 : acquis ; 2 justes du premier coup sur 2")))
+        << known.toStdString();
+    EXPECT_TRUE(known.contains(QStringLiteral("acquis le %1, 2\u00a0jours après le premier essai")
+                                   .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))))
+        << known.toStdString();
+    EXPECT_TRUE(known.endsWith(QStringLiteral("prochaine révision le %1")
+                                   .arg(QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy")))))
+        << known.toStdString();
+    EXPECT_EQ(grid->item(1, 1)->data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("1 fois 1 : nouveau, pas encore joué"));
+    EXPECT_EQ(grid->item(1, 1)->text(), QString());
+    // The player's range: 0 to 4 times 0 to 4.
+    EXPECT_EQ(Named<QLabel>(QStringLiteral("Faits acquis"))->text(), QStringLiteral("Acquis : 1 sur 25"));
 
     auto* review = Named<QListWidget>(QStringLiteral("À revoir"));
-    ASSERT_GE(review->count(), 1);
+    ASSERT_EQ(review->count(), 1);
     EXPECT_TRUE(review->item(0)->text().startsWith(QStringLiteral("7 × 8 : 1\u00a0erreur sur 2")))
         << review->item(0)->text().toStdString();
-    EXPECT_TRUE(Named<QLabel>(QStringLiteral("Totaux"))->text().contains(QStringLiteral("1\u00a0partie gagnée")));
+    EXPECT_TRUE(Named<QLabel>(QStringLiteral("Totaux"))->text().contains(QStringLiteral("2\u00a0parties gagnées")));
     auto* chart = window->findChild<parents::DaysChart*>();
-    EXPECT_TRUE(chart->accessibleDescription().startsWith(
-        QStringLiteral("1\u00a0jour de jeu sur 30, 3\u00a0problèmes, 67\u00a0% justes du premier coup.")))
+    EXPECT_TRUE(chart->accessibleDescription().startsWith(QStringLiteral(
+        "2\u00a0jours de jeu sur 30, 4\u00a0problèmes, 75\u00a0% justes du premier coup ; faits acquis : 0 le "
+        "premier jour, 1 le dernier.")))
         << chart->accessibleDescription().toStdString();
+
+    // Division: dividend in rows, divisor in columns, its sign and its words.
+    Named<QComboBox>(QStringLiteral("Opération du bilan"))->setCurrentIndex(game::Division);
+    EXPECT_EQ(grid->item(12, 3)->data(Qt::AccessibleTextRole).toString().left(28),
+              QStringLiteral("12 divisé par 3 : en cours ;"));
+    ASSERT_EQ(review->count(), 1);
+    EXPECT_TRUE(review->item(0)->text().startsWith(QStringLiteral("12 ÷ 3 : 1\u00a0erreur sur 1")))
+        << review->item(0)->text().toStdString();
+}
+
+// A fact is acquis under the player's own seuil: right in 2.5 s on two days is acquis within 3 s,
+// en cours within 2 s, and the report follows the seuil the parent saves.
+TEST_F(ParentsWindowTest, TheReportJudgesEachFactUnderThePlayersSeuil) {
+    const game::Milliseconds now = QDateTime::currentMSecsSinceEpoch();
+    const game::Milliseconds twoDaysAgo = QDateTime::currentDateTime().addDays(-2).toMSecsSinceEpoch();
+    Play(QStringLiteral("Tom"), [&](record::Recorder& r) {
+        Settings multiplication;
+        multiplication.operation = game::Multiplication;
+        r.SettingsApplied(multiplication);
+        for (const game::Milliseconds at : {twoDaysAgo, now - 30'000}) {
+            r.GameStarted(multiplication, at - 10'000);
+            r.AnswerJudged({game::Multiplication, 2, 3}, "6", Outcome::Right, 2500, at);
+            r.GameEnded(game::Ending::Won, at + 1000);
+        }
+    });
+    Open();
+    auto* grid = window->findChild<parents::FactGrid*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->item(2, 3)->text(), QStringLiteral("\u2713 100\u00a0%"));
+    window->ShowPage(parents::Page::Settings);
+    Named<QComboBox>(QStringLiteral("Seuil"))->setCurrentText(QStringLiteral("2\u00a0secondes"));
+    Click(QStringLiteral("Enregistrer les réglages"));
+    EXPECT_EQ(warnings, QStringList{});
+    EXPECT_EQ(grid->item(2, 3)->text(), QStringLiteral("\u2022 100\u00a0%"));
+    EXPECT_TRUE(
+        grid->item(2, 3)->data(Qt::AccessibleTextRole).toString().startsWith(QStringLiteral("2 fois 3 : en cours ;")));
 }
 
 TEST_F(ParentsWindowTest, ThePlayersLineOpensThePlayersOwnView) {
@@ -461,6 +526,35 @@ TEST_F(ParentsWindowTest, ADamagedRecordIsKeptAsideAndSaid) {
     names = {QStringLiteral("Léa")};  // the new record takes players again
     Click(QStringLiteral("Ajouter…"));
     EXPECT_EQ(PlayerNames(), QStringList{"Léa"});
+}
+
+// A file damaged deep inside (a page that only reading every page finds) does not keep the
+// window from appearing at once: it is found by a thread of its own, then kept aside and said.
+TEST_F(ParentsWindowTest, ADamageFoundAfterTheWindowShowsIsKeptAsideAndSaid) {
+    Play(QStringLiteral("Tom"), [](record::Recorder& r) {
+        r.GameStarted(Settings{}, 1);
+        for (int i = 0; i < 400; ++i) r.AnswerJudged({0, i % 10, i % 7}, "x", Outcome::Wrong, 1, 2);
+    });
+    QByteArray bytes;
+    {
+        QFile file(recordFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+    }
+    ASSERT_GT(bytes.size(), 8 * 4096);
+    for (qsizetype i = bytes.size() - 2 * 4096; i < bytes.size(); ++i) bytes[i] = char((i * 31) % 256);
+    {
+        QFile file(recordFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    Open();
+    const QDir folder = QFileInfo(recordFile).absoluteDir();
+    ASSERT_TRUE(WaitFor(
+        [&] { return !folder.entryList({QStringLiteral("vostrel.sqlite.endommage-*")}, QDir::Files).empty(); }));
+    const QStringList aside = folder.entryList({QStringLiteral("vostrel.sqlite.endommage-*")}, QDir::Files);
+    ASSERT_TRUE(WaitFor([&] { return Named<QLabel>(QStringLiteral("État du bilan"))->text().contains(aside[0]); }));
+    EXPECT_EQ(PlayerNames(), QStringList{});
 }
 
 // A record that cannot be opened at all (here its folder cannot be made) is said, nothing is
