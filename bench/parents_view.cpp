@@ -1,19 +1,24 @@
 // How long "Espace parents" takes to show a record of a year of daily play for three children
 // (100,000 answers by default): from the window's making to its first complete drawing, the
 // record opened and every figure of the first player read; then choosing another player and
-// another operation. With "classe", a school year of a class instead (30 pupils, 200 days, 40
+// another operation; and a player's figures alone, as the record reads them (the facts with
+// their states, 30 days, the totals). With "classe", a school year of a class instead (30 pupils, 200 days, 40
 // answers a day each: 240,000 answers), and the view of every pupil. Runs on whatever
 // platform Qt is given (offscreen by default).
 //
 // With "serveur" and a connection string, the same view of a class already on a school's
 // server (bench/run-class-view makes one).
 //
-//     parents_view [ANSWERS [RUNS]]
+// With a FILE, the record is made there and kept (for bench/startup's timing of the whole
+// program against a bare window: XDG_DATA_HOME set to FILE's folder's parent).
+//
+//     parents_view [ANSWERS [RUNS [FILE]]]
 //     parents_view classe [RUNS]
 //     parents_view serveur CONNECTION [RUNS]
 
 #include "parents/window.h"
 #include "record/config.h"
+#include "record/figures.h"
 #include "record/store.h"
 
 #include <QApplication>
@@ -150,7 +155,8 @@ int main(int argc, char* argv[]) {
     const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
 
     QTemporaryDir dir;
-    const QString file = record::RecordFile(dir.filePath(QStringLiteral("vostrel")));
+    const QString file = !wholeClass && argc > 3 ? QString::fromLocal8Bit(argv[3])
+                                                 : record::RecordFile(dir.filePath(QStringLiteral("vostrel")));
     const auto seedStart = Clock::now();
     wholeClass ? SeedClass(file) : Seed(file, answers);
     std::printf("%d answers recorded in %.0f ms\n", answers, Ms(Clock::now() - seedStart));
@@ -182,8 +188,31 @@ int main(int argc, char* argv[]) {
         window.grab();
         otherOperation.push_back(Ms(Clock::now() - change));
     }
+    std::vector<double> figures;
+    std::vector<double> opened;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = Clock::now();
+        record::OpenRecord(file, QDateTime::currentMSecsSinceEpoch());
+        opened.push_back(Ms(Clock::now() - start));
+    }
+    {
+        record::Store store(file, 5000, record::Store::Access::ReadOnly);
+        record::Figures read(store);
+        const std::vector<record::Player> players = read.Players();
+        const QDate today = QDate::currentDate();
+        for (int run = 0; run < runs; ++run) {
+            const record::Player& player = players[std::size_t(run) % players.size()];
+            const auto start = Clock::now();
+            const record::Overview overview =
+                read.OverviewOf(player.id, player.settings.operation, today.addDays(-29), today, 3000);
+            figures.push_back(Ms(Clock::now() - start));
+            if (overview.facts.empty()) std::fprintf(stderr, "parents_view: no facts read\n");
+        }
+    }
     Report("window shown, first player's figures", shown);
     Report("another player chosen", otherPlayer);
     Report("another operation chosen", otherOperation);
+    Report("the record opened and checked", opened);
+    Report("a player's figures read", figures);
     return 0;
 }

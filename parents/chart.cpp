@@ -23,6 +23,7 @@ int RoundUp(int most) {
 
 const QColor BarColour(86, 180, 233);  // sky blue
 const QColor LineColour(213, 94, 0);   // vermillion: told from the blue by every eye
+const QColor KnownColour(0, 110, 80);  // a dark bluish green, and dashed: told apart in grey too
 
 }  // namespace
 
@@ -61,8 +62,10 @@ QString DaysChart::Summary() const {
         right += day.right;
         lines << DayText(day);
     }
-    if (played == 0) return words::NoDayPlayed(int(days.size()));
-    return words::DaysSummary(played, int(days.size()), problems, double(right) / problems, lines);
+    const int knownLast = days.empty() ? 0 : days.back().known;
+    if (played == 0) return words::NoDayPlayed(int(days.size()), knownLast);
+    return words::DaysSummary(played, int(days.size()), problems, double(right) / problems, days.front().known,
+                              knownLast, lines);
 }
 
 int DaysChart::Ceiling() const {
@@ -71,10 +74,18 @@ int DaysChart::Ceiling() const {
     return RoundUp(std::max(most, 1));
 }
 
+int DaysChart::KnownCeiling() const {
+    int most = 0;
+    for (const record::DayStats& day : days) most = std::max(most, day.known);
+    return RoundUp(std::max(most, 1));
+}
+
 QRectF DaysChart::Plot() const {
     const QFontMetrics metrics = fontMetrics();
     const double left = metrics.horizontalAdvance(QStringLiteral("0000")) + 8;
-    const double right = metrics.horizontalAdvance(QStringLiteral("100 %")) + 8;
+    // Two axes on the right: the share, then the facts acquis.
+    const double right =
+        metrics.horizontalAdvance(QStringLiteral("100 %")) + metrics.horizontalAdvance(QStringLiteral("0000")) + 16;
     const double top = metrics.height();
     const double bottom = metrics.height() * 2 + 4;
     return QRectF(left, top, std::max(10.0, width() - left - right), std::max(10.0, height() - top - bottom));
@@ -100,6 +111,7 @@ void DaysChart::paintEvent(QPaintEvent*) {
 
     // Axes: problems on the left, share on the right, a faint line at each quarter.
     const int ceiling = Ceiling();
+    const int knownCeiling = KnownCeiling();
     for (int quarter = 0; quarter <= 4; ++quarter) {
         const double y = plot.bottom() - plot.height() * quarter / 4.0;
         painter.setPen(QPen(palette().color(QPalette::Mid), 0, quarter == 0 ? Qt::SolidLine : Qt::DotLine));
@@ -110,13 +122,19 @@ void DaysChart::paintEvent(QPaintEvent*) {
         painter.setPen(LineColour);
         painter.drawText(QRectF(plot.right() + 4, y - metrics.height() / 2.0, width(), metrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter, words::Percent(quarter / 4.0));
+        painter.setPen(KnownColour);
+        painter.drawText(QRectF(plot.right() + 12 + metrics.horizontalAdvance(QStringLiteral("100 %")),
+                                y - metrics.height() / 2.0, width(), metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, QString::number(knownCeiling * quarter / 4));
     }
 
     // The share of each day played, drawn over the bars once they are all down.
     QPolygonF shares;
+    QPolygonF known;
     for (std::size_t i = 0; i < days.size(); ++i) {
         const QRectF bar = Bar(i);
         painter.fillRect(bar, BarColour);
+        known << QPointF(bar.center().x(), plot.bottom() - plot.height() * double(days[i].known) / knownCeiling);
         if (days[i].problems > 0)
             shares << QPointF(bar.center().x(),
                               plot.bottom() - plot.height() * double(days[i].right) / days[i].problems);
@@ -134,6 +152,9 @@ void DaysChart::paintEvent(QPaintEvent*) {
     painter.drawPolyline(shares);
     painter.setBrush(LineColour);
     for (const QPointF& point : shares) painter.drawEllipse(point, 3, 3);
+    painter.setPen(QPen(KnownColour, 2, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPolyline(known);
 
     // The legend, under the dates.
     const double y = plot.bottom() + metrics.height() + 4;
@@ -146,6 +167,11 @@ void DaysChart::paintEvent(QPaintEvent*) {
     painter.drawLine(QPointF(x, y + metrics.height() / 2.0), QPointF(x + 12, y + metrics.height() / 2.0));
     painter.setPen(text);
     painter.drawText(QPointF(x + 16, y + metrics.ascent()), words::ShareRightFirstTime);
+    const double k = x + 16 + metrics.horizontalAdvance(words::ShareRightFirstTime) + 16;
+    painter.setPen(QPen(KnownColour, 2, Qt::DashLine));
+    painter.drawLine(QPointF(k, y + metrics.height() / 2.0), QPointF(k + 18, y + metrics.height() / 2.0));
+    painter.setPen(text);
+    painter.drawText(QPointF(k + 22, y + metrics.ascent()), words::KnownPerDay);
 
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DashLine));

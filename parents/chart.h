@@ -1,6 +1,7 @@
 #pragma once
-// The last days at a glance: a bar for the problems of each day and a line for the share right
-// at the first try, drawn by hand (a few bars and a line need no charting library). A tooltip
+// The last days at a glance: a bar for the problems of each day, a line for the share right
+// at the first try and a dashed one for the facts acquis at the end of each day, each with its
+// axis, drawn by hand (a few bars and a line need no charting library). A tooltip
 // gives each day's figures, and the accessible description says them all.
 
 #include "record/figures.h"
@@ -34,6 +35,7 @@ private:
     double Slot() const;
     QRectF Bar(std::size_t day) const;
     int Ceiling() const;
+    int KnownCeiling() const;
 
     std::vector<record::DayStats> days;
 };

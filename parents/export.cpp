@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QSqlDatabase>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace parents {
@@ -70,15 +71,15 @@ private:
 
 // Writes the header, then the lines `each` gives, and puts the file in place: none, or why it
 // could not be written.
-std::optional<QString> WriteAnswers(QSaveFile& file, const QString& output, bool withHost,
-                                    const std::function<void(const std::function<void(const QString&)>&)>& each) {
+std::optional<QString> WriteLines(QSaveFile& file, const QString& output, const QString& header,
+                                  const std::function<void(const std::function<void(const QString&)>&)>& each) {
     if (!file.open(QIODevice::WriteOnly)) return NotWritten(output, file);
     bool written = true;
     const auto writeLine = [&file, &written](const QString& line) {
         const QByteArray bytes = line.toUtf8() + EndOfLine;
         written = file.write(bytes) == bytes.size() && written;
     };
-    writeLine(CsvHeader(withHost));
+    writeLine(header);
     each(writeLine);
     // A write the system refuses (a full disk, a file-size limit) may show only when the
     // buffer is flushed, which the commit does not tell.
@@ -107,22 +108,60 @@ std::optional<QString> Export(record::Store& store, QSaveFile& file, const QStri
         playerId = found->id;
     }
     const bool withHost = store.OnServer();
-    std::optional<QString> problem = WriteAnswers(file, output, withHost, [&](const auto& writeLine) {
+    std::optional<QString> problem = WriteLines(file, output, CsvHeader(withHost), [&](const auto& writeLine) {
         report.ForEachAnswer(playerId,
                              [&](const record::ExportedAnswer& answer) { writeLine(CsvLine(answer, withHost)); });
     });
     return problem;
 }
 
-// Opens the record with `open` and exports from it; a record that cannot be opened or read is
-// told by `unreadable`, and an older export of that name stays as it was.
+// The median of the times (the mean of the two middle ones for an even count).
+std::int64_t Median(std::vector<std::int64_t> times) {
+    const std::size_t middle = times.size() / 2;
+    std::nth_element(times.begin(), times.begin() + std::ptrdiff_t(middle), times.end());
+    const std::int64_t upper = times[middle];
+    if (times.size() % 2 == 1) return upper;
+    const std::int64_t lower = *std::max_element(times.begin(), times.begin() + std::ptrdiff_t(middle));
+    return (lower + upper) / 2;
+}
+
+// Every fact the player met, operation by operation, from the open record into the file, their
+// state under the player's threshold.
+std::optional<QString> ExportFacts(record::Store& store, QSaveFile& file, const QString& output,
+                                   const std::optional<QString>& player) {
+    record::Figures report(store);
+    const ReadTransaction transaction(store.Database());
+    const std::optional<record::Player> found = player ? report.FindPlayer(*player) : std::nullopt;
+    if (!found) return words::UnknownPlayer(player.value_or(QString()));
+    const auto times = report.TryTimes(found->id);
+    std::vector<std::pair<std::int32_t, record::FactStats>> facts;
+    for (std::int32_t operation = game::Addition; operation <= game::Division; ++operation)
+        for (const record::FactStats& fact :
+             report.OverviewOf(found->id, operation, {}, {}, found->settings.thresholdMs).facts)
+            facts.emplace_back(operation, fact);
+    return WriteLines(file, output, FactsHeader(), [&](const auto& writeLine) {
+        for (const auto& [operation, fact] : facts) {
+            const auto tried = times.find({operation, fact.a, fact.b});
+            const std::optional<std::int64_t> median =
+                tried == times.end() || tried->second.empty() ? std::nullopt : std::optional(Median(tried->second));
+            writeLine(FactsLine(operation, fact, median));
+        }
+    });
+}
+
+using Work =
+    std::function<std::optional<QString>(record::Store&, QSaveFile&, const QString&, const std::optional<QString>&)>;
+
+// Opens the record with `open` and writes from it with `work`; a record that cannot be opened
+// or read is told by `unreadable`, and an older file of that name stays as it was.
 template <typename Open>
 std::optional<QString> Opened(const QString& output, const std::optional<QString>& player, Open open,
-                              const std::function<QString(const record::StoreError&)>& unreadable) {
+                              const std::function<QString(const record::StoreError&)>& unreadable,
+                              const Work& work = Export) {
     QSaveFile file(output);
     try {
         decltype(auto) store = open();
-        return Export(store, file, output, player);
+        return work(store, file, output, player);
     } catch (const record::StoreError& error) {
         file.cancelWriting();
         LogFailure("exporting", error);
@@ -173,7 +212,7 @@ std::optional<QString> ExportRecord(const QString& recordFile, const QString& ou
     if (!QFileInfo::exists(recordFile)) {
         if (player) return words::UnknownPlayer(*player);
         QSaveFile file(output);
-        return WriteAnswers(file, output, false, [](const auto&) {});
+        return WriteLines(file, output, CsvHeader(), [](const auto&) {});
     }
     // Only a regular file is opened: SQLite would wait for ever on a named pipe, and read a
     // device or a folder as a record of no players.
@@ -196,6 +235,57 @@ std::optional<QString> ExportFrom(record::Store& store, const QString& output, c
     return Opened(
         output, player, [&]() -> record::Store& { return store; },
         [](const record::StoreError& error) { return words::WindowRecordUnreadable(words::Cause(error)); });
+}
+
+QString FactsHeader() {
+    return QStringLiteral(
+        "operation;a;b;etat;premiers_essais;justes_du_premier_coup;temps_median_ms;"
+        "prochaine_revision");
+}
+
+QString FactsLine(std::int32_t operation, const record::FactStats& fact, std::optional<std::int64_t> medianMs) {
+    const QStringList fields{OperationName(operation),
+                             QString::number(fact.a),
+                             QString::number(fact.b),
+                             words::StateName(fact.state),
+                             QString::number(fact.firstTries),
+                             QString::number(fact.rightFirstTime),
+                             medianMs ? QString::number(*medianMs) : QString(),
+                             fact.state == game::FactState::New || !fact.nextReview.isValid()
+                                 ? QString()
+                                 : fact.nextReview.toString(QStringLiteral("yyyy-MM-dd"))};
+    QStringList written;
+    for (const QString& field : fields) written << CsvField(field);
+    return written.join(Separator);
+}
+
+std::optional<QString> FactsRecord(const QString& recordFile, const QString& output, const QString& player) {
+    if (IsRecordFile(output, recordFile)) return words::IsTheRecord(output);
+    if (!QFileInfo::exists(recordFile)) return words::UnknownPlayer(player);
+    return Opened(
+        output, player,
+        [&] { return record::Store(recordFile, record::BusyTimeoutMs, record::Store::Access::ReadOnly); },
+        [&](const record::StoreError& error) { return Unreadable(recordFile, error); }, ExportFacts);
+}
+
+std::optional<QString> FactsFromServer(const record::ServerAddress& server, const QString& output,
+                                       const QString& player) {
+    return Opened(
+        output, player, [&] { return record::Store(server); },
+        [&](const record::StoreError& error) { return words::ServerUnreadable(server.Shown(), words::Cause(error)); },
+        ExportFacts);
+}
+
+int RunFacts(const Options& options) {
+    const QString output = options.factsTo.value_or(QString());
+    const QString player = options.player.value_or(QString());
+    const std::optional<record::ServerAddress> server = record::TeachersServer();
+    const std::optional<QString> problem = server
+                                               ? FactsFromServer(*server, output, player)
+                                               : FactsRecord(record::RecordFile(record::DataFolder()), output, player);
+    if (!problem) return 0;
+    std::fputs((words::Program + *problem + QLatin1Char('\n')).toUtf8().constData(), stderr);
+    return 2;
 }
 
 int RunExport(const Options& options) {

@@ -52,6 +52,23 @@ std::optional<QString> ExportFromServer(const record::ServerAddress& server, con
                                         const std::optional<QString>& player);
 std::optional<QString> ExportFrom(record::Store& store, const QString& output, const std::optional<QString>& player);
 
+// A player's facts as a CSV file, written as the export is (UTF-8, ";", CR LF, QSaveFile):
+// one line per fact the player met, by operation then operands, under the header
+// "operation;a;b;etat;premiers_essais;justes_du_premier_coup;temps_median_ms;prochaine_revision".
+// etat: "nouveau", "en cours" or "acquis" under the player's threshold; premiers_essais and
+// justes_du_premier_coup: its tries (each showing, judged at its first answer that is a number)
+// and those right; temps_median_ms: the median time of its tries (empty when none);
+// prochaine_revision: the local day of its next review, as 2027-01-09 (empty for a new fact).
+QString FactsHeader();
+QString FactsLine(std::int32_t operation, const record::FactStats& fact, std::optional<std::int64_t> medianMs);
+// Writes the facts of `player` from the record file `recordFile` (only read) or a school's
+// server into `output`: none, or the one line that says what went wrong, as ExportRecord.
+std::optional<QString> FactsRecord(const QString& recordFile, const QString& output, const QString& player);
+std::optional<QString> FactsFromServer(const record::ServerAddress& server, const QString& output,
+                                       const QString& player);
+// The facts that the command line asks (options.factsTo and options.player set), as RunExport.
+int RunFacts(const Options& options);
+
 // The export that the command line asks (options.exportTo set) from the user's record file, or
 // from the school's server when the setting (vostrel.conf) names one:
 // returns the exit status, 0, or 2 after one line "vostrel-parents : ..." on standard error.

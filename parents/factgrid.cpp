@@ -57,8 +57,16 @@ std::vector<std::int32_t> Operands(const std::vector<std::int32_t>& played) {
 FactGrid::FactGrid(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Every cell holds at most a mark and "100 %": one width for all, measured once, rather
+    // than each cell measured at each showing (a table of 100 facts took longer to lay out
+    // than to read from the record).
+    QFont bold = font();
+    bold.setBold(true);
+    const int cell = QFontMetrics(bold).horizontalAdvance(QStringLiteral("\u2713 100\u00a0%")) + 12;
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setDefaultSectionSize(cell);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(bold).height() + 6);
     setAccessibleName(words::FactsName);
     // Tab leaves the table for the next control, as everywhere else; the arrows move inside it.
     setTabKeyNavigation(false);
@@ -98,7 +106,15 @@ void FactGrid::Show(std::int32_t operation, const std::vector<record::FactStats>
                 const QColor colour = ShareColour(fact.ShareRight());
                 item->setBackground(colour);
                 item->setForeground(TextOn(colour));
-                item->setText(words::Percent(fact.ShareRight()));
+                // The state told by a mark as well as by words: a black-and-white screen shows it.
+                const QString mark = words::StateMark(fact.state);
+                item->setText(mark.isEmpty() ? words::Percent(fact.ShareRight())
+                                             : mark + QLatin1Char(' ') + words::Percent(fact.ShareRight()));
+                if (fact.state == game::FactState::Known) {
+                    QFont bold = item->font();
+                    bold.setBold(true);
+                    item->setFont(bold);
+                }
                 description = words::FactDescription(operation, fact);
             }
             item->setTextAlignment(Qt::AlignCenter);

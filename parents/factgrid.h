@@ -2,7 +2,9 @@
 // The facts' table of one operation: a row for each first operand, a column for each second,
 // each cell coloured by the share answered right at the first try on a scale that reads the
 // same to colour-blind eyes (dark blue to yellow, lightness rising all along), with the share
-// written in the cell and the figures in its tooltip and its accessible name.
+// written in the cell with the fact's state as a mark (✓ acquis, • en cours, none for a new
+// fact), and the figures, the state, the time to fluency and the next review in its tooltip
+// and its accessible name.
 
 #include "record/figures.h"
 

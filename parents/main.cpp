@@ -1,7 +1,9 @@
 // The parents' program: the window "Espace parents", or, with --exporter, the record written as
-// CSV with no window at all, or, with --verifier, the school's setting checked, or, with
-// --ajouter or --regler, a player added or a player's settings changed, also with no window.
+// CSV with no window at all (with --faits, a player's facts), or, with --verifier, the school's
+// setting checked, or, with --ajouter or --regler, a player added or a player's settings
+// changed, or a command of the parents' code, each also with no window.
 
+#include "parents/codeline.h"
 #include "parents/export.h"
 #include "parents/launcher.h"
 #include "parents/options.h"
@@ -12,6 +14,7 @@
 #include "platform/core/french.h"
 #include "platform/core/startup.h"
 #include "record/config.h"
+#include "record/parentscode.h"
 #include "record/store.h"
 
 #include <QApplication>
@@ -42,10 +45,16 @@ int main(int argc, char* argv[]) {
     if (options.verify) return parents::RunVerifier();
 
     // An export needs no display: Qt Core alone, for the SQL driver.
-    if (options.exportTo) {
+    if (options.exportTo || options.factsTo) {
         int qtArgc = 1;
         QCoreApplication core(qtArgc, argv);
-        return parents::RunExport(options);
+        return options.factsTo ? parents::RunFacts(options) : parents::RunExport(options);
+    }
+    // So does a command of the parents' code, which reads the codes from standard input.
+    if (options.code) {
+        int qtArgc = 1;
+        QCoreApplication core(qtArgc, argv);
+        return parents::RunCodeCommand(*options.code, parents::StandardInput());
     }
 
     // So does a change of the players.
@@ -53,9 +62,12 @@ int main(int argc, char* argv[]) {
         int qtArgc = 1;
         QCoreApplication core(qtArgc, argv);
         // What guards a change of the record from the command line, asked just before it is
-        // made: the parents' code, read from standard input, goes here. Until one is set, the
-        // account's own rights on its record are the guard.
-        const parents::ChangeCheck mayChange = [](record::Store&) { return std::optional<QString>(); };
+        // made: the parents' code, when one is set, read from standard input (a school's
+        // server keeps none: the teacher's role is the guard there).
+        const parents::ChangeCheck mayChange = [](record::Store& store) {
+            record::ParentsCode code(store);
+            return parents::CheckCodeOnInput(code, parents::StandardInput());
+        };
         return parents::RunPlayerCommand(options, mayChange);
     }
 
@@ -87,6 +99,8 @@ int main(int argc, char* argv[]) {
     parents::ParentsWindow window(record::RecordFile(record::DataFolder()),
                                   QCoreApplication::applicationDirPath() + QStringLiteral("/vostrel"),
                                   parents::ApplicationsFolder(), record::TeachersServer());
+    // A parent who does not give the code leaves, with nothing of the record shown.
+    if (window.Refused()) return 0;
     window.show();
     return application.exec();
 }

@@ -14,6 +14,20 @@ namespace parents {
 
 namespace {
 
+struct CodeOption {
+    const char* name;
+    CodeCommand command;
+};
+const CodeOption CodeOptions[] = {{"--code-parents", CodeCommand::Set},
+                                  {"--sans-code-parents", CodeCommand::Remove},
+                                  {"--oublier-code-parents", CodeCommand::Forget}};
+
+QString NameOf(CodeCommand command) {
+    for (const CodeOption& option : CodeOptions)
+        if (option.command == command) return QLatin1String(option.name);
+    return {};
+}
+
 QString Problem(const QString& what) {
     return words::Program + what;
 }
@@ -41,6 +55,16 @@ std::optional<QString> FromUtf8(const char* value) {
     return text;
 }
 
+// The command of the parents' code that `argument` is ("--code-parents", or with "=" and more).
+const CodeOption* FindCodeOption(const char* argument) {
+    for (const CodeOption& option : CodeOptions) {
+        const std::size_t length = std::strlen(option.name);
+        if (std::strncmp(argument, option.name, length) == 0 && (argument[length] == '\0' || argument[length] == '='))
+            return &option;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
@@ -55,6 +79,13 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
             if (!path) return Problem(words::FileNameNotUtf8);
             if (path->isEmpty()) return Problem(words::FileNameEmpty);
             options.exportTo = *path;
+        } else if (IsOption("--faits", argc, argv, i, value)) {
+            if (!value) return Problem(words::FactsNeedsFile);
+            if (options.factsTo) return Problem(words::OnlyOnce(QStringLiteral("--faits")));
+            const std::optional<QString> path = FromUtf8(value);
+            if (!path) return Problem(words::FileNameNotUtf8);
+            if (path->isEmpty()) return Problem(words::FileNameEmpty);
+            options.factsTo = *path;
         } else if (IsOption("--joueur", argc, argv, i, value)) {
             if (!value) return Problem(words::PlayerNeedsName);
             if (options.player) return Problem(words::OnlyOnce(QStringLiteral("--joueur")));
@@ -80,6 +111,11 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
         } else if (std::strcmp(argument, "--verifier") == 0) {
             if (options.verify) return Problem(words::OnlyOnce(QStringLiteral("--verifier")));
             options.verify = true;
+        } else if (const CodeOption* code = FindCodeOption(argument)) {
+            // A code given here would stay in the shell's history and in every process list.
+            if (std::strchr(argument, '=')) return Problem(words::CodeNotOnCommandLine);
+            if (options.code) return Problem(words::Alone(QLatin1String(code->name)));
+            options.code = code->command;
         } else if (argument[0] == '-') {
             return Problem(words::UnknownOption(record::Quoted(argument)));
         } else {
@@ -87,12 +123,20 @@ std::variant<Options, QString> ReadOptions(int argc, const char* const* argv) {
         }
     }
     const bool changing = !options.changes.empty();
-    if (options.add && (options.exportTo || options.verify || options.player || changing))
+    if (options.code &&
+        (options.exportTo || options.factsTo || options.player || options.verify || options.add || changing))
+        return Problem(words::Alone(NameOf(*options.code)));
+    if (options.add && (options.exportTo || options.factsTo || options.verify || options.player || changing))
         return Problem(words::AddAlone);
-    if (changing && (options.exportTo || options.verify)) return Problem(words::SettingsOnlyWithPlayer);
+    if (changing && (options.exportTo || options.factsTo || options.verify))
+        return Problem(words::SettingsOnlyWithPlayer);
     if (changing && !options.player) return Problem(words::SettingsNeedPlayer);
     if (options.verify && options.exportTo) return Problem(words::VerifyNotWithExport);
-    if (options.player && !options.exportTo && !changing) return Problem(words::PlayerOnlyWithExport);
+    if (options.verify && options.factsTo) return Problem(words::VerifyNotWithFacts);
+    if (options.factsTo && options.exportTo) return Problem(words::FactsNotWithExport);
+    if (options.factsTo && !options.player) return Problem(words::FactsNeedsPlayer);
+    if (options.player && !options.exportTo && !options.factsTo && !changing)
+        return Problem(words::PlayerOnlyWithExport);
     return options;
 }
 

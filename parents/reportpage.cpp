@@ -13,6 +13,9 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <set>
+
 namespace parents {
 
 ReportPage::ReportPage(QWidget* parent) : QWidget(parent) {
@@ -21,7 +24,7 @@ ReportPage::ReportPage(QWidget* parent) : QWidget(parent) {
     auto* top = new QHBoxLayout;
     auto* operationLabel = new QLabel(words::OperationLabel);
     operation = new QComboBox;
-    for (std::int32_t i = 0; i < 3; ++i) operation->addItem(words::OperationName(i));
+    for (std::int32_t i = game::Addition; i <= game::Division; ++i) operation->addItem(words::OperationName(i));
     operation->setAccessibleName(words::OperationChoice);
     operationLabel->setBuddy(operation);
     connect(operation, &QComboBox::currentIndexChanged, this, &ReportPage::operationChanged);
@@ -40,10 +43,13 @@ ReportPage::ReportPage(QWidget* parent) : QWidget(parent) {
     totals->setWordWrap(true);
     totals->setAccessibleName(words::TotalsName);
     layout->addWidget(totals);
+    known = new QLabel;
+    known->setAccessibleName(words::KnownName);
+    layout->addWidget(known);
 
     auto* middle = new QHBoxLayout;
     auto* factsColumn = new QVBoxLayout;
-    auto* factsLabel = new QLabel(words::FactsLabel);
+    factsLabel = new QLabel(words::FactsLabel);
     facts = new FactGrid;
     factsLabel->setBuddy(facts);
     factsColumn->addWidget(factsLabel);
@@ -65,6 +71,16 @@ ReportPage::ReportPage(QWidget* parent) : QWidget(parent) {
     reviewLabel->setBuddy(review);
     reviewColumn->addWidget(reviewLabel);
     reviewColumn->addWidget(review, 1);
+    auto* dueLabel = new QLabel(words::DueLabel);
+    due = new QListWidget;
+    due->setAccessibleName(words::DueName);
+    due->setWordWrap(true);
+    due->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    due->setResizeMode(QListView::Adjust);
+    due->setTextElideMode(Qt::ElideNone);
+    dueLabel->setBuddy(due);
+    reviewColumn->addWidget(dueLabel);
+    reviewColumn->addWidget(due, 1);
     middle->addLayout(reviewColumn, 2);
     layout->addLayout(middle, 1);
 
@@ -89,9 +105,26 @@ void ReportPage::TakeFocus() {
     facts->setFocus(Qt::OtherFocusReason);
 }
 
-void ReportPage::Show(const record::Overview& overview) {
+void ReportPage::Show(const record::Overview& overview, const game::Settings& settings) {
     const std::int32_t shown = Operation();
+    factsLabel->setText(words::FactsLabelOf(shown));
     facts->Show(shown, overview.facts);
+    const game::PracticeRange range{shown, settings.maxNumber, settings.constantOn, settings.constantValue};
+    std::set<std::pair<std::int32_t, std::int32_t>> acquired;
+    for (const record::FactStats& fact : overview.facts)
+        if (fact.state == game::FactState::Known) acquired.emplace(fact.a, fact.b);
+    const std::vector<game::Fact> inRange = game::FactsInRange(range);
+    const auto knownInRange = std::count_if(inRange.begin(), inRange.end(), [&](const game::Fact& fact) {
+        return acquired.count({fact.first, fact.second}) > 0;
+    });
+    known->setText(words::KnownInRange(int(knownInRange), int(inRange.size())));
+    known->setAccessibleDescription(known->text());
+    due->clear();
+    const QDate today = QDate::currentDate();
+    for (const record::FactStats& fact : overview.facts)
+        if (fact.state == game::FactState::Known && fact.nextReview.isValid() && fact.nextReview <= today)
+            due->addItem(words::DueReview(shown, fact, today));
+    if (due->count() == 0) due->addItem(words::NothingDue);
     review->clear();
     for (const ReviewItem& item : ToReview(overview.facts, ReviewLength)) review->addItem(ReviewText(shown, item));
     if (review->count() == 0) review->addItem(words::NothingToReview);

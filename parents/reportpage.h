@@ -1,6 +1,7 @@
 #pragma once
-// A player's report: the totals of one operation, its facts' table, the facts to go over again
-// and the last 30 days. The window reads the figures and gives them (Show); the page asks for
+// A player's report: the totals of one operation, the facts acquis of the player's range, its
+// facts' table with each fact's state, the facts to go over again, those acquis whose review
+// has come, and the last 30 days. The window reads the figures and gives them (Show); the page asks for
 // another operation, an export or an erase through its signals.
 
 #include "record/figures.h"
@@ -33,7 +34,9 @@ public:
     std::int32_t Operation() const;
     // Chooses it without asking for the figures (operationChanged is not emitted).
     void SetOperation(std::int32_t operation);
-    void Show(const record::Overview& overview);
+    // `settings`: the player's, whose range (its largest number and constant, with the
+    // operation shown) says how many facts there are to acquire.
+    void Show(const record::Overview& overview, const game::Settings& settings);
     // Gives the keyboard focus to the facts' table, the heart of the report.
     void TakeFocus();
 
@@ -46,8 +49,11 @@ signals:
 private:
     QComboBox* operation = nullptr;
     QLabel* totals = nullptr;
+    QLabel* known = nullptr;
+    QLabel* factsLabel = nullptr;
     FactGrid* facts = nullptr;
     QListWidget* review = nullptr;
+    QListWidget* due = nullptr;
     DaysChart* chart = nullptr;
 };
 

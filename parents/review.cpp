@@ -9,7 +9,7 @@ namespace parents {
 namespace {
 
 int MissedFirstTime(const record::FactStats& fact) {
-    return fact.firstTries - fact.rightFirstTime;
+    return fact.Missed();
 }
 
 }  // namespace
@@ -18,16 +18,16 @@ std::vector<ReviewItem> ToReview(const std::vector<record::FactStats>& facts, st
     std::vector<ReviewItem> missed;
     std::vector<ReviewItem> slow;
     std::int64_t totalMs = 0;
-    std::int64_t answers = 0;
+    std::int64_t tries = 0;
     for (const record::FactStats& fact : facts) {
         totalMs += fact.totalMs;
-        answers += fact.answers;
+        tries += fact.firstTries;
     }
-    const double usualMs = answers > 0 ? double(totalMs) / double(answers) : 0.0;
+    const double usualMs = tries > 0 ? double(totalMs) / double(tries) : 0.0;
     for (const record::FactStats& fact : facts) {
         if (MissedFirstTime(fact) > 0)
             missed.push_back({fact, ReviewItem::Why::Missed});
-        else if (fact.answers > 0 && fact.MeanMs() >= 1.5 * usualMs && usualMs > 0)
+        else if (fact.firstTries > 0 && fact.MeanMs() >= 1.5 * usualMs && usualMs > 0)
             slow.push_back({fact, ReviewItem::Why::Slow});
     }
     std::stable_sort(missed.begin(), missed.end(), [](const ReviewItem& x, const ReviewItem& y) {

@@ -1,5 +1,6 @@
 #include "settingspage.h"
 
+#include "codedialog.h"
 #include "playersettings.h"
 #include "words.h"
 
@@ -136,6 +137,9 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent) {
     buttons->addStretch();
     buttons->addWidget(save);
     layout->addLayout(buttons);
+
+    codeGroup = new CodeSettings;
+    layout->addWidget(codeGroup);
     layout->addStretch();
 }
 

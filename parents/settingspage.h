@@ -3,7 +3,8 @@
 // own settings dialog gives them, each with its unit and meaning beside it, and read as that
 // dialog reads its fields; then what only Espace parents sets: division, the practice
 // ("Entraînement"), its seuil, and the lock on the game's dialog ("Réglages verrouillés").
-// Saving is the window's: the page only asks for it (saveRequested).
+// Saving is the window's: the page only asks for it (saveRequested). Below them, apart from the
+// player's, the account's parents' code (CodeSettings).
 
 #include "game/events.h"
 
@@ -19,6 +20,8 @@ class QRadioButton;
 
 namespace parents {
 
+class CodeSettings;
+
 class SettingsPage : public QWidget {
     Q_OBJECT
 
@@ -33,6 +36,9 @@ public:
     // (French) that says which text is no number, or what Espace parents refuses of the result
     // (SettingsProblem: a division with no divisor).
     std::variant<game::Settings, QString> Read(const game::Settings& from) const;
+
+    // "Code parents", for the whole account rather than the player shown.
+    CodeSettings* CodeGroup() const { return codeGroup; }
 
 signals:
     void saveRequested();
@@ -51,6 +57,7 @@ private:
     QComboBox* practice = nullptr;
     QComboBox* threshold = nullptr;
     QCheckBox* locked = nullptr;
+    CodeSettings* codeGroup = nullptr;
 };
 
 }  // namespace parents

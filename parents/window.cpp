@@ -1,12 +1,14 @@
 #include "window.h"
 
 #include "classpage.h"
+#include "codedialog.h"
 #include "export.h"
 #include "launcher.h"
 #include "log.h"
 #include "players.h"
 #include "reportpage.h"
 #include "settingspage.h"
+#include "verify.h"
 #include "words.h"
 
 #include "platform/help/helpviewer.h"
@@ -37,13 +39,19 @@
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
 namespace parents {
 
 namespace {
+
+// How long the verifier may take to say why the server could not be opened. It runs once each
+// time the server goes away: the refreshes while it stays away show the same lines again.
+constexpr std::chrono::seconds ServerDiagnosisWait{3};
 
 game::Milliseconds Now() {
     return QDateTime::currentMSecsSinceEpoch();
@@ -113,15 +121,24 @@ public:
         (void)installed;
         setObjectName(QStringLiteral("message"));
         setTextFormat(Qt::PlainText);
+        settle.setSingleShot(true);
+        settle.setInterval(SettleMs);
+        connect(&settle, &QTimer::timeout, this, [this] {
+            if (Focused()) Announce();
+        });
     }
 
-    // Shows the message and has a screen reader say it, once this window has the focus again:
-    // a message said while the closing dialog still has it would be dropped by the screen
-    // reader with the dialog's events.
+    // Shows the message and has a screen reader say it, once this window has had the focus
+    // again for a moment. A message said while the closing dialog still has the focus would be
+    // dropped by the screen reader with the dialog's events; one said with the window's own
+    // events of that moment (its activation, the focus, what the change redrew) may come while
+    // a screen reader that is behind (Orca on a loaded machine) still has dozens of them to go
+    // through, and it then drops every one but those of the focus and the windows. A message
+    // replaced meanwhile is not said: the last one is.
     void Say(const QString& message) {
         setText(message);
         pending = true;
-        if (QGuiApplication::focusWindow() == window()->windowHandle()) Announce();
+        if (Focused()) settle.start();
     }
 
 protected:
@@ -130,7 +147,11 @@ protected:
         if (watching) return;
         watching = true;
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
-            if (focused && focused == window()->windowHandle()) Announce();
+            if (focused && focused == window()->windowHandle()) {
+                if (pending) settle.start();
+            } else {
+                settle.stop();
+            }
         });
     }
 
@@ -144,6 +165,11 @@ private:
         QAccessible::updateAccessibility(&shown);
     }
 
+    bool Focused() const { return QGuiApplication::focusWindow() == window()->windowHandle(); }
+
+    // How long the window keeps the focus before its message is said.
+    static constexpr int SettleMs = 1000;
+    QTimer settle;
     bool pending = false;
     bool watching = false;
 };
@@ -190,6 +216,11 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     };
     hooks.showHelp = [this](const QString& file, const QString& topic) {
         platform::HelpViewer::ShowTopic(file, topic, {this, {}});
+    };
+    hooks.askNewCode = [this]() -> std::optional<QString> {
+        NewCodeDialog dialog(this);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.Code();
     };
 
     auto* central = new QWidget;
@@ -252,6 +283,13 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     connect(reportPage, &ReportPage::exportRequested, this, &ParentsWindow::Export);
     connect(reportPage, &ReportPage::eraseRequested, this, &ParentsWindow::EraseRecord);
     connect(settingsPage, &SettingsPage::saveRequested, this, &ParentsWindow::SaveSettings);
+    // The parents' code asks and tells through the window's own hooks.
+    CodeSettings::Hooks& codeHooks = settingsPage->CodeGroup()->hooks;
+    codeHooks.askNewCode = [this] { return hooks.askNewCode(); };
+    codeHooks.confirm = [this](const QString& caption, const QString& question) {
+        return hooks.confirm(caption, question);
+    };
+    codeHooks.warn = [this](const QString& caption, const QString& text) { hooks.warn(caption, text); };
     // The pupil's report takes the focus from the line that opened it, now out of sight.
     connect(classPage, &ClassPage::pupilOpened, this, [this](const QString& name) {
         players->Choose(name);
@@ -275,7 +313,9 @@ ParentsWindow::ParentsWindow(const QString& recordFile, const QString& gameProgr
     Refresh();
 }
 
-ParentsWindow::~ParentsWindow() = default;
+ParentsWindow::~ParentsWindow() {
+    if (checker.joinable()) checker.join();
+}
 
 Page ParentsWindow::CurrentPage() const {
     for (const Page page : {Page::Report, Page::Settings, Page::Class})
@@ -293,7 +333,7 @@ void ParentsWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
 }
 
-void ParentsWindow::OpenRecord() {
+void ParentsWindow::OpenRecord(record::Damage damage) {
     const game::Milliseconds now = Now();
     try {
         if (server) {
@@ -305,16 +345,50 @@ void ParentsWindow::OpenRecord() {
                 return;
             }
             // As a game does: a damaged file is kept aside, never deleted, and a new one begun.
-            store = record::OpenRecord(recordFile, now);
+            store = record::OpenRecord(recordFile, now, damage, record::Checking::Later);
+            if (damage == record::Damage::Unknown) CheckLater();
         }
+        // Nothing of the record is read before the parents' code, when one guards it.
+        if (!AskParentsCode(this, *store)) {
+            store.reset();
+            refused = true;
+            return;
+        }
+        refused = false;
+        serverDiagnosis.clear();
         report = std::make_unique<record::Figures>(*store);
+        settingsPage->CodeGroup()->SetStore(store.get());
     } catch (const record::StoreError& error) {
         LogFailure("opening the record", error);
+        settingsPage->CodeGroup()->SetStore(nullptr);
         store.reset();
         report.reset();
         problems << words::CannotOpen(server ? words::OnServer(server->Shown()) : words::InFile(recordFile),
                                       words::Cause(error));
+        if (server) {
+            // The account's own setting, the one this window reads a class from.
+            if (serverDiagnosis.isEmpty())
+                serverDiagnosis = DiagnoseServer({record::ConfigFiles().front()}, ServerDiagnosisWait).lines;
+            problems << serverDiagnosis;
+        }
     }
+}
+
+void ParentsWindow::CheckLater() {
+    if (checker.joinable()) checker.join();
+    checker = std::thread([this, file = recordFile] {
+        if (!record::FoundDamaged(file)) return;
+        // Queued to this window, and dropped with it should it close first.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                report.reset();
+                store.reset();
+                OpenRecord(record::Damage::Found);
+                Refresh();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void ParentsWindow::Refresh() {
@@ -362,9 +436,13 @@ void ParentsWindow::ShowNotes() {
 
 void ParentsWindow::ShowPlayer() {
     const std::optional<record::Player> player = ChosenPlayer();
-    // Without a player, only the view of every player has something to show.
+    // Without a player, only the view of every player has something to show. Only the tabs are
+    // greyed, not their pages: greying a page greys each of its controls, each change told to a
+    // screen reader, and so many at once make one that is behind (Orca on a loaded machine)
+    // drop what it was told with them, the status line's message among them. A page out of
+    // sight takes no key anyway.
     for (const Page page : {Page::Report, Page::Settings})
-        tabs->setTabEnabled(tabs->indexOf(tabOf[int(page)]), player.has_value());
+        tabs->tabBar()->setTabEnabled(tabs->indexOf(tabOf[int(page)]), player.has_value());
     if (!player) {
         shown.reset();
         return;
@@ -386,7 +464,9 @@ void ParentsWindow::ShowReport() {
     try {
         const QDate today = QDate::currentDate();
         reportPage->Show(
-            report->OverviewOf(player->id, reportPage->Operation(), today.addDays(1 - ReportPage::ChartDays), today));
+            report->OverviewOf(player->id, reportPage->Operation(), today.addDays(1 - ReportPage::ChartDays), today,
+                               player->settings.thresholdMs),
+            player->settings);
     } catch (const record::StoreError& error) {
         LogFailure("reading a player's figures", error);
         problems << words::CannotRead(words::Cause(error));

@@ -3,8 +3,10 @@
 // practised, operation by operation. This window is the composition root of its pages
 // (pages.h): it opens the record (setting a damaged file aside), reads it again on every
 // refresh, shows the notes on the record, and runs every change the pages ask for, writing it
-// to the record at once. What it asks or tells a parent goes through replaceable hooks, which
-// tests answer; what it has done is said on its status line and to a screen reader.
+// to the record at once. When a parents' code guards the record, it is asked before anything of
+// the record is read (parents/codedialog.h). What it asks or tells a parent goes through
+// replaceable hooks, which tests answer; what it has done is said on its status line and to a
+// screen reader.
 
 #include "pages.h"
 
@@ -17,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 class QLabel;
 class QTabWidget;
@@ -47,6 +50,8 @@ public:
         std::function<bool(const QString&, const QStringList&)> start;
         // Opens the help file at the topic of Espace parents.
         std::function<void(const QString& helpFile, const QString& topic)> showHelp;
+        // A new parents' code (none when cancelled), typed twice.
+        std::function<std::optional<QString>()> askNewCode;
     };
 
     // The help file's topic about this window.
@@ -69,6 +74,9 @@ public:
     void Refresh();
     // The player chosen in the list, if any.
     std::optional<record::Player> ChosenPlayer() const;
+    // Whether the parent gave up on the parents' code asked at opening: then nothing of the
+    // record was read, and the program leaves.
+    bool Refused() const { return refused; }
     // The page shown.
     Page CurrentPage() const;
     void ShowPage(Page page);
@@ -79,7 +87,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void OpenRecord();
+    void OpenRecord(record::Damage damage = record::Damage::Unknown);
+    // Every page of the file read by a thread of its own once the window shows (a large record
+    // takes a while); a damaged file is then kept aside and a new one begun.
+    void CheckLater();
     void ShowNotes();
     void ShowPlayer();
     void ShowReport();
@@ -112,10 +123,15 @@ private:
     const std::optional<record::ServerAddress> server;
     std::unique_ptr<record::Store> store;
     std::unique_ptr<record::Figures> report;
+    std::thread checker;
     // The player whose settings and figures are shown.
     std::optional<record::Player> shown;
     // What could not be opened or read at the last refresh, said above the notes.
     QStringList problems;
+    // What the school's verifier found when the server could not be opened, kept until it opens:
+    // the same lines as "vostrel-parents --verifier", checked once rather than at each refresh.
+    QStringList serverDiagnosis;
+    bool refused = false;
 
     QLabel* notes = nullptr;
     StatusLine* status = nullptr;

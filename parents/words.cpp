@@ -100,8 +100,45 @@ QString PluralS(std::int64_t count) {
 QString Fact(std::int32_t operation, std::int32_t a, std::int32_t b) {
     const QString sign = operation == game::Subtraction      ? QStringLiteral("\u2212")
                          : operation == game::Multiplication ? QStringLiteral("\u00d7")
+                         : operation == game::Division       ? QStringLiteral("\u00f7")
                                                              : QStringLiteral("+");
     return QStringLiteral("%1 %2 %3").arg(a).arg(sign).arg(b);
+}
+
+QString SaidFact(std::int32_t operation, std::int32_t a, std::int32_t b) {
+    const QString said = operation == game::Subtraction      ? QStringLiteral("moins")
+                         : operation == game::Multiplication ? QStringLiteral("fois")
+                         : operation == game::Division       ? QStringLiteral("divisé par")
+                                                             : QStringLiteral("plus");
+    return QStringLiteral("%1 %2 %3").arg(a).arg(said).arg(b);
+}
+
+QString StateName(game::FactState state) {
+    switch (state) {
+    case game::FactState::New:
+        return QStringLiteral("nouveau");
+    case game::FactState::Learning:
+        return QStringLiteral("en cours");
+    case game::FactState::Known:
+        return QStringLiteral("acquis");
+    }
+    return QStringLiteral("nouveau");
+}
+
+QString StateMark(game::FactState state) {
+    switch (state) {
+    case game::FactState::Known:
+        return QStringLiteral("\u2713");
+    case game::FactState::Learning:
+        return QStringLiteral("\u2022");
+    case game::FactState::New:
+        break;
+    }
+    return {};
+}
+
+QString Date(const QDate& day) {
+    return day.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 QString Percent(double share) {
@@ -496,6 +533,13 @@ const QString ExportButton = QStringLiteral("E&xporter…");
 const QString EraseButton = QStringLiteral("Effa&cer le bilan…");
 const QString TotalsName = QStringLiteral("Totaux");
 const QString FactsLabel = QStringLiteral("&Faits (premier nombre en ligne, second en colonne) :");
+
+QString FactsLabelOf(std::int32_t operation) {
+    return operation == game::Division
+               ? QStringLiteral("&Faits (dividende en ligne, diviseur en colonne ; \u2713 acquis, \u2022 en cours) :")
+               : QStringLiteral(
+                     "&Faits (premier nombre en ligne, second en colonne ; \u2713 acquis, \u2022 en cours) :");
+}
 const QString FactsName = QStringLiteral("Table des faits");
 const QString ReviewLabel = QStringLiteral("À re&voir");
 const QString ReviewName = QStringLiteral("À revoir");
@@ -506,6 +550,11 @@ const QString ScaleName = QStringLiteral("Échelle des couleurs");
 const QString ScaleDescription = QStringLiteral("Du bleu foncé, 0 % juste du premier coup, au jaune, 100 %");
 const QString ProblemsPerDay = QStringLiteral("problèmes par jour");
 const QString ShareRightFirstTime = QStringLiteral("part juste du premier coup");
+const QString KnownPerDay = QStringLiteral("faits acquis");
+const QString KnownName = QStringLiteral("Faits acquis");
+const QString DueLabel = QStringLiteral("Révisions &dues");
+const QString DueName = QStringLiteral("Révisions dues");
+const QString NothingDue = QStringLiteral("Aucune révision due.");
 
 QString Totals(const record::Totals& totals) {
     const int lost = totals.lostOnErrors + totals.lostOnTime;
@@ -525,24 +574,36 @@ QString Totals(const record::Totals& totals) {
 }
 
 QString FactsDescription(std::int32_t operation) {
+    const QString sides = operation == game::Division ? QStringLiteral("dividende en ligne, diviseur en colonne")
+                                                      : QStringLiteral("premier nombre en ligne, second en colonne");
     return QStringLiteral(
-               "%1 : premier nombre en ligne, second en colonne, part juste du premier coup dans chaque case ; "
-               "les flèches vont d'une case à l'autre, Tab passe à la suite")
-        .arg(OperationName(operation));
+               "%1 : %2, part juste du premier coup dans chaque case, marquée \u2713 quand le fait est "
+               "acquis et \u2022 quand il est en cours ; les flèches vont d'une case à l'autre, Tab passe "
+               "à la suite")
+        .arg(OperationName(operation), sides);
 }
 
 QString FactDescription(std::int32_t operation, const record::FactStats& fact) {
-    return QStringLiteral("%1 : %2 juste%3 du premier coup sur %4 (%5), temps moyen %6")
-        .arg(Fact(operation, fact.a, fact.b))
-        .arg(fact.rightFirstTime)
-        .arg(PluralS(fact.rightFirstTime))
-        .arg(fact.firstTries)
-        .arg(Percent(fact.ShareRight()))
-        .arg(Seconds(fact.MeanMs()));
+    QString text = QStringLiteral("%1 : %2 ; %3 juste%4 du premier coup sur %5 (%6), temps moyen %7")
+                       .arg(SaidFact(operation, fact.a, fact.b), StateName(fact.state))
+                       .arg(fact.rightFirstTime)
+                       .arg(PluralS(fact.rightFirstTime))
+                       .arg(fact.firstTries)
+                       .arg(Percent(fact.ShareRight()))
+                       .arg(Seconds(fact.MeanMs()));
+    if (fact.firstKnown >= 0 && fact.firstSeen >= 0) {
+        const QDate seen = QDateTime::fromMSecsSinceEpoch(fact.firstSeen).date();
+        const QDate known = QDateTime::fromMSecsSinceEpoch(fact.firstKnown).date();
+        text += QStringLiteral(" ; acquis le %1, %2 après le premier essai")
+                    .arg(Date(known), Counted(seen.daysTo(known), QStringLiteral("jour"), QStringLiteral("jours")));
+    }
+    if (fact.state == game::FactState::Known && fact.nextReview.isValid())
+        text += QStringLiteral(" ; prochaine révision le %1").arg(Date(fact.nextReview));
+    return text;
 }
 
 QString UnplayedDescription(std::int32_t operation, std::int32_t a, std::int32_t b) {
-    return QStringLiteral("%1 : pas encore joué").arg(Fact(operation, a, b));
+    return QStringLiteral("%1 : nouveau, pas encore joué").arg(SaidFact(operation, a, b));
 }
 
 QString MissedReview(std::int32_t operation, const record::FactStats& fact, int missed) {
@@ -559,25 +620,44 @@ QString SlowReview(std::int32_t operation, const record::FactStats& fact) {
         .arg(Seconds(fact.MeanMs()));
 }
 
+QString DueReview(std::int32_t operation, const record::FactStats& fact, const QDate& today) {
+    if (fact.nextReview >= today)
+        return QStringLiteral("%1 : acquis, à réviser aujourd'hui").arg(Fact(operation, fact.a, fact.b));
+    return QStringLiteral("%1 : acquis, à réviser depuis le %2")
+        .arg(Fact(operation, fact.a, fact.b), fact.nextReview.toString(QStringLiteral("dd/MM")));
+}
+
+QString KnownInRange(int known, int inRange) {
+    return QStringLiteral("Acquis : %1 sur %2").arg(known).arg(inRange);
+}
+
 QString Day(const record::DayStats& day) {
     const QString date = day.day.toString(QStringLiteral("dd/MM"));
     if (day.problems == 0) return QStringLiteral("%1 : pas de jeu").arg(date);
-    return QStringLiteral("%1 : %2, %3 justes du premier coup")
+    return QStringLiteral("%1 : %2, %3 justes du premier coup, %4")
         .arg(date, Counted(day.problems, QStringLiteral("problème"), QStringLiteral("problèmes")),
-             Percent(double(day.right) / day.problems));
+             Percent(double(day.right) / day.problems),
+             Counted(day.known, QStringLiteral("fait acquis"), QStringLiteral("faits acquis")));
 }
 
-QString DaysSummary(int played, int days, int problems, double shareRight, const QStringList& dayLines) {
-    return QStringLiteral("%1 de jeu sur %2, %3, %4 justes du premier coup. ")
+QString DaysSummary(int played, int days, int problems, double shareRight, int knownFirst, int knownLast,
+                    const QStringList& dayLines) {
+    return QStringLiteral(
+               "%1 de jeu sur %2, %3, %4 justes du premier coup ; faits acquis : %5 le premier jour, "
+               "%6 le dernier. ")
                .arg(Counted(played, QStringLiteral("jour"), QStringLiteral("jours")))
                .arg(days)
                .arg(Counted(problems, QStringLiteral("problème"), QStringLiteral("problèmes")))
-               .arg(Percent(shareRight)) +
+               .arg(Percent(shareRight))
+               .arg(knownFirst)
+               .arg(knownLast) +
            dayLines.join(QStringLiteral(" ; ")) + QLatin1Char('.');
 }
 
-QString NoDayPlayed(int days) {
-    return QStringLiteral("Aucun jeu ces %1 derniers jours.").arg(days);
+QString NoDayPlayed(int days, int known) {
+    return QStringLiteral("Aucun jeu ces %1 derniers jours ; %2.")
+        .arg(days)
+        .arg(Counted(known, QStringLiteral("fait acquis"), QStringLiteral("faits acquis")));
 }
 
 const QString OperationGroup = QStringLiteral("Opération");
@@ -721,6 +801,83 @@ QString MenuEntryRemoved(const QString& name) {
     return Typeset(QStringLiteral("L'entrée de menu de « %1 » est retirée.")).arg(name);
 }
 
+// The parents' code.
+
+const QString CodeAskIntro = QStringLiteral("Un code parents protège Espace parents. Tapez-le pour entrer.");
+const QString CodeAskLabel = QStringLiteral("&Code parents :");
+const QString CodeAskEditName = QStringLiteral("Code parents");
+const QString CodeAskOpen = QStringLiteral("&Entrer");
+const QString CodeAskForgotten =
+    QStringLiteral("Code oublié ? L'aide du jeu dit comment l'enlever (sujet « Le code parents »).");
+
+QString CodeWrong(int triesLeft) {
+    return triesLeft > 1 ? QStringLiteral("Code incorrect. Encore %1 essais.").arg(triesLeft)
+                         : QStringLiteral("Code incorrect. Encore 1 essai.");
+}
+
+QString CodeWaiting(int seconds) {
+    return seconds > 1 ? QStringLiteral("Trop d'essais : attendez encore %1 secondes.").arg(seconds)
+                       : QStringLiteral("Trop d'essais : attendez encore 1 seconde.");
+}
+
+const QString CodeWaitOver = QStringLiteral("Vous pouvez essayer à nouveau.");
+
+QString CodeUnreadable(const QString& cause) {
+    return QStringLiteral("Le code parents ne peut pas être lu dans le bilan : %1").arg(cause);
+}
+
+const QString CodeSettingsTitle = QStringLiteral("Code parents");
+const QString CodeStateNone = QStringLiteral("Aucun code parents : Espace parents s'ouvre sans code.");
+const QString CodeStateSet =
+    QStringLiteral("Un code parents protège Espace parents : il est demandé à chaque ouverture.");
+const QString CodeStateServer = QStringLiteral(
+    "Sur le serveur de l'école, Espace parents n'a pas de code parents : le mot de passe de l'enseignant le "
+    "protège.");
+const QString CodeWhatItIs = QStringLiteral(
+    "Le code tient un enfant à l'écart d'Espace parents ; ce n'est pas un mot de passe du bilan, que toute "
+    "personne ayant accès aux fichiers de ce compte peut lire.");
+const QString CodeChooseButton = QStringLiteral("Dé&finir un code parents…");
+const QString CodeChangeButton = QStringLiteral("Modi&fier le code parents…");
+// Every letter of "Enlever le code parents" is taken on the settings page or by the window: Tab
+// reaches the button from the one before it.
+const QString CodeRemoveButton = QStringLiteral("Enlever le code parents…");
+const QString CodeNewCaption = QStringLiteral("Code parents");
+const QString CodeNewIntro = QStringLiteral("Choisissez un code de 4 à 8 chiffres, et tapez-le deux fois.");
+const QString CodeNewLabel = QStringLiteral("&Nouveau code :");
+const QString CodeNewEditName = QStringLiteral("Nouveau code");
+const QString CodeAgainLabel = QStringLiteral("&Le même, encore :");
+const QString CodeAgainEditName = QStringLiteral("Le même code, encore");
+const QString CodeNotTheSame = QStringLiteral("Les deux codes tapés ne sont pas les mêmes.");
+const QString CodeRemoveQuestion =
+    QStringLiteral("Enlever le code parents ? Espace parents s'ouvrira alors sans code.");
+
+QString CodeNotKept(const QString& cause) {
+    return QStringLiteral("Le changement du code parents n'a pas pu être enregistré : %1").arg(cause);
+}
+
+const QString CodePromptCurrent = QStringLiteral("Code parents : ");
+const QString CodePromptNew = QStringLiteral("Nouveau code parents (4 à 8 chiffres) : ");
+const QString CodePromptAgain = QStringLiteral("Le même code, encore : ");
+const QString CodePromptForget = QStringLiteral(
+    "Oublier le code parents de ce compte ? Espace parents s'ouvrira sans code. Tapez « oui » pour "
+    "confirmer : ");
+const QString CodeYes = QStringLiteral("oui");
+
+QString CodeLineWrong(int triesLeft) {
+    return triesLeft > 1 ? QStringLiteral("code parents incorrect (encore %1 essais)").arg(triesLeft)
+                         : QStringLiteral("code parents incorrect (encore 1 essai)");
+}
+
+QString CodeLineWaiting(int seconds) {
+    return seconds > 1 ? QStringLiteral("trop d'essais du code parents : attendez encore %1 secondes").arg(seconds)
+                       : QStringLiteral("trop d'essais du code parents : attendez encore 1 seconde");
+}
+
+const QString CodeLineNoInput = QStringLiteral("le code parents est attendu sur l'entrée standard");
+const QString CodeLineNotTheSame = QStringLiteral("les deux codes parents tapés ne sont pas les mêmes");
+const QString CodeLineNotForgotten = QStringLiteral("le code parents est gardé : la réponse n'était pas « oui »");
+const QString CodeLineServer = QStringLiteral("sur le serveur de l'école, Espace parents n'a pas de code parents");
+
 const QString Program = QStringLiteral("vostrel-parents : ");
 const QString NoScreen = Program + QStringLiteral(
                                        "aucun écran pour afficher Espace parents (DISPLAY ou WAYLAND_DISPLAY à "
@@ -729,15 +886,22 @@ const QString NoScreen = Program + QStringLiteral(
 namespace {
 
 const QString Usage = QStringLiteral(
-    " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier | --ajouter NOM |"
-    " --joueur NOM --regler CLE=VALEUR...])");
+    " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --faits FICHIER --joueur NOM | --verifier |"
+    " --ajouter NOM | --joueur NOM --regler CLE=VALEUR... | --code-parents | --sans-code-parents |"
+    " --oublier-code-parents])");
 
 }  // namespace
 
 const QString ExportNeedsFile = QStringLiteral("--exporter attend le nom du fichier") + Usage;
 const QString PlayerNeedsName = QStringLiteral("--joueur attend le nom du joueur") + Usage;
-const QString PlayerOnlyWithExport = QStringLiteral("--joueur ne va qu'avec --exporter ou --regler") + Usage;
+const QString PlayerOnlyWithExport = QStringLiteral("--joueur ne va qu'avec --exporter, --faits ou --regler") + Usage;
 const QString VerifyNotWithExport = QStringLiteral("--verifier ne va pas avec --exporter") + Usage;
+const QString FactsNeedsFile = QStringLiteral("--faits attend le nom du fichier") + Usage;
+const QString FactsNeedsPlayer = QStringLiteral("--faits attend --joueur NOM") + Usage;
+const QString FactsNotWithExport = QStringLiteral("--faits ne va pas avec --exporter") + Usage;
+const QString VerifyNotWithFacts = QStringLiteral("--verifier ne va pas avec --faits") + Usage;
+const QString CodeNotOnCommandLine =
+    QStringLiteral("le code parents se lit sur l'entrée standard, jamais sur la ligne de commande");
 const QString FileNameNotUtf8 = QStringLiteral("le nom du fichier n'est pas un texte UTF-8 valide");
 const QString FileNameEmpty = QStringLiteral("le nom du fichier est vide");
 const QString PlayerNameNotUtf8 = QStringLiteral("le nom du joueur n'est pas un texte UTF-8 valide");
@@ -776,6 +940,10 @@ const QString ExpectedThreshold = QStringLiteral("2, 3, 6, 12 (secondes) ou aucu
 
 QString OnlyOnce(const QString& option) {
     return QStringLiteral("%1 ne peut être donné qu'une fois").arg(option) + Usage;
+}
+
+QString Alone(const QString& option) {
+    return QStringLiteral("%1 ne va avec aucune autre option").arg(option) + Usage;
 }
 
 QString UnknownOption(const QString& option) {

@@ -22,8 +22,16 @@ namespace parents::words {
 QString Counted(std::int64_t count, const QString& one, const QString& many);
 // "s" where a count takes the plural, for the agreement of a word away from the count.
 QString PluralS(std::int64_t count);
-// "3 + 4", "7 − 2", "6 × 8".
+// "3 + 4", "7 − 2", "6 × 8", "12 ÷ 3".
 QString Fact(std::int32_t operation, std::int32_t a, std::int32_t b);
+// The same as a screen reader should say it: "3 plus 4", "7 moins 2", "6 fois 8", "12 divisé par 3".
+QString SaidFact(std::int32_t operation, std::int32_t a, std::int32_t b);
+// A fact's state, "nouveau", "en cours", "acquis", and its mark in the facts' table, which a
+// black-and-white screen shows as well: "✓" acquis, "•" en cours, none for a new fact.
+QString StateName(game::FactState state);
+QString StateMark(game::FactState state);
+// "09/01/2027".
+QString Date(const QDate& day);
 // "83 %".
 QString Percent(double share);
 // "2,4 s"; "0,8 s".
@@ -170,6 +178,8 @@ extern const QString ExportButton;
 extern const QString EraseButton;
 extern const QString TotalsName;
 extern const QString FactsLabel;
+// The facts' table's label for one operation, with its marks.
+QString FactsLabelOf(std::int32_t operation);
 extern const QString FactsName;
 extern const QString ReviewLabel;
 extern const QString ReviewName;
@@ -180,15 +190,25 @@ extern const QString ScaleName;
 extern const QString ScaleDescription;
 extern const QString ProblemsPerDay;
 extern const QString ShareRightFirstTime;
+extern const QString KnownPerDay;  // the chart's second line
+extern const QString KnownName;    // "Acquis : 34 sur 100", for a screen reader
+extern const QString DueLabel;     // the facts acquis due for review
+extern const QString DueName;
+extern const QString NothingDue;
 QString Totals(const record::Totals& totals);
 QString FactsDescription(std::int32_t operation);
 QString FactDescription(std::int32_t operation, const record::FactStats& fact);
 QString UnplayedDescription(std::int32_t operation, std::int32_t a, std::int32_t b);
 QString MissedReview(std::int32_t operation, const record::FactStats& fact, int missed);
 QString SlowReview(std::int32_t operation, const record::FactStats& fact);
+// A fact acquis whose review day has come (today or before).
+QString DueReview(std::int32_t operation, const record::FactStats& fact, const QDate& today);
+// "Acquis : 34 sur 100": the facts acquis among those of the player's settings.
+QString KnownInRange(int known, int inRange);
 QString Day(const record::DayStats& day);
-QString DaysSummary(int played, int days, int problems, double shareRight, const QStringList& dayLines);
-QString NoDayPlayed(int days);
+QString DaysSummary(int played, int days, int problems, double shareRight, int knownFirst, int knownLast,
+                    const QStringList& dayLines);
+QString NoDayPlayed(int days, int known);
 
 // The settings page: the game's own names of its settings, and what each means.
 extern const QString OperationGroup;
@@ -268,6 +288,54 @@ QString Started(const QString& name);
 QString MenuEntryMade(const QString& name);
 QString MenuEntryRemoved(const QString& name);
 
+// --- The parents' code -------------------------------------------------------------------
+// The window's are sentences; the command lines' start in lower case and end without a full
+// stop, after Program.
+
+// The question at opening.
+extern const QString CodeAskIntro;
+extern const QString CodeAskLabel;
+extern const QString CodeAskEditName;
+extern const QString CodeAskOpen;
+extern const QString CodeAskForgotten;
+QString CodeWrong(int triesLeft);
+QString CodeWaiting(int seconds);
+extern const QString CodeWaitOver;
+// The code could not be read or kept, for the cause given (Cause).
+QString CodeUnreadable(const QString& cause);
+
+// Choosing, changing and removing it in "Réglages".
+extern const QString CodeSettingsTitle;
+extern const QString CodeStateNone;
+extern const QString CodeStateSet;
+extern const QString CodeStateServer;
+extern const QString CodeWhatItIs;
+extern const QString CodeChooseButton;
+extern const QString CodeChangeButton;
+extern const QString CodeRemoveButton;
+extern const QString CodeNewCaption;
+extern const QString CodeNewIntro;
+extern const QString CodeNewLabel;
+extern const QString CodeNewEditName;
+extern const QString CodeAgainLabel;
+extern const QString CodeAgainEditName;
+extern const QString CodeNotTheSame;
+extern const QString CodeRemoveQuestion;
+QString CodeNotKept(const QString& cause);
+
+// The command lines (after "vostrel-parents : ").
+extern const QString CodePromptCurrent;
+extern const QString CodePromptNew;
+extern const QString CodePromptAgain;
+extern const QString CodePromptForget;
+extern const QString CodeYes;
+QString CodeLineWrong(int triesLeft);
+QString CodeLineWaiting(int seconds);
+extern const QString CodeLineNoInput;
+extern const QString CodeLineNotTheSame;
+extern const QString CodeLineNotForgotten;
+extern const QString CodeLineServer;
+
 // --- The export and the command line -----------------------------------------------------
 
 extern const QString Program;  // "vostrel-parents : ", before every line on standard error
@@ -278,6 +346,11 @@ extern const QString ExportNeedsFile;
 extern const QString PlayerNeedsName;
 extern const QString PlayerOnlyWithExport;
 extern const QString VerifyNotWithExport;
+extern const QString FactsNeedsFile;
+extern const QString FactsNeedsPlayer;
+extern const QString FactsNotWithExport;
+extern const QString VerifyNotWithFacts;
+extern const QString CodeNotOnCommandLine;
 extern const QString FileNameNotUtf8;
 extern const QString FileNameEmpty;
 extern const QString PlayerNameNotUtf8;
@@ -300,6 +373,8 @@ extern const QString ExpectedYesOrNo;
 extern const QString ExpectedPractice;
 extern const QString ExpectedThreshold;
 QString OnlyOnce(const QString& option);
+// A command of the parents' code given with another option.
+QString Alone(const QString& option);
 QString UnknownOption(const QString& option);
 QString UnexpectedArgument(const QString& argument);
 QString UnknownPlayer(const QString& name);

@@ -1,5 +1,6 @@
 #include "figures.h"
 
+#include "kept.h"
 #include "statement.h"
 
 #include <QDateTime>
@@ -11,6 +12,9 @@
 namespace record {
 
 namespace {
+
+// The schema version from which a machine's file keeps its figures.
+constexpr int KeptSince = 5;
 
 game::Milliseconds StartOfDay(QDate day) {
     return day.startOfDay().toMSecsSinceEpoch();
@@ -31,63 +35,105 @@ std::optional<Player> Figures::FindPlayer(const QString& name) {
     return store.FindPlayer(name);
 }
 
-Overview Figures::OverviewOf(std::int64_t playerId, std::int32_t operation, QDate first, QDate last) {
-    Overview overview;
-    ReadAnswers(playerId, operation, first, last, overview);
-    ReadGames(playerId, operation, overview.totals);
-    return overview;
+namespace {
+
+// A kept fact's figures as the view gives them, under the threshold of index `t`.
+FactStats StatsOf(std::int32_t a, std::int32_t b, const KeptFact& kept, std::size_t t) {
+    const game::FactProgress& progress = kept.progress[t];
+    FactStats stats;
+    stats.a = a;
+    stats.b = b;
+    stats.firstTries = kept.tries;
+    stats.rightFirstTime = kept.right;
+    stats.slips = kept.slips;
+    stats.totalMs = kept.totalMs;
+    stats.state = progress.state;
+    stats.firstSeen = progress.firstSeen;
+    stats.firstKnown = progress.firstKnown;
+    if (progress.state != game::FactState::New) stats.nextReview = QDate(1970, 1, 1).addDays(progress.dueDay);
+    return stats;
 }
 
-void Figures::ReadAnswers(std::int64_t playerId, std::int32_t operation, QDate first, QDate last, Overview& overview) {
-    const bool withDays = first.isValid() && last.isValid() && first <= last;
-    if (withDays)
-        for (QDate day = first; day <= last; day = day.addDays(1)) overview.days.push_back(DayStats{day, 0, 0});
-    const game::Milliseconds from = withDays ? StartOfDay(first) : 0;
-    const game::Milliseconds to = withDays ? StartOfDay(last.addDays(1)) : 0;
-
-    // The answers in the order they were given, game by game: an answer is a second try when the
-    // one before it in its game was no number at the same problem (the problem stayed on screen).
-    Statement select(store.Database(),
-                     "SELECT x.game_id, x.a, x.b, x.outcome, x.duration_ms, x.answered_at"
-                     " FROM answers x JOIN games g ON g.id = x.game_id"
-                     " WHERE g.player_id = ? AND x.operation = ? ORDER BY x.game_id, x.id",
-                     "reading the answers");
-    select << qint64(playerId) << operation;
-    QSqlQuery& row = select.Run();
-    std::map<std::pair<std::int32_t, std::int32_t>, FactStats> facts;
-    std::int64_t previousGame = 0;
-    std::pair<std::int32_t, std::int32_t> previousFact;
-    bool previousWasNoNumber = false;
-    while (row.next()) {
-        const std::int64_t gameId = row.value(0).toLongLong();
-        const std::pair<std::int32_t, std::int32_t> fact{row.value(1).toInt(), row.value(2).toInt()};
-        const game::Outcome outcome = OutcomeFromCode(row.value(3).toString());
-        const bool firstTry = !(gameId == previousGame && previousWasNoNumber && fact == previousFact);
-        previousGame = gameId;
-        previousFact = fact;
-        previousWasNoNumber = outcome == game::Outcome::NotANumber;
-
-        FactStats& stats = facts[fact];
-        stats.a = fact.first;
-        stats.b = fact.second;
-        ++stats.answers;
-        stats.totalMs += row.value(4).toLongLong();
-        if (outcome != game::Outcome::Right) ++stats.missed;
-        if (!firstTry) continue;
-        ++stats.firstTries;
-        if (outcome == game::Outcome::Right) ++stats.rightFirstTime;
-        ++overview.totals.problems;
-
-        // Local days have no fixed length (summer time): each answer is put in its day here.
-        const game::Milliseconds at = row.value(5).toLongLong();
-        if (!withDays || at < from || at >= to) continue;
-        const qint64 index = first.daysTo(QDateTime::fromMSecsSinceEpoch(at).date());
-        if (index < 0 || index >= qint64(overview.days.size())) continue;
-        DayStats& day = overview.days[std::size_t(index)];
-        ++day.problems;
-        if (outcome == game::Outcome::Right) ++day.right;
+// The days from `first` to `last`, with what each local day of `changes` (by days since
+// 1970-01-01: tries, right, change in facts acquis) gives them.
+void FillDays(const std::map<std::int64_t, std::array<int, 3>>& changes, QDate first, QDate last,
+              std::vector<DayStats>& days) {
+    if (!first.isValid() || !last.isValid() || first > last) return;
+    const QDate epoch(1970, 1, 1);
+    int known = 0;
+    auto change = changes.begin();
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
+        const std::int64_t local = epoch.daysTo(day);
+        DayStats stats{day, 0, 0, 0};
+        for (; change != changes.end() && change->first <= local; ++change) {
+            known += change->second[2];
+            if (change->first == local) {
+                stats.problems = change->second[0];
+                stats.right = change->second[1];
+            }
+        }
+        stats.known = known;
+        days.push_back(stats);
     }
-    for (const auto& [fact, stats] : facts) overview.facts.push_back(stats);
+}
+
+}  // namespace
+
+bool Figures::Kept() {
+    if (!kept) {
+        bool found = false;
+        if (!store.OnServer()) {
+            Statement version(store.Database(), "SELECT version FROM schema_version", "reading the version");
+            QSqlQuery& row = version.Run();
+            found = row.next() && row.value(0).toInt() >= KeptSince;
+        }
+        kept = found;
+    }
+    return *kept;
+}
+
+Overview Figures::OverviewOf(std::int64_t playerId, std::int32_t operation, QDate first, QDate last,
+                             std::int32_t thresholdMs) {
+    Overview overview;
+    // A threshold no player may have reads as the game's own.
+    const std::size_t t = KeptIndex(thresholdMs).value_or(*KeptIndex(game::DefaultThreshold));
+    std::map<std::int64_t, std::array<int, 3>> days;
+    if (Kept()) {
+        const QString facts = QStringLiteral(
+                                  "SELECT a, b, tries, right_tries, total_ms, slips, %1 FROM fact_figures"
+                                  " WHERE player_id = ? AND operation = ? ORDER BY a, b")
+                                  .arg(QLatin1String(ProgressColumn(t)));
+        Statement readFacts(store.Database(), facts.toLatin1().constData(), "reading the figures");
+        readFacts << qint64(playerId) << operation;
+        QSqlQuery& fact = readFacts.Run();
+        while (fact.next()) {
+            KeptFact kept;
+            kept.tries = fact.value(2).toInt();
+            kept.right = fact.value(3).toInt();
+            kept.totalMs = fact.value(4).toLongLong();
+            kept.slips = fact.value(5).toInt();
+            kept.progress[t] = DecodeProgress(fact.value(6).toString());
+            overview.facts.push_back(StatsOf(fact.value(0).toInt(), fact.value(1).toInt(), kept, t));
+        }
+        const QString daySql = QStringLiteral(
+                                   "SELECT day, tries, right_tries, %1 FROM day_figures"
+                                   " WHERE player_id = ? AND operation = ? ORDER BY day")
+                                   .arg(QLatin1String(KnownColumn(t)));
+        Statement readDays(store.Database(), daySql.toLatin1().constData(), "reading the figures");
+        readDays << qint64(playerId) << operation;
+        QSqlQuery& day = readDays.Run();
+        while (day.next())
+            days[day.value(0).toLongLong()] = {day.value(1).toInt(), day.value(2).toInt(), day.value(3).toInt()};
+    } else {
+        const Tally tally = TallyAnswers(store.Database(), playerId, operation);
+        for (const auto& [key, fact] : tally.facts)
+            overview.facts.push_back(StatsOf(std::get<2>(key), std::get<3>(key), fact, t));
+        for (const auto& [key, day] : tally.days) days[std::get<2>(key)] = {day.tries, day.right, day.knownChange[t]};
+    }
+    for (const FactStats& fact : overview.facts) overview.totals.problems += fact.firstTries;
+    FillDays(days, first, last, overview.days);
+    ReadGames(playerId, operation, overview.totals);
+    return overview;
 }
 
 void Figures::ReadGames(std::int64_t playerId, std::int32_t operation, Totals& totals) {
@@ -124,6 +170,20 @@ std::vector<RecordNote> Figures::Notes() {
     return notes;
 }
 
+std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::vector<std::int64_t>> Figures::TryTimes(
+    std::int64_t playerId) {
+    Statement select(store.Database(),
+                     "SELECT x.operation, x.a, x.b, x.duration_ms FROM answers x JOIN games g ON g.id = x.game_id"
+                     " WHERE g.player_id = ? AND x.outcome <> 'not_a_number' ORDER BY x.id",
+                     "reading the tries");
+    select << qint64(playerId);
+    QSqlQuery& row = select.Run();
+    std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::vector<std::int64_t>> times;
+    while (row.next())
+        times[{row.value(0).toInt(), row.value(1).toInt(), row.value(2).toInt()}].push_back(row.value(3).toLongLong());
+    return times;
+}
+
 void Figures::ForEachAnswer(std::optional<std::int64_t> playerId,
                             const std::function<void(const ExportedAnswer&)>& take) {
     // Each answer's machine is a server's: a machine's own file knows only itself, and one of the
@@ -157,17 +217,13 @@ game::Milliseconds StartOfWeek(QDate day) {
 }
 
 std::vector<PupilLine> Figures::ClassView(game::Milliseconds since) {
-    // The first tries are told apart over each whole game, then the answers since counted.
+    // Every answer that is a number is a try; one that is not is a slip, neither a try nor a miss.
     Statement lines(store.Database(),
-                    "SELECT p.id, p.name, COALESCE(SUM(t.first_try), 0),"
-                    " COALESCE(SUM(CASE WHEN t.first_try = 1 AND t.outcome = 'right' THEN 1 ELSE 0 END), 0)"
-                    " FROM players p LEFT JOIN ("
-                    "SELECT g.player_id AS player_id, x.outcome AS outcome, x.answered_at AS answered_at,"
-                    " CASE WHEN LAG(x.outcome) OVER w = 'not_a_number' AND LAG(x.a) OVER w = x.a"
-                    " AND LAG(x.b) OVER w = x.b THEN 0 ELSE 1 END AS first_try"
-                    " FROM answers x JOIN games g ON g.id = x.game_id"
-                    " WINDOW w AS (PARTITION BY x.game_id ORDER BY x.id)"
-                    ") t ON t.player_id = p.id AND t.answered_at >= ?"
+                    "SELECT p.id, p.name,"
+                    " COALESCE(SUM(CASE WHEN x.outcome <> 'not_a_number' THEN 1 ELSE 0 END), 0),"
+                    " COALESCE(SUM(CASE WHEN x.outcome = 'right' THEN 1 ELSE 0 END), 0)"
+                    " FROM players p LEFT JOIN games g ON g.player_id = p.id"
+                    " LEFT JOIN answers x ON x.game_id = g.id AND x.answered_at >= ?"
                     " GROUP BY p.id, p.name ORDER BY p.name",
                     "reading the class");
     lines << qint64(since);
@@ -183,7 +239,7 @@ std::vector<PupilLine> Figures::ClassView(game::Milliseconds since) {
                      " COUNT(*) AS missed, ROW_NUMBER() OVER (PARTITION BY g.player_id"
                      " ORDER BY COUNT(*) DESC, x.operation, x.a, x.b) AS place"
                      " FROM answers x JOIN games g ON g.id = x.game_id"
-                     " WHERE x.answered_at >= ? AND x.outcome <> 'right'"
+                     " WHERE x.answered_at >= ? AND x.outcome = 'wrong'"
                      " GROUP BY g.player_id, x.operation, x.a, x.b"
                      ") m WHERE place <= 3 ORDER BY player_id, place",
                      "reading the facts missed");

@@ -4,6 +4,7 @@
 // week, and every answer in order for an export. Reads go through the same connection as the
 // writes (a Store); every value is a bound parameter. Nothing here changes the record.
 
+#include "game/practice.h"
 #include "record/store.h"
 
 #include <QDate>
@@ -11,7 +12,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace record {
@@ -20,26 +23,34 @@ namespace record {
 struct FactStats {
     std::int32_t a = 0;
     std::int32_t b = 0;
-    // Problems shown: answers that were a first try (an answer that is not a number leaves the
-    // problem in place, so the next answer is a second try at it).
+    // Tries: showings of the fact, each judged at its first answer that is a number, and those
+    // answered right. An answer that is not a number is a slip of the keyboard, never a try
+    // (the problem stays on screen): no miss.
     int firstTries = 0;
     int rightFirstTime = 0;
-    // Every answer, second tries included, and those that were not right.
-    int answers = 0;
-    int missed = 0;
-    // The sum of the answers' times, from the problem appearing to the answer.
+    int slips = 0;
+    // The sum of the tries' times, from the problem appearing to the answer.
     std::int64_t totalMs = 0;
+    // What the tries say under the player's threshold (game/practice.h): "nouveau", "en cours"
+    // or "acquis"; the first try and when the fact first became acquis (or -1); the local day
+    // of its next review (none for a new fact).
+    game::FactState state = game::FactState::New;
+    game::Milliseconds firstSeen = -1;
+    game::Milliseconds firstKnown = -1;
+    QDate nextReview;
 
+    int Missed() const { return firstTries - rightFirstTime; }
     double ShareRight() const { return firstTries > 0 ? double(rightFirstTime) / firstTries : 0.0; }
-    double MeanMs() const { return answers > 0 ? double(totalMs) / answers : 0.0; }
+    double MeanMs() const { return firstTries > 0 ? double(totalMs) / firstTries : 0.0; }
     bool operator==(const FactStats&) const = default;
 };
 
-// One day (local time) of one operation: problems shown and right at the first try.
+// One day (local time) of one operation: tries, right ones, and the facts acquis at its end.
 struct DayStats {
     QDate day;
     int problems = 0;
     int right = 0;
+    int known = 0;
     bool operator==(const DayStats&) const = default;
 };
 
@@ -122,10 +133,14 @@ public:
     // The player of that name, or of a name that reads the same (Store::FindPlayer).
     std::optional<Player> FindPlayer(const QString& name);
 
-    // The facts of `operation` the player answered (by first operand then second), each day from
-    // `first` to `last` in local time (days without play included; none for invalid dates), and
-    // the totals of the player's games of that operation.
-    Overview OverviewOf(std::int64_t playerId, std::int32_t operation, QDate first, QDate last);
+    // The facts of `operation` the player was shown (by first operand then second; one met only
+    // by slips has no try and is still new), their state
+    // under `thresholdMs`, each day from `first` to `last` in local time (days without play
+    // included; none for invalid dates), and the totals of the player's games of that
+    // operation. A machine's record reads the figures it keeps (a few rows, whatever the number
+    // of answers); a school's server, or an older file read as it is, reads every answer.
+    Overview OverviewOf(std::int64_t playerId, std::int32_t operation, QDate first, QDate last,
+                        std::int32_t thresholdMs = game::DefaultThreshold);
     // Newest first.
     std::vector<RecordNote> Notes();
 
@@ -133,14 +148,20 @@ public:
     // included), for the class's view of a school's server (a family's file gives the same).
     std::vector<PupilLine> ClassView(game::Milliseconds since);
 
+    // The time of each try of the player (each answer that is a number), by operation and
+    // operands, oldest first: every answer of the player is read.
+    std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::vector<std::int64_t>> TryTimes(
+        std::int64_t playerId);
+
     // Every answer of the player (or of every player), oldest first.
     void ForEachAnswer(std::optional<std::int64_t> playerId, const std::function<void(const ExportedAnswer&)>& take);
 
 private:
-    void ReadAnswers(std::int64_t playerId, std::int32_t operation, QDate first, QDate last, Overview& overview);
+    bool Kept();
     void ReadGames(std::int64_t playerId, std::int32_t operation, Totals& totals);
 
     Store& store;
+    std::optional<bool> kept;
 };
 
 }  // namespace record

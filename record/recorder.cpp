@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -25,6 +26,7 @@ public:
     Writer(const QString& file, const QString& name, const std::optional<ServerAddress>& server)
         : file(file), name(name), server(server) {
         settingsFuture = settingsRead.get_future().share();
+        firstTriesFuture = firstTriesRead.get_future().share();
         thread = std::thread([this] { Loop(); });
     }
 
@@ -71,6 +73,10 @@ public:
     }
 
     std::shared_future<std::optional<game::Settings>> settingsFuture;
+    std::shared_future<std::vector<game::PastTry>> firstTriesFuture;
+
+    // The player's tries at `operation`: none when the record cannot be read.
+    std::vector<game::PastTry> Tries(std::int32_t operation);
 
     // The player's settings as last known, and the game being played: its settings and start,
     // and its key in the open file (0 until it is written there).
@@ -97,12 +103,15 @@ private:
     void Failed(const StoreError& error, game::Milliseconds at);
     void Lost(int answers);
     void TellSettings(const std::optional<game::Settings>& read);
+    void TellFirstTries(std::vector<game::PastTry> read);
 
     const QString file;
     const QString name;
     const std::optional<ServerAddress> server;
     std::promise<std::optional<game::Settings>> settingsRead;
     bool settingsTold = false;
+    std::promise<std::vector<game::PastTry>> firstTriesRead;
+    bool firstTriesTold = false;
 
     std::thread thread;
     std::mutex mutex;
@@ -151,6 +160,7 @@ void Writer::Loop() {
             Run(job);
     }
     TellSettings(std::nullopt);
+    TellFirstTries({});
     if (failingSince)
         qCWarning(LogRecord, "%d answers of %s were not written: %s", lostAnswers, qUtf8Printable(name),
                   qUtf8Printable(failure));
@@ -165,6 +175,22 @@ void Writer::TellSettings(const std::optional<game::Settings>& read) {
     settingsRead.set_value(read);
 }
 
+void Writer::TellFirstTries(std::vector<game::PastTry> read) {
+    if (firstTriesTold) return;
+    firstTriesTold = true;
+    firstTriesRead.set_value(std::move(read));
+}
+
+std::vector<game::PastTry> Writer::Tries(std::int32_t operation) {
+    if (removed || !Open(game::EventClock())) return {};
+    try {
+        return store->PastTries(playerId, operation);
+    } catch (const StoreError& error) {
+        qCWarning(LogRecord, "the tries of %s cannot be read: %s", qUtf8Printable(name), error.what());
+        return {};
+    }
+}
+
 bool Writer::Open(game::Milliseconds at) {
     if (store && playerId != 0) return true;
     try {
@@ -177,8 +203,13 @@ bool Writer::Open(game::Milliseconds at) {
         // Room for a count of lost answers, made while there is room.
         if (!lostReserved) lostReserved = ReserveLost(file);
         // Read at the first opening only: after that the game's own are newer.
-        if (!settingsTold) settings = player.settings;
+        const bool first = !settingsTold;
+        if (first) settings = player.settings;
         TellSettings(settings);
+        // Told once the settings are, so that a game "au hasard" never waits on them.
+        if (first && !firstTriesTold)
+            TellFirstTries(settings.practice == game::Practice::Targeted ? Tries(settings.operation)
+                                                                         : std::vector<game::PastTry>{});
         return true;
     } catch (const StoreError& error) {
         if (error.kind == StoreError::Kind::Damaged && !setAside) {
@@ -190,6 +221,7 @@ bool Writer::Open(game::Milliseconds at) {
         playerId = 0;
         gameId = 0;
         TellSettings(std::nullopt);
+        TellFirstTries({});
         return false;
     }
 }
@@ -292,6 +324,7 @@ void Writer::Run(const Job& job, bool again) {
 Recorder::Recorder(const QString& file, const QString& name, const std::optional<ServerAddress>& server)
     : writer(std::make_unique<Writer>(file, name, server)) {
     settings = writer->settingsFuture;
+    firstTries = writer->firstTriesFuture;
     writer->Post(game::EventClock(), false, [](Writer&, Store&) {});
 }
 
@@ -300,6 +333,14 @@ Recorder::~Recorder() = default;
 std::optional<game::Settings> Recorder::PlayerSettings(std::chrono::milliseconds wait) {
     if (settings.wait_for(wait) != std::future_status::ready) return std::nullopt;
     return settings.get();
+}
+
+std::shared_future<std::vector<game::PastTry>> Recorder::PastTries(std::int32_t operation) {
+    auto read = std::make_shared<std::promise<std::vector<game::PastTry>>>();
+    std::shared_future<std::vector<game::PastTry>> tries = read->get_future().share();
+    Writer* w = writer.get();
+    w->Do([w, read, operation] { read->set_value(w->Tries(operation)); });
+    return tries;
 }
 
 void Recorder::Flush() {
@@ -346,7 +387,7 @@ void Recorder::SettingsApplied(const game::Settings& settings) {
     writer->Post(game::EventClock(), false, [settings](Writer& w, Store& store) {
         w.settings = settings;
         w.Keep(store, Outgoing::Settings, "keeping the settings", [&] {
-            store.SaveSettings(w.playerId, settings);
+            store.SaveGameSettings(w.playerId, settings);
             return w.playerId;
         });
     });

@@ -22,6 +22,7 @@
 // the sending. The player's settings are read from the machine's file, as at home.
 
 #include "game/events.h"
+#include "game/practice.h"
 #include "record/config.h"
 
 #include <QString>
@@ -30,6 +31,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace record {
 
@@ -48,6 +50,15 @@ public:
     // be read within `wait`.
     std::optional<game::Settings> PlayerSettings(std::chrono::milliseconds wait);
 
+    // The player's tries at the operation of those settings (record::Store::PastTries), read by
+    // the writer right after them when the player's practice is "ciblé", while the windows are
+    // made: ready once read; none for "au hasard", or when the record cannot be read.
+    std::shared_future<std::vector<game::PastTry>> FirstTries() const { return firstTries; }
+    // The player's tries at `operation`, read on the writer's thread once everything told before
+    // is written (this run's answers included); none when the record cannot be read. Returns at
+    // once.
+    std::shared_future<std::vector<game::PastTry>> PastTries(std::int32_t operation);
+
     // Returns once everything told so far has been written or given up (in the machine's file:
     // the server may have it later).
     void Flush();
@@ -58,12 +69,14 @@ public:
     void AnswerJudged(const game::Problem& problem, const std::string& typed, game::Outcome outcome,
                       game::Milliseconds tookMs, game::Milliseconds at) override;
     void GameEnded(game::Ending ending, game::Milliseconds at) override;
+    // Keeps the settings a game changes (record::Store::SaveGameSettings).
     void SettingsApplied(const game::Settings& settings) override;
     void SoundSwitched(bool on) override;
 
 private:
     std::unique_ptr<Writer> writer;
     std::shared_future<std::optional<game::Settings>> settings;
+    std::shared_future<std::vector<game::PastTry>> firstTries;
 };
 
 }  // namespace record

@@ -1,5 +1,6 @@
 #include "roster.h"
 
+#include "kept.h"
 #include "statement.h"
 
 namespace record {
@@ -47,9 +48,13 @@ void Roster::RemovePlayer(std::int64_t playerId) {
 }
 
 void Roster::EraseRecord(std::int64_t playerId) {
-    Statement erase(store.Database(), "DELETE FROM games WHERE player_id = ?", "erasing a record");
-    erase << qint64(playerId);
-    erase.Run();
+    store.InTransaction("erasing a record", [&] {
+        Statement erase(store.Database(), "DELETE FROM games WHERE player_id = ?", "erasing a record");
+        erase << qint64(playerId);
+        erase.Run();
+        // The figures kept from the answers go with them (a server keeps none).
+        if (!store.OnServer()) ForgetKept(store.Database(), playerId);
+    });
 }
 
 void Roster::SaveSettings(std::int64_t playerId, const game::Settings& settings) {

@@ -1,6 +1,7 @@
 #include "schema.h"
 
 #include "error.h"
+#include "kept.h"
 #include "names.h"
 
 #include <QSqlDatabase>
@@ -26,7 +27,8 @@ enum class Where { Everywhere, LocalFileOnly, ServerOnly };
 using Fill = void (*)(QSqlDatabase& database);
 struct Step {
     Step(const char* sql, Where where = Where::Everywhere) : sql(sql), where(where) {}
-    Step(Fill fill, const char* onServer) : sql(nullptr), where(Where::Everywhere), fill(fill), onServer(onServer) {}
+    Step(Fill fill, const char* onServer, Where where = Where::Everywhere)
+        : sql(nullptr), where(where), fill(fill), onServer(onServer) {}
     const char* sql;
     Where where;
     Fill fill = nullptr;
@@ -188,6 +190,62 @@ const std::vector<Migration>& Migrations() {
              // of that operation in order.
              "CREATE INDEX answers_by_game_operation ON answers (game_id, operation, id)",
          }},
+        {5,
+         {
+             // What Espace parents shows of a player, kept by each answer written so that it is
+             // read in a few rows however long the record (record/kept.h). A fact's tries (an
+             // answer that is not a number is a slip, no try) and its progress under each
+             // threshold a player may have, as a line of numbers; a local day's tries (days since
+             // 1970-01-01) and the facts that became acquis that day, less those that stopped
+             // being so, under each threshold. A school's server keeps none: its teacher's view
+             // reads the answers.
+             {"CREATE TABLE fact_figures ("
+              " player_id BIGINT NOT NULL REFERENCES players (id) ON DELETE CASCADE,"
+              " operation INTEGER NOT NULL,"
+              " a INTEGER NOT NULL,"
+              " b INTEGER NOT NULL,"
+              " tries INTEGER NOT NULL,"
+              " right_tries INTEGER NOT NULL,"
+              " total_ms BIGINT NOT NULL,"
+              " slips INTEGER NOT NULL,"
+              " progress_none TEXT NOT NULL,"
+              " progress_2s TEXT NOT NULL,"
+              " progress_3s TEXT NOT NULL,"
+              " progress_6s TEXT NOT NULL,"
+              " progress_12s TEXT NOT NULL,"
+              " PRIMARY KEY (player_id, operation, a, b))",
+              Where::LocalFileOnly},
+             {"CREATE TABLE day_figures ("
+              " player_id BIGINT NOT NULL REFERENCES players (id) ON DELETE CASCADE,"
+              " operation INTEGER NOT NULL,"
+              " day BIGINT NOT NULL,"
+              " tries INTEGER NOT NULL,"
+              " right_tries INTEGER NOT NULL,"
+              " known_none INTEGER NOT NULL,"
+              " known_2s INTEGER NOT NULL,"
+              " known_3s INTEGER NOT NULL,"
+              " known_6s INTEGER NOT NULL,"
+              " known_12s INTEGER NOT NULL,"
+              " PRIMARY KEY (player_id, operation, day))",
+              Where::LocalFileOnly},
+             // The figures of the answers already there, once.
+             {FillKept, nullptr, Where::LocalFileOnly},
+         }},
+        {6,
+         {
+             // A family's parents' code, which keeps a child out of Espace parents: never the
+             // code, only its PBKDF2-HMAC-SHA256 key, the salt and the count of iterations; the
+             // wrong tries in a row, and until when every try waits. One row, or none when no code
+             // is set. A school's server keeps none: the teacher's role has its own password.
+             {"CREATE TABLE parents_code ("
+              " id INTEGER PRIMARY KEY CHECK (id = 1),"
+              " salt BLOB NOT NULL CHECK (length(salt) = 16),"
+              " iterations INTEGER NOT NULL CHECK (iterations BETWEEN 100000 AND 10000000),"
+              " derived_key BLOB NOT NULL CHECK (length(derived_key) = 32),"
+              " wrong_tries INTEGER NOT NULL CHECK (wrong_tries >= 0),"
+              " waits_until BIGINT NOT NULL)",
+              Where::LocalFileOnly},
+         }},
         {7,
          {
              // A class machine's secret for each game it started (64 hexadecimal digits, made
@@ -287,9 +345,9 @@ void MigrateInTransaction(QSqlDatabase& database, Dialect dialect) {
         for (const Migration& migration : Migrations()) {
             if (migration.version <= version) continue;
             for (const Step& step : migration.statements) {
-                if (step.fill)
-                    step.fill(database);
-                else if (MadeIn(step, dialect))
+                if (step.fill) {
+                    if (MadeIn(step, dialect)) step.fill(database);
+                } else if (MadeIn(step, dialect))
                     Run(database, Spelled(step.sql, dialect));
             }
             QSqlQuery update(database);

@@ -1,5 +1,6 @@
 #include "store.h"
 
+#include "kept.h"
 #include "log.h"
 #include "names.h"
 #include "schema.h"
@@ -392,6 +393,17 @@ void Store::SaveSettings(std::int64_t playerId, const game::Settings& settings) 
     save.Run();
 }
 
+void Store::SaveGameSettings(std::int64_t playerId, const game::Settings& settings) {
+    Statement save(Database(),
+                   "UPDATE players SET operation = ?, max_number = ?, constant_on = ?, constant_value = ?,"
+                   " clock_on = ?, time_limit = ?, max_errors = ?, operations_to_win = ?, sound_on = ? WHERE id = ?",
+                   "keeping the settings");
+    const game::Settings& s = settings;
+    save << s.operation << s.maxNumber << int(s.constantOn) << s.constantValue << int(s.clockOn) << s.timeLimit
+         << s.maxErrors << s.operationsToWin << int(s.soundOn) << qint64(playerId);
+    save.Run();
+}
+
 void Store::SaveSound(std::int64_t playerId, bool on) {
     Statement save(Database(), "UPDATE players SET sound_on = ? WHERE id = ?", "keeping the sound");
     save << int(on) << qint64(playerId);
@@ -443,7 +455,39 @@ std::int64_t Store::AddAnswer(std::int64_t gameId, const game::Problem& problem,
         add.Run();
         return 0;
     }
-    return add.RunForKey(false);
+    // The answer and its figures together, or neither: a savepoint is its own transaction when
+    // the caller has none, and a part of the caller's when it has.
+    QSqlDatabase database = Database();
+    QSqlQuery savepoint(database);
+    if (!savepoint.exec(QStringLiteral("SAVEPOINT answer")))
+        throw StoreError(savepoint.lastError(), "adding an answer");
+    try {
+        const std::int64_t key = add.RunForKey(false);
+        if (key != 0) KeepAnswer(database, gameId, problem, outcome, tookMs, at);
+        if (!savepoint.exec(QStringLiteral("RELEASE answer")))
+            throw StoreError(savepoint.lastError(), "adding an answer");
+        return key;
+    } catch (...) {
+        QSqlQuery undo(database);
+        undo.exec(QStringLiteral("ROLLBACK TO answer"));
+        undo.exec(QStringLiteral("RELEASE answer"));
+        throw;
+    }
+}
+
+std::vector<game::PastTry> Store::PastTries(std::int64_t playerId, std::int32_t operation) {
+    Statement select(Database(),
+                     "SELECT x.a, x.b, x.outcome = 'right', x.duration_ms, x.answered_at"
+                     " FROM games g JOIN answers x ON x.game_id = g.id AND x.operation = ?"
+                     " WHERE g.player_id = ? AND x.outcome <> 'not_a_number' ORDER BY g.started_at, g.id, x.id",
+                     "reading a player's tries");
+    select << operation << qint64(playerId);
+    QSqlQuery& row = select.Run();
+    std::vector<game::PastTry> tries;
+    while (row.next())
+        tries.push_back({{operation, row.value(0).toInt(), row.value(1).toInt()},
+                         {row.value(2).toInt() != 0, row.value(3).toLongLong(), row.value(4).toLongLong()}});
+    return tries;
 }
 
 void Store::AddNote(const QString& kind, game::Milliseconds at, game::Milliseconds incompleteSince, int lostAnswers,
@@ -625,7 +669,16 @@ void NoteLostOfEndedRuns(Store& store, const QString& file, game::Milliseconds n
 
 }  // namespace
 
-std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, Damage damage) {
+bool FoundDamaged(const QString& file) {
+    try {
+        Store(file, BusyTimeoutMs, Store::Access::ReadOnly).Check();
+        return false;
+    } catch (const StoreError& error) {
+        return error.kind == StoreError::Kind::Damaged;
+    }
+}
+
+std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, Damage damage, Checking checking) {
     QString why = QStringLiteral("found by its writer");
     if (damage == Damage::Unknown) {
         try {
@@ -635,7 +688,8 @@ std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, D
             // older schema) is the writer's to open.
             if (QFileInfo::exists(file)) {
                 try {
-                    Store(file, BusyTimeoutMs, Store::Access::ReadOnly).Check();
+                    Store reader(file, BusyTimeoutMs, Store::Access::ReadOnly);
+                    if (checking == Checking::Now) reader.Check();
                 } catch (const StoreError& error) {
                     if (error.kind == StoreError::Kind::Damaged) throw;
                 }

@@ -7,6 +7,7 @@
 // call returns, unless it is made inside InTransaction.
 
 #include "game/events.h"
+#include "game/practice.h"
 #include "record/config.h"
 #include "record/error.h"
 
@@ -100,6 +101,10 @@ public:
     // found by its own.)
     std::optional<Player> FindPlayer(const QString& name);
     void SaveSettings(std::int64_t playerId, const game::Settings& settings);
+    // The settings a game changes, its dialog's: the player's practice, threshold and lock are
+    // Espace parents' alone and stay as they are (a game never unlocks what a parent locked
+    // while it was played).
+    void SaveGameSettings(std::int64_t playerId, const game::Settings& settings);
     void SaveSound(std::int64_t playerId, bool on);
 
     // Returns the game's key: the new one, or that of the game already written with the same
@@ -112,6 +117,12 @@ public:
     std::int64_t AddAnswer(std::int64_t gameId, const game::Problem& problem, const std::string& typed,
                            game::Outcome outcome, game::Milliseconds tookMs, game::Milliseconds at,
                            const Origin& origin = Origin::Here());
+
+    // The player's tries at `operation`, oldest first (game by game, in the order answered): each
+    // showing's first answer that is a number, right or not, how long it took and when. An
+    // answer that is not a number leaves the problem on screen, so it is no try and the answer
+    // after it is. One query, by the games' and the answers' indexes.
+    std::vector<game::PastTry> PastTries(std::int64_t playerId, std::int32_t operation);
 
     // kind: "damaged" or "interrupted".
     void AddNote(const QString& kind, game::Milliseconds at, game::Milliseconds incompleteSince, int lostAnswers,
@@ -162,8 +173,18 @@ void IgnoreFileSizeSignal();
 // where the old one went. Answers that a program which has ended could not write (KeepLost)
 // are noted in it. Throws StoreError when the file cannot be opened or written, or is damaged
 // and cannot be set aside.
+//
+// Checking::Later leaves the reading of every page to the caller (FoundDamaged), for a window
+// that must appear at once however large the file: the file is still opened by a reader first,
+// and one that is not a record at all is set aside as before.
 enum class Damage { Unknown, Found };
-std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, Damage damage = Damage::Unknown);
+enum class Checking { Now, Later };
+std::unique_ptr<Store> OpenRecord(const QString& file, game::Milliseconds now, Damage damage = Damage::Unknown,
+                                  Checking checking = Checking::Now);
+// Whether a reader of its own finds the file damaged, every page read. It may run on any
+// thread, while the file is open elsewhere; a file that cannot be read for another reason is
+// not said damaged.
+bool FoundDamaged(const QString& file);
 
 // Answers that this process could not write to the record `file`: since when, how many, why.
 // Kept beside the record ("<file>.perdues-<host>-<process>-<token>") so that the count survives

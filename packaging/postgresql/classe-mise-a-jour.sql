@@ -80,6 +80,18 @@ CREATE INDEX answers_by_game_operation ON answers (game_id, operation, id);
 UPDATE schema_version SET version = 4;
 \endif
 
+-- Version 5.
+SELECT :schema_version < 5 AS needs_5 \gset
+\if :needs_5
+UPDATE schema_version SET version = 5;
+\endif
+
+-- Version 6.
+SELECT :schema_version < 6 AS needs_6 \gset
+\if :needs_6
+UPDATE schema_version SET version = 6;
+\endif
+
 -- Version 7.
 SELECT :schema_version < 7 AS needs_7 \gset
 \if :needs_7

@@ -37,7 +37,7 @@ TEST(GameHelpFile, HasTheExpectedTopicsAndWorkingLinks) {
     }
     EXPECT_EQ(ids, (QStringList{"bienvenue", "jouer", "images-sons", "gagner-perdre", "recommencer", "horloge", "menu",
                                 "parametres", "image", "son", "a-propos", "aide", "quitter", "parents",
-                                "espace-parents", "messages"}));
+                                "espace-parents", "messages", "code-parents", "entrainement-cible"}));
 
     const QRegularExpression link(QStringLiteral("\\]\\(([^)]*)\\)"));
     for (const platform::HelpTopic& topic : book.topics) {

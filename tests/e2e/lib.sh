@@ -191,10 +191,20 @@ click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# type_text WINDOW TEXT: keys typed into the window that has the focus.
+# type_text WINDOW TEXT: keys typed into the window that has the focus. A character that the
+# keyboard's layout lacks is typed by xdotool through a key mapped to it for a moment and put
+# back at once; a client slowed down by a loaded machine reads the keyboard's mapping after it
+# is put back, and gets another character or none. A test that types such a character sets a
+# layout that has it first (french_keyboard).
 type_text() {
     xdotool windowfocus --sync "$1" 2>/dev/null || true
     xdotool type --delay 30 "$2"
+}
+
+# french_keyboard: the X server's keyboard is a French one (é, è, à, ç and ù on keys of their
+# own), as a French parent's is. Set before the programs start, so that none reads another.
+french_keyboard() {
+    setxkbmap -display "$DISPLAY" -layout fr || fail "the French keyboard layout could not be set"
 }
 
 key() {

@@ -3,6 +3,7 @@
 # through the name's dialog is said once done, from the window's status line, as is a record
 # erased after its question; Tab goes on from the facts' table to "À revoir". Read from Orca's
 # own record of its speech, as orca.sh does. Skipped where Orca is not installed.
+# The name is typed on a French keyboard, where "é" has its own key.
 source "$(dirname "$0")/lib.sh"
 
 [ -x /usr/bin/orca ] || { echo "orca is not installed"; exit 77; }
@@ -20,6 +21,8 @@ DefaultModule dummy
 CONF
 
 start_xvfb
+# "Léa" is typed with a key of its own for "é".
+french_keyboard
 start_desktop_session session_pids
 
 transcript=$artifacts/parents-orca-debug.txt
@@ -29,12 +32,15 @@ session_pids+=($!)
 orca_on() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$transcript" 2>/dev/null; }
 wait_until 20 "Orca did not start" orca_on
 
-# Orca may wait out a D-Bus call of 25 seconds on a loaded machine (Qt's key events to the
-# registry time out): the steps after a key wait for longer than that.
+# On a loaded machine Orca answers Qt's key events late (Qt gives up waiting after a tenth of a
+# second, says "QSpiApplication::keyEventError", and lets the key through) and takes seconds to
+# say what a window does: each step waits long for what Orca says.
 
-# The number of times Orca has said exactly this.
+# The number of times Orca has said exactly this; and, when a step fails, the last few things
+# it said instead.
 said() { grep -cF "SPEECH OUTPUT: '$1'" "$transcript" 2>/dev/null || true; }
-said_once() { seen="said $(said "$1") times"; [ "$(said "$1")" = 1 ]; }
+last_said() { grep -o "SPEECH OUTPUT: '.*'" "$transcript" 2>/dev/null | tail -n 4 | cut -c 16- | paste -sd '|'; }
+said_once() { seen="said $(said "$1") times; last: $(last_said)"; [ "$(said "$1")" = 1 ]; }
 
 (cd "$run_dir" && QT_QPA_PLATFORM=xcb exec ./vostrel-parents) &
 game_pid=$!

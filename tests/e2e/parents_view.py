@@ -90,8 +90,8 @@ players = wait_for("the list of players", lambda: find(window, "list", "Joueurs"
 wait_for("the player in the list", lambda: find(players, "list item", player))
 table = wait_for("the facts' table", lambda: find(window, "table", "Table des faits"))
 # Under these settings every problem is 0 × 0: one wrong answer of three, each a first try.
-cell = wait_for("the fact's cell", lambda: find(table, "table cell", start="0 × 0 : "))
-if not describe(cell)[1].startswith("0 × 0 : 2 justes du premier coup sur 3 (67\u00a0%)"):
+cell = wait_for("the fact's cell", lambda: find(table, "table cell", start="0 fois 0 : "))
+if not describe(cell)[1].startswith("0 fois 0 : en cours ; 2 justes du premier coup sur 3 (67\u00a0%)"):
     failure(f"the cell read as its figures, not {describe(cell)[1]!r}")
 print("cell:", describe(cell)[1])
 fact = "0 × 0"

@@ -2,7 +2,8 @@
 # A child's game and what the parents then see of it: "vostrel --joueur NOM" played with real
 # keys (one wrong answer, then a game won), the player's export written by "vostrel-parents
 # --exporter" with no window, and "Espace parents" read through the accessibility bus of a
-# private session and driven with the keyboard (parents_view.py).
+# private session and driven with the keyboard (parents_view.py); then, once a parents' code is
+# set, the code asked first and the program left when it is not given.
 source "$(dirname "$0")/lib.sh"
 
 data=$(mktemp -d)
@@ -47,4 +48,18 @@ game_pid=$!
 wait_window "Espace parents" >/dev/null
 /usr/bin/python3 "$(dirname "$0")/parents_view.py" "$artifacts" "$name" || fail "see above"
 wait_exit
+
+# With a parents' code, the code is asked before anything of the record shows; "Annuler"
+# (Escape) leaves the program with status 0, its window never shown.
+printf '2468\n2468\n' | (cd / && DISPLAY= "$run_dir/vostrel-parents" --code-parents) ||
+    fail "--code-parents ended with status $?"
+(cd "$run_dir" && QT_QPA_PLATFORM=xcb exec ./vostrel-parents) &
+game_pid=$!
+asked=$(wait_window "Espace parents")
+wait_focus "$asked" "the parents' code's question"
+read -r _ _ width _ < <(geometry "$asked")
+[ "$width" -lt 700 ] || fail "a window $width pixels wide showed before the code"
+key Escape
+wait_exit
+[ -z "$(find_window "Espace parents")" ] || fail "a window stayed after the code was refused"
 echo "parents view: ok"

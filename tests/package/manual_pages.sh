@@ -29,4 +29,7 @@ done
 # The parents' program's page gives the export's columns exactly.
 LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$stage/usr/share/man/man6/vostrel-parents.6.gz" 2>/dev/null |
     grep -qx ' *date;joueur;operation;a;b;reponse;resultat;duree_ms' || fail "the export's header is not in vostrel-parents(6)"
+LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$stage/usr/share/man/man6/vostrel-parents.6.gz" 2>/dev/null |
+    grep -qx ' *operation;a;b;etat;premiers_essais;justes_du_premier_coup;temps_median_ms;prochaine_revision' ||
+    fail "the facts' header is not in vostrel-parents(6)"
 echo "manual pages: ok"

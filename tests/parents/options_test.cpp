@@ -1,5 +1,6 @@
 // The parents' program's command line: nothing (the window), an export of one player or of
-// all, a player added, a player's settings changed, or one clear line saying what is wrong.
+// all, a player added, a player's settings changed, a command of the parents' code, or one clear
+// line saying what is wrong.
 
 #include "parents/options.h"
 
@@ -15,13 +16,15 @@ namespace {
 
 struct Case {
     std::vector<std::string> arguments;
-    std::string exportTo;  // the file read, or empty
-    std::string player;    // the player read, or empty
-    std::string problem;   // the line told, or empty
-    bool verify = false;   // the setting is to be checked
-    std::string add = {};  // the player to add, or empty
+    std::string exportTo;      // the file read, or empty
+    std::string player;        // the player read, or empty
+    std::string problem;       // the line told, or empty
+    bool verify = false;       // the setting is to be checked
+    std::string factsTo = {};  // the file of the facts, or empty
+    std::string add = {};      // the player to add, or empty
     // What the changes make of the game's settings at start-up; none for no change.
     std::optional<game::Settings> settings = {};
+    std::optional<parents::CodeCommand> code = {};  // the parents' code's command read
 };
 
 // The game's settings at start-up, changed.
@@ -50,12 +53,15 @@ TEST_P(ParentsCommandLine, IsReadOrToldWrong) {
         EXPECT_EQ(options.player.value_or(QString()).toStdString(), c.player);
         EXPECT_EQ(options.player.has_value(), !c.player.empty());
         EXPECT_EQ(options.verify, c.verify);
+        EXPECT_EQ(options.factsTo.value_or(QString()).toStdString(), c.factsTo);
+        EXPECT_EQ(options.factsTo.has_value(), !c.factsTo.empty());
         EXPECT_EQ(options.add.value_or(QString()).toStdString(), c.add);
         EXPECT_EQ(options.add.has_value(), !c.add.empty());
         EXPECT_EQ(options.changes.empty(), !c.settings);
         if (c.settings) {
             EXPECT_EQ(parents::Applied(game::Settings{}, options.changes), *c.settings);
         }
+        EXPECT_EQ(options.code, c.code);
     } else {
         ASSERT_TRUE(std::holds_alternative<QString>(read));
         EXPECT_EQ(std::get<QString>(read).toStdString(), c.problem);
@@ -63,8 +69,12 @@ TEST_P(ParentsCommandLine, IsReadOrToldWrong) {
 }
 
 const std::string Usage =
-    " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --verifier | --ajouter NOM |"
-    " --joueur NOM --regler CLE=VALEUR...])";
+    " (usage : vostrel-parents [--exporter FICHIER [--joueur NOM] | --faits FICHIER --joueur NOM | --verifier |"
+    " --ajouter NOM | --joueur NOM --regler CLE=VALEUR... | --code-parents | --sans-code-parents |"
+    " --oublier-code-parents])";
+using parents::CodeCommand;
+const std::string Alone = " ne va avec aucune autre option";
+const std::string NotHere = "le code parents se lit sur l'entrée standard, jamais sur la ligne de commande";
 const std::string P = "vostrel-parents : ";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -96,7 +106,23 @@ INSTANTIATE_TEST_SUITE_P(
              P + "le nom du joueur a 41 caractères, 40 au plus sont permis"},
         Case{{"--exporter", "x", "--joueur", "L\xE9"}, "", "", P + "le nom du joueur n'est pas un texte UTF-8 valide"},
         Case{{"--exporter", "bilan\xE9.csv"}, "", "", P + "le nom du fichier n'est pas un texte UTF-8 valide"},
-        Case{{"--joueur", "Léa"}, "", "", P + "--joueur ne va qu'avec --exporter ou --regler" + Usage},
+        Case{{"--joueur", "Léa"}, "", "", P + "--joueur ne va qu'avec --exporter, --faits ou --regler" + Usage},
+        Case{{"--faits", "faits.csv", "--joueur", "Léa"}, "", "Léa", "", false, "faits.csv"},
+        Case{{"--joueur=-Léa", "--faits=-f;a.csv"}, "", "-Léa", "", false, "-f;a.csv"},
+        Case{{"--faits", "faits.csv"}, "", "", P + "--faits attend --joueur NOM" + Usage},
+        Case{{"--faits"}, "", "", P + "--faits attend le nom du fichier" + Usage},
+        Case{{"--faits="}, "", "", P + "le nom du fichier est vide"},
+        Case{{"--faits", "f\xE9"}, "", "", P + "le nom du fichier n'est pas un texte UTF-8 valide"},
+        Case{{"--faits", "x", "--faits", "y", "--joueur", "Léa"},
+             "",
+             "",
+             P + "--faits ne peut être donné qu'une fois" + Usage},
+        Case{{"--faits", "x", "--exporter", "y", "--joueur", "Léa"},
+             "",
+             "",
+             P + "--faits ne va pas avec --exporter" + Usage},
+        Case{
+            {"--verifier", "--faits", "x", "--joueur", "Léa"}, "", "", P + "--verifier ne va pas avec --faits" + Usage},
         Case{{"--exporter", "x", "--exporter", "y"}, "", "", P + "--exporter ne peut être donné qu'une fois" + Usage},
         Case{{"--exporter", "x", "--joueur", "Léa", "--joueur=Tom"},
              "",
@@ -105,6 +131,22 @@ INSTANTIATE_TEST_SUITE_P(
         Case{{"--exporterx"}, "", "", P + "option inconnue « --exporterx »" + Usage},
         Case{{"-platform", "xcb"}, "", "", P + "option inconnue « -platform »" + Usage},
         Case{{"--exporter", "x", "Léa"}, "", "", P + "argument inattendu « Léa »" + Usage},
+        // The parents' code's commands: each alone, and never a code among the arguments.
+        Case{{"--code-parents"}, "", "", "", false, "", "", std::nullopt, CodeCommand::Set},
+        Case{{"--sans-code-parents"}, "", "", "", false, "", "", std::nullopt, CodeCommand::Remove},
+        Case{{"--oublier-code-parents"}, "", "", "", false, "", "", std::nullopt, CodeCommand::Forget},
+        Case{{"--code-parents=1234"}, "", "", P + NotHere}, Case{{"--sans-code-parents=1234"}, "", "", P + NotHere},
+        Case{{"--code-parents", "1234"}, "", "", P + "argument inattendu « 1234 »" + Usage},
+        Case{{"--code-parents", "--code-parents"}, "", "", P + "--code-parents" + Alone + Usage},
+        Case{{"--code-parents", "--oublier-code-parents"}, "", "", P + "--oublier-code-parents" + Alone + Usage},
+        Case{{"--sans-code-parents", "--exporter", "x"}, "", "", P + "--sans-code-parents" + Alone + Usage},
+        Case{{"--joueur", "Léa", "--code-parents"}, "", "", P + "--code-parents" + Alone + Usage},
+        Case{{"--code-parentsx"}, "", "", P + "option inconnue « --code-parentsx »" + Usage},
+        Case{{"--verifier", "--oublier-code-parents"}, "", "", P + "--oublier-code-parents" + Alone + Usage},
+        Case{{"--code-parents", "--verifier"}, "", "", P + "--code-parents" + Alone + Usage},
+        Case{{"--ajouter", "Noé", "--sans-code-parents"}, "", "", P + "--sans-code-parents" + Alone + Usage},
+        Case{{"--faits", "x", "--joueur", "Léa", "--code-parents"}, "", "", P + "--code-parents" + Alone + Usage},
+        Case{{"--oublier-code-parents", "--faits=x"}, "", "", P + "--oublier-code-parents" + Alone + Usage},
         // What is quoted stays on one line and says nothing to the terminal.
         Case{{"--a\nb"}, "", "", P + "option inconnue « --a\\nb »" + Usage},
         Case{{"-\x1b[2J\t\r\x7f"}, "", "", P + "option inconnue « -\\e[2J\\t\\r\\x7f »" + Usage},
@@ -126,10 +168,10 @@ using game::Settings;
 // A player added; a player's settings, each key read as the game's dialog reads a number, or
 // as one of its words; and every mistake said, naming the argument as given.
 Case Adds(std::vector<std::string> arguments, std::string name) {
-    return Case{std::move(arguments), "", "", "", false, std::move(name)};
+    return Case{std::move(arguments), "", "", "", false, "", std::move(name)};
 }
 Case Sets(std::vector<std::string> arguments, const Settings& settings) {
-    return Case{std::move(arguments), "", "Léa", "", false, "", settings};
+    return Case{std::move(arguments), "", "Léa", "", false, "", "", settings};
 }
 Case Refused(std::vector<std::string> arguments, const std::string& line) {
     return Case{std::move(arguments), "", "", P + line};
@@ -185,12 +227,14 @@ INSTANTIATE_TEST_SUITE_P(
         Refused({"--ajouter", "Léa", "--joueur", "Tom"}, "--ajouter ne va avec aucune autre option" + Usage),
         Refused({"--exporter", "x", "--ajouter", "Léa"}, "--ajouter ne va avec aucune autre option" + Usage),
         Refused({"--ajouter", "Léa", "--regler", "son=oui"}, "--ajouter ne va avec aucune autre option" + Usage),
+        Refused({"--faits", "x", "--ajouter", "Léa"}, "--ajouter ne va avec aucune autre option" + Usage),
         Refused({"--regler", "son=non"}, "--regler attend --joueur NOM, le joueur à régler" + Usage),
         Refused({"--joueur", "Léa", "--regler"}, "--regler attend CLE=VALEUR" + Usage),
         Refused(Regler({"son=oui", "--exporter"}), "--regler attend CLE=VALEUR, pas « --exporter »"),
         Refused({"--exporter", "x", "--joueur", "Léa", "--regler", "son=oui"},
                 "--regler ne va qu'avec --joueur" + Usage),
         Refused({"--verifier", "--joueur", "Léa", "--regler", "son=oui"}, "--regler ne va qu'avec --joueur" + Usage),
+        Refused({"--faits", "x", "--joueur", "Léa", "--regler", "son=oui"}, "--regler ne va qu'avec --joueur" + Usage),
         Refused(Regler({"son"}), "--regler attend CLE=VALEUR, pas « son »"),
         Refused(Regler({"Son=non"}), "--regler : clé inconnue « Son »" + Keys),
         Refused(Regler({"=non"}), "--regler attend CLE=VALEUR, pas « =non »"),

@@ -118,15 +118,18 @@ TEST_F(ParentsOnServer, TheTeachersWindowShowsTheWholeClassAndEachPupil) {
     ASSERT_EQ(everyone->rowCount(), 3);
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(everyone->item(row, 1)->text(), QStringLiteral("2"));  // a second try is no problem
-        EXPECT_EQ(everyone->item(row, 3)->text(), QStringLiteral("3 + 4 (2\u00a0erreurs)"));
+        // The answer that is no number is a slip, no miss.
+        EXPECT_EQ(everyone->item(row, 3)->text(), QStringLiteral("3 + 4 (1\u00a0erreur)"));
     }
     everyone->setCurrentCell(1, 0);
     emit everyone->itemActivated(everyone->item(1, 0));
     ASSERT_TRUE(window.ChosenPlayer());
     EXPECT_EQ(window.ChosenPlayer()->name, QStringLiteral("Tom"));
     auto* grid = window.findChild<parents::FactGrid*>();
-    EXPECT_EQ(grid->item(3, 4)->data(Qt::AccessibleTextRole).toString().left(40),
-              QStringLiteral("3 + 4 : 0 juste du premier coup sur 1 (0"));
+    EXPECT_TRUE(grid->item(3, 4)
+                    ->data(Qt::AccessibleTextRole)
+                    .toString()
+                    .startsWith(QStringLiteral("3 plus 4 : en cours ; 0 juste du premier coup sur 1 (0")));
     EXPECT_EQ(warnings, QStringList{});
 }
 

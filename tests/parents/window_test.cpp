@@ -1,15 +1,20 @@
 // "Espace parents" through its real controls, on a real record: players added, renamed and
 // removed as a parent does it (asked first where something is lost), their settings read as
 // the game's settings dialog reads them, the chosen player's figures, a damaged record kept
-// aside and said, and the game started for the player.
+// aside and said, the game started for the player, and a parents' code asked before anything
+// of the record shows.
 
 #include "parents/window.h"
 #include "parents/chart.h"
+#include "parents/codedialog.h"
 #include "parents/factgrid.h"
 #include "parents/launcher.h"
 #include "platform/help/helpviewer.h"
+#include "record/config.h"
 #include "record/figures.h"
+#include "record/parentscode.h"
 #include "record/recorder.h"
+#include "record/roster.h"
 #include "record/store.h"
 
 #include "events.h"
@@ -35,8 +40,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <deque>
 
@@ -132,6 +143,41 @@ protected:
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
     }
 
+    // A record with a player, guarded by `code`.
+    void Guard(const char* code) const {
+        record::Store store(recordFile, 1000);
+        record::Roster(store).AddPlayer(QStringLiteral("Léa"), Settings{}, 1);
+        ASSERT_EQ(record::ParentsCode(store).Set(QString::fromLatin1(code), record::MinCodeIterations), std::nullopt);
+    }
+
+    // Opens the window as the program does, answering the code dialog it opens before anything
+    // of the record shows: each of `codes` typed and Enter pressed, as a parent does, noting
+    // after each what the dialog said to a screen reader; then "Annuler".
+    void OpenTyping(std::deque<const char*> codes) {
+        said.clear();
+        codeAsked = false;
+        QTimer typist;
+        typist.setInterval(5);
+        QObject::connect(&typist, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<parents::CodeDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
+            auto* edit = dialog->findChild<QLineEdit*>();
+            if (!edit) return;
+            codeAsked = true;
+            if (codes.empty()) {
+                dialog->reject();
+                return;
+            }
+            QTest::keyClicks(edit, QString::fromLatin1(codes.front()));
+            codes.pop_front();
+            QTest::keyClick(edit, Qt::Key_Return);
+            if (dialog->isVisible()) said << edit->accessibleDescription();
+        });
+        typist.start();
+        Open();
+        typist.stop();
+    }
+
     // The status line, where the window says what it has done.
     QLabel* Status() const { return window->statusBar()->findChild<QLabel*>(QStringLiteral("message")); }
 
@@ -145,6 +191,9 @@ protected:
     QStringList questions;
     QStringList warnings;
     std::vector<QStringList> started;
+    // What the code dialog said after each try, and whether it was shown at all.
+    QStringList said;
+    bool codeAsked = false;
 };
 
 TEST_F(ParentsWindowTest, AParentAddsRenamesAndRemovesPlayersAskedFirst) {
@@ -334,16 +383,28 @@ TEST_F(ParentsWindowTest, ARefreshKeepsWhatIsTypedUntilThePlayersSettingsChange)
 }
 
 TEST_F(ParentsWindowTest, TheChosenPlayersFiguresAreShownAndNamedForAScreenReader) {
-    Play(QStringLiteral("Tom"), [](record::Recorder& r) {
+    const game::Milliseconds now = QDateTime::currentMSecsSinceEpoch();
+    const game::Milliseconds twoDaysAgo = QDateTime::currentDateTime().addDays(-2).toMSecsSinceEpoch();
+    Play(QStringLiteral("Tom"), [&](record::Recorder& r) {
         Settings multiplication;
         multiplication.operation = game::Multiplication;
         r.SettingsApplied(multiplication);
-        const game::Milliseconds now = QDateTime::currentMSecsSinceEpoch();
+        // 2 x 3 right within the threshold two days ago and today: acquis.
+        r.GameStarted(multiplication, twoDaysAgo - 10'000);
+        r.AnswerJudged({game::Multiplication, 2, 3}, "6", Outcome::Right, 1000, twoDaysAgo);
+        r.GameEnded(game::Ending::Won, twoDaysAgo + 1000);
         r.GameStarted(multiplication, now - 60'000);
         r.AnswerJudged({game::Multiplication, 7, 8}, "54", Outcome::Wrong, 6000, now - 50'000);
+        r.AnswerJudged({game::Multiplication, 7, 8}, "=", Outcome::NotANumber, 1000, now - 45'000);
         r.AnswerJudged({game::Multiplication, 7, 8}, "56", Outcome::Right, 4000, now - 40'000);
         r.AnswerJudged({game::Multiplication, 2, 3}, "6", Outcome::Right, 1000, now - 30'000);
         r.GameEnded(game::Ending::Won, now);
+        // A division, shown when the parent chooses it.
+        Settings division;
+        division.operation = game::Division;
+        r.GameStarted(division, now - 20'000);
+        r.AnswerJudged({game::Division, 12, 3}, "3", Outcome::Wrong, 2000, now - 10'000);
+        r.GameEnded(game::Ending::LostOnErrors, now - 5000);
     });
     Open();
     EXPECT_EQ(warnings, QStringList{});
@@ -352,21 +413,74 @@ TEST_F(ParentsWindowTest, TheChosenPlayersFiguresAreShownAndNamedForAScreenReade
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->rowCount(), 8);     // 0 to 7
     EXPECT_EQ(grid->columnCount(), 9);  // 0 to 8
-    EXPECT_EQ(grid->item(7, 8)->data(Qt::AccessibleTextRole).toString(),
-              QStringLiteral("7 × 8 : 1 juste du premier coup sur 2 (50\u00a0%), temps moyen 5,0\u00a0s"));
+    // A slip of the keyboard is no try, and no miss.
+    EXPECT_EQ(
+        grid->item(7, 8)->data(Qt::AccessibleTextRole).toString(),
+        QStringLiteral("7 fois 8 : en cours ; 1 juste du premier coup sur 2 (50\u00a0%), temps moyen 5,0\u00a0s"));
     EXPECT_EQ(grid->item(7, 8)->toolTip(), grid->item(7, 8)->data(Qt::AccessibleTextRole).toString());
-    EXPECT_EQ(grid->item(7, 8)->text(), QStringLiteral("50\u00a0%"));
-    EXPECT_EQ(grid->item(1, 1)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("1 × 1 : pas encore joué"));
+    EXPECT_EQ(grid->item(7, 8)->text(), QStringLiteral("\u2022 50\u00a0%"));
+    EXPECT_EQ(grid->item(2, 3)->text(), QStringLiteral("\u2713 100\u00a0%"));
+    const QString known = grid->item(2, 3)->data(Qt::AccessibleTextRole).toString();
+    EXPECT_TRUE(known.startsWith(QStringLiteral("2 fois 3 : acquis ; 2 justes du premier coup sur 2")))
+        << known.toStdString();
+    EXPECT_TRUE(known.contains(QStringLiteral("acquis le %1, 2\u00a0jours après le premier essai")
+                                   .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))))
+        << known.toStdString();
+    EXPECT_TRUE(known.endsWith(QStringLiteral("prochaine révision le %1")
+                                   .arg(QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy")))))
+        << known.toStdString();
+    EXPECT_EQ(grid->item(1, 1)->data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("1 fois 1 : nouveau, pas encore joué"));
+    EXPECT_EQ(grid->item(1, 1)->text(), QString());
+    // The player's range: 0 to 4 times 0 to 4.
+    EXPECT_EQ(Named<QLabel>(QStringLiteral("Faits acquis"))->text(), QStringLiteral("Acquis : 1 sur 25"));
 
     auto* review = Named<QListWidget>(QStringLiteral("À revoir"));
-    ASSERT_GE(review->count(), 1);
+    ASSERT_EQ(review->count(), 1);
     EXPECT_TRUE(review->item(0)->text().startsWith(QStringLiteral("7 × 8 : 1\u00a0erreur sur 2")))
         << review->item(0)->text().toStdString();
-    EXPECT_TRUE(Named<QLabel>(QStringLiteral("Totaux"))->text().contains(QStringLiteral("1\u00a0partie gagnée")));
+    EXPECT_TRUE(Named<QLabel>(QStringLiteral("Totaux"))->text().contains(QStringLiteral("2\u00a0parties gagnées")));
     auto* chart = window->findChild<parents::DaysChart*>();
-    EXPECT_TRUE(chart->accessibleDescription().startsWith(
-        QStringLiteral("1\u00a0jour de jeu sur 30, 3\u00a0problèmes, 67\u00a0% justes du premier coup.")))
+    EXPECT_TRUE(chart->accessibleDescription().startsWith(QStringLiteral(
+        "2\u00a0jours de jeu sur 30, 4\u00a0problèmes, 75\u00a0% justes du premier coup ; faits acquis : 0 le "
+        "premier jour, 1 le dernier.")))
         << chart->accessibleDescription().toStdString();
+
+    // Division: dividend in rows, divisor in columns, its sign and its words.
+    Named<QComboBox>(QStringLiteral("Opération du bilan"))->setCurrentIndex(game::Division);
+    EXPECT_EQ(grid->item(12, 3)->data(Qt::AccessibleTextRole).toString().left(28),
+              QStringLiteral("12 divisé par 3 : en cours ;"));
+    ASSERT_EQ(review->count(), 1);
+    EXPECT_TRUE(review->item(0)->text().startsWith(QStringLiteral("12 ÷ 3 : 1\u00a0erreur sur 1")))
+        << review->item(0)->text().toStdString();
+}
+
+// A fact is acquis under the player's own seuil: right in 2.5 s on two days is acquis within 3 s,
+// en cours within 2 s, and the report follows the seuil the parent saves.
+TEST_F(ParentsWindowTest, TheReportJudgesEachFactUnderThePlayersSeuil) {
+    const game::Milliseconds now = QDateTime::currentMSecsSinceEpoch();
+    const game::Milliseconds twoDaysAgo = QDateTime::currentDateTime().addDays(-2).toMSecsSinceEpoch();
+    Play(QStringLiteral("Tom"), [&](record::Recorder& r) {
+        Settings multiplication;
+        multiplication.operation = game::Multiplication;
+        r.SettingsApplied(multiplication);
+        for (const game::Milliseconds at : {twoDaysAgo, now - 30'000}) {
+            r.GameStarted(multiplication, at - 10'000);
+            r.AnswerJudged({game::Multiplication, 2, 3}, "6", Outcome::Right, 2500, at);
+            r.GameEnded(game::Ending::Won, at + 1000);
+        }
+    });
+    Open();
+    auto* grid = window->findChild<parents::FactGrid*>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->item(2, 3)->text(), QStringLiteral("\u2713 100\u00a0%"));
+    window->ShowPage(parents::Page::Settings);
+    Named<QComboBox>(QStringLiteral("Seuil"))->setCurrentText(QStringLiteral("2\u00a0secondes"));
+    Click(QStringLiteral("Enregistrer les réglages"));
+    EXPECT_EQ(warnings, QStringList{});
+    EXPECT_EQ(grid->item(2, 3)->text(), QStringLiteral("\u2022 100\u00a0%"));
+    EXPECT_TRUE(
+        grid->item(2, 3)->data(Qt::AccessibleTextRole).toString().startsWith(QStringLiteral("2 fois 3 : en cours ;")));
 }
 
 TEST_F(ParentsWindowTest, ThePlayersLineOpensThePlayersOwnView) {
@@ -412,6 +526,35 @@ TEST_F(ParentsWindowTest, ADamagedRecordIsKeptAsideAndSaid) {
     names = {QStringLiteral("Léa")};  // the new record takes players again
     Click(QStringLiteral("Ajouter…"));
     EXPECT_EQ(PlayerNames(), QStringList{"Léa"});
+}
+
+// A file damaged deep inside (a page that only reading every page finds) does not keep the
+// window from appearing at once: it is found by a thread of its own, then kept aside and said.
+TEST_F(ParentsWindowTest, ADamageFoundAfterTheWindowShowsIsKeptAsideAndSaid) {
+    Play(QStringLiteral("Tom"), [](record::Recorder& r) {
+        r.GameStarted(Settings{}, 1);
+        for (int i = 0; i < 400; ++i) r.AnswerJudged({0, i % 10, i % 7}, "x", Outcome::Wrong, 1, 2);
+    });
+    QByteArray bytes;
+    {
+        QFile file(recordFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+    }
+    ASSERT_GT(bytes.size(), 8 * 4096);
+    for (qsizetype i = bytes.size() - 2 * 4096; i < bytes.size(); ++i) bytes[i] = char((i * 31) % 256);
+    {
+        QFile file(recordFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    Open();
+    const QDir folder = QFileInfo(recordFile).absoluteDir();
+    ASSERT_TRUE(WaitFor(
+        [&] { return !folder.entryList({QStringLiteral("vostrel.sqlite.endommage-*")}, QDir::Files).empty(); }));
+    const QStringList aside = folder.entryList({QStringLiteral("vostrel.sqlite.endommage-*")}, QDir::Files);
+    ASSERT_TRUE(WaitFor([&] { return Named<QLabel>(QStringLiteral("État du bilan"))->text().contains(aside[0]); }));
+    EXPECT_EQ(PlayerNames(), QStringList{});
 }
 
 // A record that cannot be opened at all (here its folder cannot be made) is said, nothing is
@@ -678,6 +821,46 @@ TEST_F(ParentsWindowTest, ARecordThatCannotBeOpenedIsSaidInFrench) {
                   .arg(recordFile));
 }
 
+// A school's server that cannot be reached is said with what the verifier finds, in French, as
+// "vostrel-parents --verifier" says it; checked once while the server stays away.
+TEST_F(ParentsWindowTest, AServerThatCannotBeOpenedIsSaidWithWhatToMend) {
+    // A loopback port that nothing listens on.
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    ::close(probe);
+    const QString config = dir.filePath(QStringLiteral("config"));
+    ASSERT_TRUE(QDir().mkpath(config + QStringLiteral("/vostrel")));
+    QFile setting(config + QStringLiteral("/vostrel/vostrel.conf"));
+    ASSERT_TRUE(setting.open(QIODevice::WriteOnly));
+    setting.write(QStringLiteral("[bilan]\nserveur=host=127.0.0.1 port=%1 dbname=cm1 user=enseignant sslmode=disable\n")
+                      .arg(ntohs(address.sin_port))
+                      .toUtf8());
+    setting.close();
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.toUtf8());
+    const std::optional<record::ServerAddress> server = record::TeachersServer();
+    ASSERT_TRUE(server);
+    parents::ParentsWindow away(recordFile, QStringLiteral("/opt/jeu/vostrel"), applications, server);
+    away.Refresh();
+    qputenv("XDG_CONFIG_HOME", saved);
+    QLabel* notes = nullptr;
+    for (QLabel* label : away.findChildren<QLabel*>())
+        if (label->accessibleName() == QStringLiteral("État du bilan")) notes = label;
+    ASSERT_NE(notes, nullptr);
+    const QString text = notes->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("ne peut pas être ouvert"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("corriger"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("listen_addresses"))) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("listen_addresses")), 1) << "said once, whatever the refreshes";
+    for (const char* english : {"connection", "could not", "refused", "error"})
+        EXPECT_FALSE(text.contains(QLatin1String(english), Qt::CaseInsensitive)) << text.toStdString();
+}
+
 // A record that is a folder is said as one, not as a disk that fails.
 TEST_F(ParentsWindowTest, ARecordThatIsAFolderIsSaidAsOne) {
     ASSERT_TRUE(QDir().mkpath(recordFile));
@@ -806,6 +989,61 @@ TEST_F(ParentsWindowTest, HelpOpensAtThePageAboutEspaceParents) {
             << text->toPlainText().left(80).toStdString();
     }
     platform::HelpViewer::Quit();
+}
+
+// A parents' code set is asked before anything of the record shows: given up, the window shows
+// no player and the program leaves; a wrong code is refused and counted, the right one opens
+// the record. Five wrong tries make the next opening, as after a restart, wait: then even the
+// right code is not looked at.
+TEST_F(ParentsWindowTest, ASetCodeIsAskedBeforeTheRecordShows) {
+    Guard("2468");
+    OpenTyping({"1357"});
+    EXPECT_TRUE(codeAsked);
+    EXPECT_EQ(said, QStringList{QStringLiteral("Code incorrect. Encore 4 essais.")});
+    EXPECT_TRUE(window->Refused());
+    EXPECT_TRUE(PlayerNames().isEmpty());
+
+    OpenTyping({"2468"});
+    EXPECT_FALSE(window->Refused());
+    EXPECT_EQ(PlayerNames(), QStringList{QStringLiteral("Léa")});
+
+    OpenTyping({"1111", "2222", "3333", "4444", "5555"});
+    EXPECT_TRUE(window->Refused());
+    ASSERT_EQ(said.size(), 5);
+    EXPECT_EQ(said[3], QStringLiteral("Code incorrect. Encore 1 essai."));
+    EXPECT_EQ(said[4], QStringLiteral("Trop d'essais : attendez encore 30 secondes."));
+    OpenTyping({"2468"});
+    EXPECT_TRUE(window->Refused());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Trop d'essais : attendez encore "))) << said[0].toStdString();
+    EXPECT_TRUE(PlayerNames().isEmpty());
+}
+
+// "Code parents" in "Réglages" chooses a code for the whole account, asked at the next opening,
+// and removes it, asked first; with no code the window opens with nothing asked.
+TEST_F(ParentsWindowTest, ACodeChosenInTheSettingsIsAskedAtTheNextOpening) {
+    Guard("2468");
+    OpenTyping({"2468"});
+    Choose(QStringLiteral("Léa"));
+    window->ShowPage(parents::Page::Settings);
+    window->hooks.askNewCode = [] { return std::optional<QString>(QStringLiteral("97531")); };
+    Click(QStringLiteral("Modifier le code parents…"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+
+    OpenTyping({"2468", "97531"});
+    EXPECT_EQ(said, QStringList{QStringLiteral("Code incorrect. Encore 4 essais.")});
+    EXPECT_FALSE(window->Refused());
+    Choose(QStringLiteral("Léa"));
+    window->ShowPage(parents::Page::Settings);
+    answerYes = true;
+    Click(QStringLiteral("Enlever le code parents…"));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Enlever le code parents ?")));
+
+    OpenTyping({});
+    EXPECT_FALSE(codeAsked);
+    EXPECT_FALSE(window->Refused());
+    EXPECT_EQ(PlayerNames(), QStringList{QStringLiteral("Léa")});
 }
 
 }  // namespace

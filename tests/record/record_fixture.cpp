@@ -86,7 +86,8 @@ void PlayClassWeek(const std::function<std::unique_ptr<record::Recorder>(const Q
     // Before the week: not counted.
     play(QStringLiteral("Léa"), weekStart - 60000,
          {{{game::Addition, 2, 3}, "4", Outcome::Wrong}, {{game::Addition, 2, 3}, "6", Outcome::Wrong}});
-    // A problem left in place by an answer that is no number is tried again: one problem.
+    // A problem left in place by an answer that is no number is tried again: one problem, and
+    // no miss.
     play(QStringLiteral("Léa"), weekStart + 1000,
          {{{game::Addition, 2, 3}, "x", Outcome::NotANumber},
           {{game::Addition, 2, 3}, "5", Outcome::Right},
@@ -110,10 +111,9 @@ void ExpectClassWeek(record::Store& store, std::int64_t weekStart) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].name, QStringLiteral("Léa"));
     EXPECT_EQ(lines[0].problems, 6);
-    EXPECT_EQ(lines[0].rightFirstTime, 2);
+    EXPECT_EQ(lines[0].rightFirstTime, 3);
     EXPECT_EQ(lines[0].mostMissed,
-              (std::vector<MissedFact>{
-                  {game::Addition, 4, 4, 2}, {game::Addition, 2, 3, 1}, {game::Multiplication, 3, 3, 1}}));
+              (std::vector<MissedFact>{{game::Addition, 4, 4, 2}, {game::Multiplication, 3, 3, 1}}));
     EXPECT_EQ(lines[1].name, QStringLiteral("Tom"));
     EXPECT_EQ(lines[1].problems, 0);
     EXPECT_EQ(lines[1].ShareRight(), 0.0);

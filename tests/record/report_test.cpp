@@ -107,7 +107,8 @@ TEST_F(ReportTest, PlayersOfAnOlderRecordKeepTheirNames) {
         older.setDatabaseName(File());
         ASSERT_TRUE(older.open());
         for (const char* sql :
-             {"ALTER TABLE games DROP COLUMN secret", "DROP INDEX answers_by_game_operation",
+             {"DROP TABLE parents_code", "DROP TABLE fact_figures", "DROP TABLE day_figures",
+              "ALTER TABLE games DROP COLUMN secret", "DROP INDEX answers_by_game_operation",
               "ALTER TABLE games DROP COLUMN practice", "ALTER TABLE games DROP COLUMN threshold_ms",
               "ALTER TABLE games DROP COLUMN locked", "ALTER TABLE players DROP COLUMN practice",
               "ALTER TABLE players DROP COLUMN threshold_ms", "ALTER TABLE players DROP COLUMN locked",
@@ -150,16 +151,16 @@ TEST_F(ReportTest, ErasingARecordKeepsThePlayerAndTheSettings) {
     EXPECT_EQ(report->FindPlayer(QStringLiteral("Zoé"))->settings, chosen);
 }
 
-// An answer that is no number leaves its problem on screen: the next answer is a second try at
-// it, and the fact is not right at the first try even when that second try is.
-TEST_F(ReportTest, AFactIsRightAtTheFirstTryOnlyWhenItsFirstAnswerIs) {
+// An answer that is not a number is a slip of the keyboard: the problem stays on screen, and
+// the answer after it is the try. It is never a miss.
+TEST_F(ReportTest, AnAnswerThatIsNoNumberIsASlipNotATry) {
     const record::Player noe = roster->AddPlayer(QStringLiteral("Noé"), Settings{}, 1);
     const std::int64_t first = store->AddGame(noe.id, Settings{}, 10);
     store->AddAnswer(first, {game::Addition, 3, 4}, "7", Outcome::Right, 1000, 11);
     store->AddAnswer(first, {game::Addition, 3, 4}, "sept", Outcome::NotANumber, 3000, 12);
     store->AddAnswer(first, {game::Addition, 3, 4}, "7", Outcome::Right, 2000, 13);
     store->AddAnswer(first, {game::Addition, 2, 2}, "5", Outcome::Wrong, 4000, 14);
-    // The same problem drawn again in the next game is a first try again.
+    store->AddAnswer(first, {game::Addition, 1, 1}, "=", Outcome::NotANumber, 4000, 15);
     const std::int64_t second = store->AddGame(noe.id, Settings{}, 20);
     store->AddAnswer(second, {game::Addition, 3, 4}, "7", Outcome::Right, 500, 21);
     // Another operation, and another player's answer, stay out.
@@ -168,10 +169,16 @@ TEST_F(ReportTest, AFactIsRightAtTheFirstTryOnlyWhenItsFirstAnswerIs) {
     store->AddAnswer(store->AddGame(tom.id, Settings{}, 30), {game::Addition, 3, 4}, "1", Outcome::Wrong, 9, 31);
 
     const auto facts = report->OverviewOf(noe.id, game::Addition, {}, {}).facts;
-    ASSERT_EQ(facts.size(), 2u);
-    EXPECT_EQ(facts[0], (FactStats{2, 2, 1, 0, 1, 1, 4000}));
-    EXPECT_EQ(facts[1], (FactStats{3, 4, 3, 2, 4, 1, 6500}));
-    EXPECT_DOUBLE_EQ(facts[1].ShareRight(), 2.0 / 3.0);
+    ASSERT_EQ(facts.size(), 3u);
+    // 1 + 1 was shown, never tried: still new.
+    EXPECT_EQ(std::tuple(facts[0].a, facts[0].b, facts[0].firstTries, facts[0].slips, facts[0].state),
+              std::tuple(1, 1, 0, 1, game::FactState::New));
+    EXPECT_EQ(std::tuple(facts[1].a, facts[1].b, facts[1].firstTries, facts[1].Missed(), facts[1].totalMs),
+              std::tuple(2, 2, 1, 1, 4000));
+    EXPECT_EQ(
+        std::tuple(facts[2].a, facts[2].b, facts[2].firstTries, facts[2].Missed(), facts[2].slips, facts[2].totalMs),
+        std::tuple(3, 4, 3, 0, 1, 3500));
+    EXPECT_EQ(facts[2].state, game::FactState::Learning);
 }
 
 // Days are the player's local days, from midnight to midnight, every day of the span given.
@@ -187,14 +194,14 @@ TEST_F(ReportTest, DaysAreCountedInLocalTimeWithDaysWithoutPlay) {
     store->AddAnswer(game, {0, 1, 2}, "4", Outcome::Wrong, 100, at(15, 0, 1));
     store->AddAnswer(game, {0, 1, 2}, "3", Outcome::Right, 100, at(15, 0, 2));
     store->AddAnswer(game, {0, 1, 3}, "x", Outcome::NotANumber, 100, at(17, 8, 0));
-    store->AddAnswer(game, {0, 1, 3}, "4", Outcome::Right, 100, at(17, 8, 1));  // a second try
+    store->AddAnswer(game, {0, 1, 3}, "4", Outcome::Right, 100, at(17, 8, 1));  // the try
     store->AddAnswer(game, {0, 1, 3}, "4", Outcome::Right, 100, at(18, 0, 0));  // after the span
 
     const auto days = report->OverviewOf(lea.id, game::Addition, QDate(2026, 12, 14), QDate(2026, 12, 17)).days;
-    EXPECT_EQ(days, (std::vector<record::DayStats>{{QDate(2026, 12, 14), 1, 1},
-                                                   {QDate(2026, 12, 15), 2, 1},
-                                                   {QDate(2026, 12, 16), 0, 0},
-                                                   {QDate(2026, 12, 17), 1, 0}}));
+    EXPECT_EQ(days, (std::vector<record::DayStats>{{QDate(2026, 12, 14), 1, 1, 0},
+                                                   {QDate(2026, 12, 15), 2, 1, 0},
+                                                   {QDate(2026, 12, 16), 0, 0, 0},
+                                                   {QDate(2026, 12, 17), 1, 1, 0}}));
     unsetenv("TZ");
     tzset();
 }

@@ -6,7 +6,7 @@
 #include "record/figures.h"
 #include "record/names.h"
 #include "record/recorder.h"
-#include "record/server_link.h"
+#include "record/roster.h"
 #include "record/store.h"
 
 #include <QDateTime>
@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <string>
@@ -31,15 +32,34 @@ namespace {
 // locked.
 class SettingsRoundTrip : public RecordTest, public ::testing::WithParamInterface<Settings> {};
 
-// What a game applied comes back, every value, at the player's next game.
+// What a parent kept in Espace parents and what a game applied then come back, every value, at
+// the player's next game; a game changes no practice, threshold or lock, which are the
+// parents' alone.
 TEST_P(SettingsRoundTrip, ComesBackAtTheNextGame) {
+    const Settings parents = GetParam();
+    {
+        record::Store store(File(), 1000);
+        record::Roster(store).SaveSettings(store.FindOrAddPlayer(QStringLiteral("Léa"), Settings{}, 0).id, parents);
+    }
+    Settings applied = parents;
+    applied.maxNumber = 7;
+    applied.practice = game::Practice::Random;
+    applied.thresholdMs = game::DefaultThreshold;
+    applied.locked = !parents.locked;
     {
         record::Recorder recorder(File(), QStringLiteral("Léa"));
-        ASSERT_EQ(recorder.PlayerSettings(10s), Settings{});  // a new player has the defaults
-        recorder.SettingsApplied(GetParam());
+        ASSERT_EQ(recorder.PlayerSettings(10s), parents);
+        recorder.SettingsApplied(applied);
     }
+    Settings expected = parents;
+    expected.maxNumber = 7;
     record::Recorder recorder(File(), QStringLiteral("Léa"));
-    EXPECT_EQ(recorder.PlayerSettings(10s), GetParam());
+    EXPECT_EQ(recorder.PlayerSettings(10s), expected);
+}
+
+TEST_F(RecordTest, ANewPlayerHasTheDefaults) {
+    record::Recorder recorder(File(), QStringLiteral("Léa"));
+    EXPECT_EQ(recorder.PlayerSettings(10s), Settings{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, SettingsRoundTrip,
@@ -61,6 +81,56 @@ TEST_F(RecordTest, AGameKeepsItsPractice) {
     }
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT operation, practice, threshold_ms, locked FROM games ORDER BY id")),
               (std::vector<QStringList>{{"3", "1", "12000", "1"}, {"0", "0", "3000", "0"}}));
+}
+
+// A player's tries at an operation, game by game in the order played: an answer that is not a
+// number is no try (the answer after it, at the same problem, is), another operation's answers
+// and another player's are left out. A "ciblé" player's are read with the settings; another's
+// are read when asked, this run's included.
+TEST_F(RecordTest, APlayersTriesAreEachShowingsFirstNumber) {
+    using game::Multiplication;
+    Settings targeted;
+    targeted.operation = Multiplication;
+    targeted.practice = game::Practice::Targeted;
+    {
+        record::Store store(File(), 1000);
+        const std::int64_t lea = store.FindOrAddPlayer(QStringLiteral("Léa"), targeted, 0).id;
+        const std::int64_t tom = store.FindOrAddPlayer(QStringLiteral("Tom"), Settings{}, 0).id;
+        const std::int64_t second = store.AddGame(lea, targeted, 50'000);
+        const std::int64_t first = store.AddGame(lea, targeted, 10'000);
+        store.AddAnswer(first, {Multiplication, 3, 4}, "x", game::Outcome::NotANumber, 900, 11'000);
+        store.AddAnswer(first, {Multiplication, 3, 4}, "13", game::Outcome::Wrong, 1500, 11'600);
+        store.AddAnswer(first, {game::Addition, 3, 4}, "7", game::Outcome::Right, 800, 12'000);
+        store.AddAnswer(first, {Multiplication, 2, 5}, "10", game::Outcome::Right, 2100, 13'000);
+        store.AddAnswer(second, {Multiplication, 3, 4}, "12", game::Outcome::Right, 4000, 51'000);
+        store.AddAnswer(store.AddGame(tom, targeted, 20'000), {Multiplication, 1, 1}, "1", game::Outcome::Right, 5,
+                        21'000);
+        const std::vector<game::PastTry> expected = {{{Multiplication, 3, 4}, {false, 1500, 11'600}},
+                                                     {{Multiplication, 2, 5}, {true, 2100, 13'000}},
+                                                     {{Multiplication, 3, 4}, {true, 4000, 51'000}}};
+        const auto same = [](const std::vector<game::PastTry>& a, const std::vector<game::PastTry>& b) {
+            return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+                return x.fact == y.fact && x.attempt.right == y.attempt.right && x.attempt.tookMs == y.attempt.tookMs &&
+                       x.attempt.at == y.attempt.at;
+            });
+        };
+        EXPECT_TRUE(same(store.PastTries(lea, Multiplication), expected));
+        EXPECT_TRUE(store.PastTries(lea, game::Subtraction).empty());
+    }
+    {
+        record::Recorder recorder(File(), QStringLiteral("Léa"));
+        ASSERT_EQ(recorder.PlayerSettings(10s), targeted);
+        EXPECT_EQ(recorder.FirstTries().get().size(), 3u);
+        recorder.GameStarted(targeted, 60'000);
+        recorder.AnswerJudged({Multiplication, 6, 6}, "36", game::Outcome::Right, 700, 61'000);
+        const std::vector<game::PastTry> now = recorder.PastTries(Multiplication).get();
+        ASSERT_EQ(now.size(), 4u);
+        EXPECT_EQ(now.back().fact, (game::Fact{Multiplication, 6, 6}));
+        EXPECT_EQ(recorder.PastTries(game::Addition).get().size(), 1u);
+    }
+    record::Recorder recorder(File(), QStringLiteral("Tom"));
+    ASSERT_TRUE(recorder.PlayerSettings(10s));
+    EXPECT_TRUE(recorder.FirstTries().get().empty());  // "au hasard": nothing read
 }
 
 // A record of the version before a player's practice, as the game then made it: its players
@@ -138,8 +208,11 @@ TEST_F(RecordTest, ARecordOfTheVersionBeforeThePracticeKeepsEveryRow) {
 
     record::Store store(File(), 1000);
     EXPECT_EQ(rowsOf(), before);
+    // Brought up to the version a new record is made at.
+    const QString fresh = folder + QStringLiteral("/new.sqlite");
+    { record::Store made(fresh, 1000); }
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT version FROM schema_version")),
-              (std::vector<QStringList>{{QString::number(record::ExpectedSchemaVersion())}}));
+              Rows(fresh, QStringLiteral("SELECT version FROM schema_version")));
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT id, practice, threshold_ms, locked FROM players ORDER BY id")),
               (std::vector<QStringList>{{"5", "0", "3000", "0"}, {"9", "0", "3000", "0"}}));
     EXPECT_EQ(Rows(File(), QStringLiteral("SELECT practice, threshold_ms, locked FROM games ORDER BY id")),
