@@ -1,7 +1,8 @@
 // How well a "ciblé" practice teaches, against the game's own random draw ("au hasard"), played by
 // the same simulated children, and how long the choice of each next problem takes.
 //
-//   build/bench/practice [CHILDREN]      (100 children a policy by default)
+//   build/bench/practice [CHILDREN [FIRST]]  (100 children a policy, numbered from 1, by default;
+//                                             FIRST numbers them on, for other children)
 //
 // Each child plays multiplication with the largest number 10 (the 100 facts 0 x 0 ... 9 x 9) in
 // one 3-minute session a day (one game; the last problem started is finished), starting between
@@ -280,6 +281,9 @@ Spread SpreadOf(std::vector<double> values) {
     return {at(0.5), at(0.25), at(0.75)};
 }
 
+// The number of the first child (its seed), FIRST on the command line.
+std::uint64_t FirstChild = 1;
+
 template <typename M, typename P>
 std::pair<Spread, Spread> Run(int learners) {
     constexpr Milliseconds firstDay = 20'820 * DayMs;  // 2027-01-01
@@ -287,7 +291,7 @@ std::pair<Spread, Spread> Run(int learners) {
     for (int l = 0; l < learners; ++l) {
         M memory(firstDay + 16 * 3'600'000);
         P policy;
-        const Outcome o = Teach(memory, policy, static_cast<std::uint64_t>(l) + 1, firstDay);
+        const Outcome o = Teach(memory, policy, static_cast<std::uint64_t>(l) + FirstChild, firstDay);
         days.push_back(o.daysToAll);
         known.push_back(o.knownAfter14);
     }
@@ -353,7 +357,10 @@ void TimeTheChoice(const game::PracticeRange& range) {
 
 int main(int argc, char** argv) {
     const int learners = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100;
-    std::printf("%d children a policy, multiplication up to 9 x 9, 3 minutes a day, threshold 3 s\n", learners);
+    if (argc > 2) FirstChild = static_cast<std::uint64_t>(std::max(1, std::atoi(argv[2])));
+    const auto first = static_cast<unsigned long long>(FirstChild);
+    std::printf("children %llu to %llu (%d a policy), multiplication up to 9 x 9, 3 minutes a day, threshold 3 s\n",
+                first, first + static_cast<unsigned long long>(learners) - 1, learners);
     std::printf("%-10s %-10s %-22s   %s\n", "child", "policy", "days until all known", "known after 14 days");
     std::printf("%-10s %-10s %-22s   %s\n", "", "", "median [Q1, Q3]", "median [Q1, Q3]");
     const bool fsrsSaysTargeted = Compare<FsrsMemory>("FSRS-4.5", learners);
