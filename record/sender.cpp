@@ -265,6 +265,10 @@ QString SenderThread::SecretOf(std::int64_t localGame) {
     read << qint64(localGame);
     QSqlQuery& row = read.Run();
     if (row.next() && !row.value(0).isNull()) return row.value(0).toString();
+    // The read ends before the write: a statement left open keeps its snapshot of the file, and
+    // once the game's writer has committed since, SQLite refuses that snapshot a write at once,
+    // whatever the busy timeout (the file "locked" again at every try while the child plays).
+    row.finish();
     const QString secret = NewSecret();
     Statement keep(local->Database(), "UPDATE games SET secret = ? WHERE id = ? AND secret IS NULL",
                    "keeping a game's secret");
