@@ -346,7 +346,9 @@ void ParentsWindow::OpenRecord(record::Damage damage) {
             }
             // As a game does: a damaged file is kept aside, never deleted, and a new one begun.
             store = record::OpenRecord(recordFile, now, damage, record::Checking::Later);
-            if (damage == record::Damage::Unknown) CheckLater();
+            // The check reads every page, and run beside the window's first drawing it slows
+            // it: it starts once the event loop does, the window then on its way to the screen.
+            if (damage == record::Damage::Unknown) QTimer::singleShot(0, this, &ParentsWindow::CheckLater);
         }
         // Nothing of the record is read before the parents' code, when one guards it.
         if (!AskParentsCode(this, *store)) {

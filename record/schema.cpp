@@ -342,8 +342,10 @@ void MigrateInTransaction(QSqlDatabase& database, Dialect dialect) {
                              QStringLiteral("the record is of schema version %1, newer than this program's %2")
                                  .arg(version)
                                  .arg(LatestSchemaVersion()));
+        bool migrated = false;
         for (const Migration& migration : Migrations()) {
             if (migration.version <= version) continue;
+            migrated = true;
             for (const Step& step : migration.statements) {
                 if (step.fill) {
                     if (MadeIn(step, dialect)) step.fill(database);
@@ -355,7 +357,9 @@ void MigrateInTransaction(QSqlDatabase& database, Dialect dialect) {
             update.addBindValue(migration.version);
             if (!update.exec()) throw StoreError(update.lastError(), "version");
         }
-        if (dialect == Dialect::SQLite) CheckForeignKeys(database);
+        // The check reads every row that has a key (each answer): only after a migration, which
+        // alone may have made a table anew.
+        if (migrated && dialect == Dialect::SQLite) CheckForeignKeys(database);
         Run(database, QStringLiteral("COMMIT"));
     } catch (...) {
         QSqlQuery(database).exec(QStringLiteral("ROLLBACK"));
