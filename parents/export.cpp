@@ -214,10 +214,6 @@ std::optional<QString> ExportRecord(const QString& recordFile, const QString& ou
         QSaveFile file(output);
         return WriteLines(file, output, CsvHeader(), [](const auto&) {});
     }
-    // Only a regular file is opened: SQLite would wait for ever on a named pipe, and read a
-    // device or a folder as a record of no players.
-    if (const QString cause = words::NotAFileCause(recordFile); !cause.isEmpty())
-        return words::RecordUnreadable(recordFile, cause);
     return Opened(
         output, player,
         [&] { return record::Store(recordFile, record::BusyTimeoutMs, record::Store::Access::ReadOnly); },

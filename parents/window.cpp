@@ -340,10 +340,6 @@ void ParentsWindow::OpenRecord(record::Damage damage) {
             // A class's record: the school's server, as the teacher's role sees it.
             store = std::make_unique<record::Store>(*server);
         } else {
-            if (const QString cause = words::NotAFileCause(recordFile); !cause.isEmpty()) {
-                problems << words::CannotOpen(words::InFile(recordFile), cause);
-                return;
-            }
             // As a game does: a damaged file is kept aside, never deleted, and a new one begun.
             store = record::OpenRecord(recordFile, now, damage, record::Checking::Later);
             // The check reads every page, and run beside the window's first drawing it slows

@@ -214,6 +214,8 @@ QString Sentence(const QString& text) {
 
 QString Cause(const record::StoreError& error) {
     if (error.kind == record::StoreError::Kind::Damaged) return QStringLiteral("le fichier est endommagé");
+    if (error.kind == record::StoreError::Kind::Folder) return QStringLiteral("c'est un dossier");
+    if (error.kind == record::StoreError::Kind::NotAFile) return QStringLiteral("ce n'est pas un fichier ordinaire");
     bool isNumber = false;
     const int code = error.code.toInt(&isNumber);
     QString cause = isNumber ? SqliteCause(code) : ServerCause(error.code);
@@ -232,13 +234,6 @@ QString WriteCause(const QString& file, QFileDevice::FileError error) {
     if (error == QFileDevice::WriteError || error == QFileDevice::ResourceError)
         return QStringLiteral("l'écriture n'a pas abouti (disque plein ?)");
     return QStringLiteral("le fichier ne peut pas être ouvert");
-}
-
-QString NotAFileCause(const QString& file) {
-    const QFileInfo info(file);
-    if (!info.exists() || info.isFile()) return {};
-    if (info.isDir()) return QStringLiteral("c'est un dossier");
-    return QStringLiteral("ce n'est pas un fichier ordinaire");
 }
 
 // --- The school's verifier ---

@@ -66,9 +66,6 @@ QString Cause(const record::StoreError& error);
 // Why `file` could not be written, as a clause, from the file system's state and the error
 // kind of the device that tried.
 QString WriteCause(const QString& file, QFileDevice::FileError error);
-// Why the record `file` is not even tried ("c'est un dossier"): it is there but is no regular
-// file (a folder, a named pipe whose opening would wait for ever, a device); empty otherwise.
-QString NotAFileCause(const QString& file);
 
 // --- The school's verifier --------------------------------------------------------------
 

@@ -12,8 +12,9 @@ namespace record {
 
 class StoreError : public std::runtime_error {
 public:
-    // Damaged: the file is not a database or fails its check.
-    enum class Kind { Damaged, Other };
+    // Damaged: the file is not a database or fails its check. Folder, NotAFile: what is at the
+    // record's place is a folder, or something else that is no regular file (a pipe, a device).
+    enum class Kind { Damaged, Folder, NotAFile, Other };
 
     StoreError(Kind kind, const QString& message);
     // From the driver's error, doing `what` ("adding an answer").

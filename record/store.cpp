@@ -167,8 +167,10 @@ void CheckIsRegular(const QString& file, bool mayBeMissing) {
                                                           .arg(QString::fromLocal8Bit(std::strerror(errno))));
         }
     }
+    if (S_ISDIR(info.st_mode))
+        throw StoreError(StoreError::Kind::Folder, QStringLiteral("the record file is a folder"));
     if (!S_ISREG(info.st_mode))
-        throw StoreError(StoreError::Kind::Other, QStringLiteral("the record file is not a regular file"));
+        throw StoreError(StoreError::Kind::NotAFile, QStringLiteral("the record file is not a regular file"));
     // SQLite opens its journals as it opens the file.
     for (const char* suffix : {"-wal", "-shm"}) {
         const QByteArray journal = QFile::encodeName(file + QLatin1String(suffix));
