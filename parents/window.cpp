@@ -507,11 +507,11 @@ std::optional<QString> ParentsWindow::AskName(const QString& caption, const QStr
     // around a name are no part of it: " Léa" and "Léa " are Léa.
     std::optional<QString> name = hooks.askName(caption, question, start);
     while (name) {
-        *name = name->trimmed();
-        const std::optional<QString> problem = record::NameProblem(*name);
-        if (!problem) return record::KeptName(*name);
+        const QString kept = record::KeptName(*name);
+        const std::optional<QString> problem = record::NameProblem(kept);
+        if (!problem) return kept;
         hooks.warn(windowTitle(), words::Sentence(*problem));
-        name = hooks.askName(caption, question, *name);
+        name = hooks.askName(caption, question, kept);
     }
     return std::nullopt;
 }
